@@ -1,0 +1,24 @@
+// The interactive program: brings the modules up in their fixed order, works in TLG, and
+// comes back to the start directory.
+#include "util/dates.h"
+#include "util/directories.h"
+#include "util/error_reporting.h"
+
+int main() {
+  using namespace zontal;
+  ExitChain exit_chain;
+  try {
+    DateDefaults date_defaults = DateDefaults::FromSystem();
+    (void)date_defaults;
+    ErrorReporter errors;
+    errors.Init(exit_chain);
+    StartDirectory start;
+    start.Enter("TLG");
+    start.Return();
+    exit_chain.Run();
+    return 0;
+  } catch (const ProgramExit& end) {
+    exit_chain.Run();
+    return end.code;
+  }
+}

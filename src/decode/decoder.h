@@ -1,0 +1,60 @@
+// The TEMP decoder: decodes the telegram in its buffer into its current sounding record,
+// writing fault lines to the Protocol and the decoded sounding to Observations.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "decode/scanner.h"
+#include "decode/sounding_record.h"
+#include "decode/telegram_buffer.h"
+#include "util/operator.h"
+#include "util/settings.h"
+#include "util/text_output.h"
+
+namespace zontal {
+
+// What the decoder learns from outside about the telegram: its station (from the catalogue)
+// and the term of its heading.
+struct TelegramContext {
+  int32_t StationIndex = 0;  // the primary index of the telegram's station; 0 for none
+  std::string StationName;   // code page 866; empty for none
+  int16_t Day = 0;           // the heading's day, as the term context holds it
+  int16_t Month = 0;
+  int16_t Year = 0;          // four figures
+  uint8_t HourIndex = 0;     // 0..3: 00, 06, 12, 18 UTC
+};
+
+class Decoder {
+ public:
+  // `boxes` answers the level store's questions about conflicting values; `commands` is told to
+  // enable the edit command at the start of every decoding; `settings` gives ResultsOutput and
+  // Strict31313.
+  Decoder(const Settings& settings, TextOutput& protocol, TextOutput& observations,
+          MessageBoxes& boxes, Commands& commands);
+
+  TelegramBuffer& Buffer() { return buffer_; }
+  SoundingRecord& CurrentSounding() { return sounding_; }
+  DecoderState& State() { return state_; }
+
+  // Decodes Buffer() into CurrentSounding(); true when the record holds at least one level and
+  // no fault was reported.
+  bool DecodeTelegram(const TelegramContext& context);
+
+ private:
+  const Settings& settings_;
+  TextOutput& protocol_;
+  TextOutput& observations_;
+  MessageBoxes& boxes_;
+  Commands& commands_;
+  DecoderState state_;
+  TelegramBuffer buffer_;
+  SoundingRecord sounding_;
+  Scanner scanner_{state_, buffer_, protocol_};
+};
+
+// Writes `record` as text: the header line (continuing the line the caller left open), the
+// shear lines and the level lines.
+void WriteSounding(TextOutput& out, const SoundingRecord& record);
+
+}  // namespace zontal

@@ -1,0 +1,32 @@
+// A length-prefixed string of at most N characters held in place, so that records holding it
+// stay fixed-size and copy by value.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zontal {
+
+template <size_t N>
+struct FixedString {
+  static_assert(N < 256);
+  uint8_t length = 0;
+  char chars[N] = {};
+
+  // Takes at most N characters of `text`.
+  void Assign(std::string_view text) {
+    length = static_cast<uint8_t>(text.size() < N ? text.size() : N);
+    for (size_t i = 0; i < N; ++i) chars[i] = i < length ? text[i] : '\0';
+  }
+  void Clear() { Assign({}); }
+  void Append(char c) {
+    if (length < N) chars[length++] = c;
+  }
+  std::string_view View() const { return std::string_view(chars, length); }
+  size_t Size() const { return length; }
+  bool Empty() const { return length == 0; }
+  bool operator==(std::string_view text) const { return View() == text; }
+};
+
+}  // namespace zontal

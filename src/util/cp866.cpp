@@ -1,0 +1,134 @@
+#include "util/cp866.h"
+
+#include <array>
+
+namespace zontal {
+
+namespace {
+
+
+
+}  // namespace
+
+char32_t Cp866ToUnicode(unsigned char c, bool glyphs) {
+  if (c >= 0x80) return detail::kCp866High[c - 0x80];
+  if (glyphs) {
+    if (c < 0x20) return detail::kCp866Glyphs[c];
+    if (c == 0x7F) return detail::kCp866GlyphDel;
+  }
+  return c;
+}
+
+int UnicodeToCp866(char32_t u) {
+  if (u < 0x80) return static_cast<int>(u);
+  for (int i = 0; i < 128; ++i) {
+    if (detail::kCp866High[i] == u) return 0x80 + i;
+  }
+  for (int i = 1; i < 32; ++i) {
+    if (detail::kCp866Glyphs[i] == u) return i;
+  }
+  if (u == detail::kCp866GlyphDel) return 0x7F;
+  return -1;
+}
+
+void AppendUtf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out.push_back(static_cast<char>(u));
+  } else if (u < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else if (u < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (u >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  }
+}
+
+char32_t NextUtf8(std::string_view text, size_t& pos) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char b = byte(pos);
+  if (b < 0x80) {
+    ++pos;
+    return b;
+  }
+  int extra = 0;
+  char32_t u = 0;
+  char32_t min = 0;
+  if ((b & 0xE0) == 0xC0) {
+    extra = 1, u = b & 0x1F, min = 0x80;
+  } else if ((b & 0xF0) == 0xE0) {
+    extra = 2, u = b & 0x0F, min = 0x800;
+  } else if ((b & 0xF8) == 0xF0) {
+    extra = 3, u = b & 0x07, min = 0x10000;
+  } else {
+    ++pos;
+    return 0xFFFD;
+  }
+  if (pos + static_cast<size_t>(extra) >= text.size()) {
+    ++pos;
+    return 0xFFFD;
+  }
+  for (int i = 1; i <= extra; ++i) {
+    unsigned char c = byte(pos + static_cast<size_t>(i));
+    if ((c & 0xC0) != 0x80) {
+      ++pos;
+      return 0xFFFD;
+    }
+    u = (u << 6) | (c & 0x3F);
+  }
+  if (u < min || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) {
+    ++pos;
+    return 0xFFFD;
+  }
+  pos += static_cast<size_t>(extra) + 1;
+  return u;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t start = pos;
+    char32_t u = NextUtf8(text, pos);
+    if (u == 0xFFFD) {
+      // A real U+FFFD is three bytes long; a malformed sequence advances one.
+      if (pos - start != 3) return false;
+    }
+  }
+  return true;
+}
+
+bool IsUtf8BeyondAscii(std::string_view text) {
+  bool beyond = false;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      beyond = true;
+      break;
+    }
+  }
+  return beyond && IsValidUtf8(text);
+}
+
+std::string Cp866ToUtf8(std::string_view text, bool glyphs) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char c : text) AppendUtf8(out, Cp866ToUnicode(static_cast<unsigned char>(c), glyphs));
+  return out;
+}
+
+std::string Utf8ToCp866(std::string_view text, char missing) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    int c = UnicodeToCp866(NextUtf8(text, pos));
+    out.push_back(c < 0 ? missing : static_cast<char>(c));
+  }
+  return out;
+}
+
+}  // namespace zontal

@@ -1,0 +1,70 @@
+// The error-reporting module: the error file on standard error, fatal errors, the exit-step
+// chain, and keeping the keyboard's break keys from ending the program.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "util/text_output.h"
+
+namespace zontal {
+
+inline constexpr int FatalExitCode = 333;  // the shell sees 77
+
+// Ends the program with `code`. Thrown by FatalError and by the other fatal ends; main catches
+// it, runs the exit steps and returns the code, so destructors (the terminal's among them) run.
+struct ProgramExit {
+  int code;
+};
+
+// Clean-up steps run last-in first-out however the program ends.
+class ExitChain {
+ public:
+  ExitChain() = default;
+  ExitChain(const ExitChain&) = delete;
+  ExitChain& operator=(const ExitChain&) = delete;
+  ~ExitChain() { Run(); }
+
+  void Push(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  // Runs and removes every step, the last pushed first.
+  void Run();
+
+ private:
+  std::vector<std::function<void()>> steps_;
+};
+
+// A text output on one of the standard handles 0, 1, 2 or 4 (the printer); null when the handle
+// is refused or not open. Handle 2 is unbuffered.
+std::unique_ptr<FdTextOutput> OpenStdHandle(uint16_t handle);
+
+class ErrorReporter {
+ public:
+  ErrorReporter() = default;
+  ErrorReporter(const ErrorReporter&) = delete;
+  ErrorReporter& operator=(const ErrorReporter&) = delete;
+  ~ErrorReporter();
+
+  // Opens the error file, makes SIGINT and SIGQUIT harmless and puts Done on `chain`. When the
+  // error file cannot be opened: bell and message on standard output, ProgramExit(333).
+  void Init(ExitChain& chain);
+  // Puts the signal handling back and closes the error file.
+  void Done();
+
+  // Null while the module is inactive.
+  TextOutput* ErrorFile() { return error_file_.get(); }
+  // Writes `message` unchanged to the error file (or "* " and the message to standard output
+  // when it is not open), no line end, and ends the program with exit code 333.
+  [[noreturn]] void FatalError(std::string_view message);
+
+ private:
+  std::unique_ptr<FdTextOutput> error_file_;
+  bool active_ = false;
+  struct sigaction saved_int_ {};
+  struct sigaction saved_quit_ {};
+};
+
+}  // namespace zontal

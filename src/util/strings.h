@@ -1,0 +1,57 @@
+// Number parsing and formatting, padding, trimming and word picking on code page 866 text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zontal {
+
+// A set of 8-bit character codes.
+class CharSet {
+ public:
+  constexpr CharSet() = default;
+  constexpr explicit CharSet(std::string_view chars) {
+    for (char c : chars) Add(c);
+  }
+  constexpr void Add(char c) {
+    auto u = static_cast<unsigned char>(c);
+    bits_[u / 64] |= uint64_t{1} << (u % 64);
+  }
+  constexpr bool Contains(char c) const {
+    auto u = static_cast<unsigned char>(c);
+    return (bits_[u / 64] >> (u % 64)) & 1;
+  }
+
+ private:
+  std::array<uint64_t, 4> bits_{};
+};
+
+// Reads a whole number: trailing blanks removed, leading blanks skipped, optional sign, then
+// decimal figures or "$" and hexadecimal figures; the value must fit 32 bits signed. On failure
+// `value` receives the 1-based position of the first character that cannot be used.
+bool ParseInt32(std::string_view text, int32_t& value);
+// As ParseInt32, keeping the low 16 bits of the value read as signed (70000 gives 4464).
+bool ParseInt16(std::string_view text, int16_t& value);
+
+// Decimal figures with a leading "-" when negative, no padding.
+std::string FormatInt(int32_t value);
+// Fixed point with `places` decimals, rounded half away from zero, padded left to `width`.
+std::string FormatReal(double value, uint8_t width, uint8_t places);
+// A whole number `scaled` read as having `places` decimals (8500 with 1 place is 850.0),
+// padded left to `width`; never cut. The exact form of FormatReal for values held in tenths.
+std::string FormatScaled(int64_t scaled, int width, int places);
+
+std::string PadLeft(std::string_view text, char fill, uint8_t length);
+// Drops trailing characters of code 32 or below.
+std::string TrimTrailing(std::string_view text);
+// The n-th (from 1) maximal run of characters not in `delimiters`; empty when there is none.
+std::string NthWord(uint8_t n, std::string_view text, const CharSet& delimiters);
+// "a".."z" to "A".."Z"; every other character unchanged.
+char UpperChar(char c);
+
+// Position (from 1) of `pattern` in `text`, 0 when absent.
+int FindPos(std::string_view pattern, std::string_view text);
+
+}  // namespace zontal

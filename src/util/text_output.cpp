@@ -1,0 +1,71 @@
+#include "util/text_output.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace zontal {
+
+namespace {
+constexpr size_t BufferLimit = 1 << 16;
+}
+
+FdTextOutput::FdTextOutput(int fd, std::string line_end, bool unbuffered)
+    : fd_(fd), line_end_(std::move(line_end)), unbuffered_(unbuffered) {}
+
+FdTextOutput::~FdTextOutput() { Flush(); }
+
+void FdTextOutput::Write(std::string_view text) { Put(text); }
+
+void FdTextOutput::EndLine() { Put(line_end_); }
+
+void FdTextOutput::Put(std::string_view text) {
+  if (error_ != 0 || fd_ < 0) return;
+  buffer_.append(text);
+  if (unbuffered_ || buffer_.size() >= BufferLimit) Flush();
+}
+
+bool FdTextOutput::Flush() {
+  if (fd_ < 0) {
+    buffer_.clear();
+    return error_ == 0;
+  }
+  size_t done = 0;
+  while (error_ == 0 && done < buffer_.size()) {
+    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetError(errno);
+    } else {
+      done += static_cast<size_t>(n);
+    }
+  }
+  buffer_.clear();
+  return error_ == 0;
+}
+
+FileTextOutput::FileTextOutput(const std::string& path, std::string line_end, bool append)
+    : FdTextOutput(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
+                          0644),
+                   std::move(line_end)) {
+  if (Fd() < 0) {
+    SetError(errno);
+  } else {
+    open_ = true;
+  }
+}
+
+FileTextOutput::~FileTextOutput() { Close(); }
+
+bool FileTextOutput::Close() {
+  if (!open_) return Error() == 0;
+  open_ = false;
+  Flush();
+  if (Error() == 0 && ::fsync(Fd()) != 0 && errno != EINVAL) SetError(errno);
+  if (::close(Fd()) != 0 && Error() == 0) SetError(errno);
+  Detach();
+  return Error() == 0;
+}
+
+}  // namespace zontal

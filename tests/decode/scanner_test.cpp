@@ -1,0 +1,153 @@
+#include "decode/scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "util/cp866.h"
+
+namespace zontal {
+namespace {
+
+// A scanner over a text, with its Protocol in memory.
+struct ScanFixture {
+  explicit ScanFixture(std::string_view text, int part = 0) {
+    buffer.Assign(text);
+    state.PartIndex = static_cast<uint8_t>(part);
+  }
+  // Every group up to the first false.
+  std::vector<std::string> Groups(bool strict = false) {
+    std::vector<std::string> groups;
+    while (scanner.NextGroup(strict)) groups.emplace_back(state.CurrentGroup.View());
+    return groups;
+  }
+  DecoderState state;
+  TelegramBuffer buffer;
+  MemoryTextOutput protocol;
+  Scanner scanner{state, buffer, protocol};
+};
+
+using Groups = std::vector<std::string>;
+
+TEST(Scanner, BlanksAndLineBreaksDoNotSeparateGroups) {
+  ScanFixture f("12 345 6789 0=");
+  EXPECT_EQ(f.Groups(), (Groups{"12345", "67890", "="}));
+  EXPECT_EQ(f.protocol.Text(), "");
+  EXPECT_FALSE(f.state.FaultFlag);
+
+  ScanFixture lines("TTAA 70121\r\n\r\n  83746\r\n=");
+  EXPECT_EQ(lines.Groups(), (Groups{"TTAA", "70121", "83746", "="}));
+  EXPECT_EQ(lines.state.LineNo, 3);  // the empty line counts
+}
+
+TEST(Scanner, StrictTakesOnlyFiveCharacterGroups) {
+  ScanFixture f("70121 83746=");
+  EXPECT_EQ(f.Groups(/*strict=*/true), (Groups{"70121", "83746"}));
+  EXPECT_FALSE(f.state.FaultFlag);  // "=" ends without a fault
+
+  ScanFixture letters("TTAA");
+  EXPECT_FALSE(letters.scanner.NextGroup(true));
+  EXPECT_TRUE(letters.state.FaultFlag);
+}
+
+TEST(Scanner, FaultLinesNameGroupLineColumnAndPart) {
+  struct Case {
+    std::string text;
+    int part;
+    std::string group;
+    std::string line;
+  } cases[] = {
+      {"TTAA 70121\r\n83746 9\r\n01011234=", 0, "1234",
+       "Ошибка в группе  1234 Стр:  3 Кол:  5 TTAA"},
+      {"TT1AA", 1, "TT", "Ошибка в группе    TT Стр:  1 Кол: -1 TTBB"},
+      {"123A", 2, "123", "Ошибка в группе   123 Стр:  1 Кол:  0 TTCC"},
+  };
+  for (const auto& c : cases) {
+    ScanFixture f(c.text, c.part);
+    f.Groups();
+    EXPECT_TRUE(f.state.FaultFlag) << c.text;
+    EXPECT_EQ(f.state.CurrentGroup.View(), c.group) << c.text;
+    EXPECT_EQ(f.protocol.Text(), std::string(Utf8ToCp866(c.line)) + "\n") << c.text;
+  }
+}
+
+TEST(Scanner, CyrillicLookAlikesAreReplacedInTheBuffer) {
+  ScanFixture f("\x92\x92\x80\x80 \x81\x84\x96\x80");
+  EXPECT_EQ(f.Groups(), (Groups{"TTAA", "BDCA"}));
+  EXPECT_EQ(f.protocol.Text(), "");
+  EXPECT_EQ(f.buffer.View(), "TTAA BDCA");
+
+  ScanFixture ve("TT\x82\x82");  // Cyrillic Ve has no Latin look-alike in the code
+  EXPECT_FALSE(ve.scanner.NextGroup(false));
+  EXPECT_EQ(ve.protocol.Text(), std::string("Недопустимый символ 1 "_cp) + "\x82\x82\n");
+}
+
+TEST(Scanner, InvalidCharactersAreReportedOnceAndReadAsBlanks) {
+  ScanFixture f("12abcdefg345\r\n67890");
+  EXPECT_EQ(f.Groups(), (Groups{"12345", "67890"}));
+  EXPECT_EQ(f.protocol.Text(), "Недопустимый символ 1 abcde..\n"_cp);
+  EXPECT_FALSE(f.state.FaultFlag);
+  // A second decoding of the same buffer finds nothing left to report.
+  f.scanner.Reset();
+  f.protocol.Clear();
+  EXPECT_EQ(f.Groups(), (Groups{"12345", "67890"}));
+  EXPECT_EQ(f.protocol.Text(), "");
+
+  ScanFixture lf("12345\n67890\r\n11111");
+  EXPECT_EQ(lf.Groups(), (Groups{"12345", "67890", "11111"}));
+  EXPECT_EQ(lf.protocol.Text(), "Недопустимый символ 1 \n\n"_cp);
+  EXPECT_EQ(lf.state.LineNo, 1);  // the LF alone is no line end
+}
+
+TEST(Scanner, LinesLongerThanEightyCharactersStopTheDecoding) {
+  const std::string groups80 = "12345" + std::string(75, ' ');  // trailing blanks count
+  ScanFixture ok("   " + groups80 + "\r\n22222");               // leading blanks do not
+  EXPECT_EQ(ok.Groups(), (Groups{"12345", "22222"}));
+  EXPECT_FALSE(ok.state.FaultFlag);
+
+  ScanFixture tooLong("33333\r\n" + groups80 + " \r\n22222");
+  EXPECT_TRUE(tooLong.scanner.NextGroup(true));
+  // The call that finds the line too long still reads its first group.
+  EXPECT_TRUE(tooLong.scanner.NextGroup(true));
+  EXPECT_EQ(tooLong.state.CurrentGroup.View(), "12345");
+  EXPECT_TRUE(tooLong.state.FaultFlag);
+  EXPECT_EQ(tooLong.protocol.Text(), "Превышена допустимая длина строки 2\n"_cp);
+  EXPECT_FALSE(tooLong.scanner.NextGroup(false));
+  EXPECT_EQ(tooLong.state.CurrentGroup.View(), "12345");
+}
+
+TEST(Scanner, EmptyTextGivesNothing) {
+  for (std::string text : {"", "  \r\n\t\r\n"}) {
+    ScanFixture f(text);
+    EXPECT_FALSE(f.scanner.NextGroup(false));
+    EXPECT_FALSE(f.state.FaultFlag);
+    EXPECT_EQ(f.protocol.Text(), "");
+  }
+}
+
+TEST(Scanner, RestoreReadsTheSameGroupAgain) {
+  ScanFixture f("11111\r\n22222 33333");
+  ASSERT_TRUE(f.scanner.NextGroup(true));
+  f.scanner.SaveScanPosition();
+  ASSERT_TRUE(f.scanner.NextGroup(true));
+  EXPECT_EQ(f.state.CurrentGroup.View(), "22222");
+  f.scanner.RestoreScanPosition();
+  EXPECT_EQ(f.state.CurrentGroup.View(), "22222");  // not saved
+  ASSERT_TRUE(f.scanner.NextGroup(true));
+  EXPECT_EQ(f.state.CurrentGroup.View(), "22222");
+  f.scanner.GroupFault("x");
+  EXPECT_EQ(f.protocol.Text(), "x 22222 Стр:  2 Кол:  1 TTAA\n"_cp);
+}
+
+TEST(TelegramBuffer, AppendStopsAtCapacity) {
+  TelegramBuffer b;
+  std::string line(8188, '1');
+  EXPECT_TRUE(b.AppendLine(line));
+  EXPECT_EQ(b.Length, 8190);
+  EXPECT_FALSE(b.AppendLine("1"));
+  EXPECT_TRUE(b.AppendLine(""));
+  EXPECT_EQ(b.Length, 8192);
+}
+
+}  // namespace
+}  // namespace zontal

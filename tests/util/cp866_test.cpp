@@ -1,0 +1,38 @@
+#include "util/cp866.h"
+
+#include <gtest/gtest.h>
+
+namespace zontal {
+namespace {
+
+TEST(Cp866, LiteralsAreCodePage866) {
+  EXPECT_EQ("ТТАА"_cp, "\x92\x92\x80\x80");
+  EXPECT_EQ("тт аа"_cp, "\xe2\xe2 \xa0\xa0");
+  EXPECT_EQ("Ёё№"_cp, "\xf0\xf1\xfc");
+  EXPECT_EQ("Кол: "_cp.size(), 5u);
+}
+
+TEST(Cp866, ConvertsBothWays) {
+  for (int c = 0; c < 256; ++c) {
+    std::string one(1, static_cast<char>(c));
+    EXPECT_EQ(Utf8ToCp866(Cp866ToUtf8(one)), one) << c;
+    EXPECT_EQ(Utf8ToCp866(Cp866ToUtf8(one, /*glyphs=*/true)), c == 0 ? " " : one) << c;
+  }
+  EXPECT_EQ(Cp866ToUtf8("\x07", true), "•");
+  EXPECT_EQ(Cp866ToUtf8("\x07", false), "\x07");
+  EXPECT_EQ(Cp866ToUtf8("\xc9\xcd\xbb"), "╔═╗");
+  EXPECT_EQ(Utf8ToCp866("Ж€", '#'), "\x86#");
+}
+
+TEST(Cp866, Utf8Validity) {
+  EXPECT_TRUE(IsValidUtf8("TTAA Привет"));
+  EXPECT_FALSE(IsValidUtf8("\x92\x92\x80\x80"));
+  EXPECT_FALSE(IsValidUtf8("\xd0"));
+  EXPECT_FALSE(IsValidUtf8("\xc0\x80"));  // overlong
+  EXPECT_TRUE(IsValidUtf8("\xef\xbf\xbd"));
+  EXPECT_FALSE(IsUtf8BeyondAscii("TTAA 12345"));
+  EXPECT_TRUE(IsUtf8BeyondAscii("ТТАА 12345"));
+}
+
+}  // namespace
+}  // namespace zontal

@@ -1,0 +1,84 @@
+#include "util/strings.h"
+
+#include <gtest/gtest.h>
+
+namespace zontal {
+namespace {
+
+TEST(ParseInt32, AcceptsAndReportsFailurePositions) {
+  struct Case {
+    std::string text;
+    bool ok;
+    int32_t value;
+  } cases[] = {
+      {"  -12  ", true, -12},
+      {"12a", false, 3},
+      {"", false, 1},
+      {"    ", false, 1},
+      {"$1F", true, 31},
+      {"$1f", true, 31},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, INT32_MIN},
+      {"2147483648", false, 10},
+      {"-", false, 2},
+      {"+", false, 2},
+      {"$", false, 2},
+      {"+7", true, 7},
+      {" 1 2", false, 3},
+      {"1/", false, 2},
+      {"/1", false, 1},
+      {"12\t", false, 3},  // only blanks are trimmed
+  };
+  for (const auto& c : cases) {
+    int32_t v = -999;
+    EXPECT_EQ(ParseInt32(c.text, v), c.ok) << c.text;
+    EXPECT_EQ(v, c.value) << c.text;
+  }
+}
+
+TEST(ParseInt16, WrapsToSixteenBits) {
+  int16_t v = 0;
+  EXPECT_TRUE(ParseInt16("40000", v));
+  EXPECT_EQ(v, -25536);
+  EXPECT_TRUE(ParseInt16("70000", v));
+  EXPECT_EQ(v, 4464);
+  EXPECT_FALSE(ParseInt16("1x", v));
+  EXPECT_EQ(v, 2);
+}
+
+TEST(Format, IntRealAndScaled) {
+  EXPECT_EQ(FormatInt(0), "0");
+  EXPECT_EQ(FormatInt(-45), "-45");
+  EXPECT_EQ(FormatReal(-5.25, 6, 1), "  -5.3");
+  EXPECT_EQ(FormatReal(850.0, 6, 1), " 850.0");
+  EXPECT_EQ(FormatReal(3.14159, 0, 2), "3.14");
+  EXPECT_EQ(FormatReal(12345.6, 3, 0), "12346");  // never cut
+  EXPECT_EQ(FormatScaled(8500, 6, 1), " 850.0");
+  EXPECT_EQ(FormatScaled(75, 6, 1), "   7.5");
+  EXPECT_EQ(FormatScaled(-5, 5, 1), " -0.5");
+  EXPECT_EQ(FormatScaled(-1005, 5, 1), "-100.5");
+  EXPECT_EQ(FormatScaled(10000, 6, 1), "1000.0");
+  EXPECT_EQ(FormatScaled(0, 4, 1), " 0.0");
+  EXPECT_EQ(FormatScaled(-12, 3, 0), "-12");
+}
+
+TEST(Strings, PadTrimWordsUpper) {
+  EXPECT_EQ(PadLeft("5", '0', 2), "05");
+  EXPECT_EQ(PadLeft("123", '0', 2), "123");
+  EXPECT_EQ(TrimTrailing("AB \t\r"), "AB");
+  EXPECT_EQ(TrimTrailing("   "), "");
+  EXPECT_EQ(TrimTrailing(""), "");
+  const CharSet comma(",");
+  EXPECT_EQ(NthWord(2, ",,12,,345,", comma), "345");
+  EXPECT_EQ(NthWord(3, ",,12,,345,", comma), "");
+  EXPECT_EQ(NthWord(0, "a b", CharSet(" ")), "");
+  EXPECT_EQ(NthWord(1, "  TTAA 70121", CharSet(" ")), "TTAA");
+  EXPECT_EQ(UpperChar('q'), 'Q');
+  EXPECT_EQ(UpperChar('Q'), 'Q');
+  EXPECT_EQ(UpperChar('\xa0'), '\xa0');
+  EXPECT_EQ(FindPos("TT", "XTTA"), 2);
+  EXPECT_EQ(FindPos("TT", "XA"), 0);
+}
+
+}  // namespace
+}  // namespace zontal
