@@ -6,11 +6,12 @@
 
 int main() {
   using namespace zontal;
+  // Objects whose clean-up is on the exit chain are declared before it, so they outlive it.
+  ErrorReporter errors;
   ExitChain exit_chain;
   try {
     DateDefaults date_defaults = DateDefaults::FromSystem();
     (void)date_defaults;
-    ErrorReporter errors;
     errors.Init(exit_chain);
     StartDirectory start;
     start.Enter("TLG");
