@@ -73,9 +73,9 @@ TelegramReader::~TelegramReader() {
 }
 
 bool TelegramReader::Open(const std::string& path) {
-  Close();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
+  Close();
   fd_ = fd;
   buffer_.resize(ChunkSize);
   pos_ = len_ = 0;

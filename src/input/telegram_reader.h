@@ -31,7 +31,8 @@ class TelegramReader {
   TelegramReader(const TelegramReader&) = delete;
   TelegramReader& operator=(const TelegramReader&) = delete;
 
-  // Opens `path` (in the system's encoding) for reading; false with errno set when it cannot.
+  // Opens `path` (in the system's encoding) for reading, closing the file open before; false,
+  // with errno set and the old file kept, when it cannot.
   bool Open(const std::string& path);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
