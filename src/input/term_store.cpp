@@ -13,6 +13,11 @@ std::unique_ptr<SoundingRecord>& TermBlock::Slot(int station) {
   return slots_[static_cast<size_t>(station - 1)];
 }
 
+const std::unique_ptr<SoundingRecord>& TermBlock::Slot(int station) const {
+  if (!HasSlot(station)) throw std::out_of_range("term block slot");
+  return slots_[static_cast<size_t>(station - 1)];
+}
+
 uint8_t TermStore::SelectTerm(DayNumber date, uint8_t hour_index, MessageBoxes& boxes) {
   for (int t = 1; t <= term_count_; ++t) {
     const TermBlock& block = Block(t);

@@ -25,6 +25,7 @@ struct TermBlock {
   static bool HasSlot(int station) { return station >= 1 && station <= TermSlots; }
   // The record of `station` (1..231), null when it has none.
   std::unique_ptr<SoundingRecord>& Slot(int station);
+  const std::unique_ptr<SoundingRecord>& Slot(int station) const;
 
  private:
   std::array<std::unique_ptr<SoundingRecord>, TermSlots> slots_;
