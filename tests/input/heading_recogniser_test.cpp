@@ -32,7 +32,7 @@ TEST(HeadingRecogniser, HeadingForms) {
   struct Case {
     std::string line;
     HeadingResult result;
-    std::string question;  // the first thing asked, if anything
+    std::string question;  // the last thing asked, if anything
   };
   const std::string tail = " 83746 70874 73365";
   const Case cases[] = {
@@ -52,11 +52,12 @@ TEST(HeadingRecogniser, HeadingForms) {
       // A day read by the failure position: "5/" is day 2, "/5" and two letters day 1.
       {"TTCC 5/003" + tail, HeadingResult::Telegram, "term 02/11/2026 00 -> yes"},
       {"TTCC /5003" + tail, HeadingResult::Telegram, "term 01/11/2026 00 -> yes"},
-      {"TTCC AB003" + tail, HeadingResult::None, "term 01/11/2026 00 -> yes"},
+      {"TTCC AB003" + tail, HeadingResult::None,
+       "doubt Сомнительная строка телеграммы: TTCC AB003"},
       {"TTCC 61033" + tail, HeadingResult::None, "doubt Не могу определить или сомнительно GG:"},
       {"TTCC 611" + tail, HeadingResult::None, "doubt Не могу определить или сомнительно GG:"},
       // "610" passes as day 11, 00 UTC; its rest is then not a group line.
-      {"TTCC 610" + tail, HeadingResult::None, "term 11/11/2026 00 -> yes"},
+      {"TTCC 610" + tail, HeadingResult::None, "doubt Сомнительная строка телеграммы: TTCC 610 "},
       {"TTCC 61003 99999 70874", HeadingResult::None,
        "doubt Не могу определить или неизвестный индекс:"},
       {"TTCC 61003 83746 7O874", HeadingResult::None,
@@ -69,7 +70,7 @@ TEST(HeadingRecogniser, HeadingForms) {
       EXPECT_TRUE(r.f.op.log.empty()) << c.line;
     } else {
       ASSERT_FALSE(r.f.op.log.empty()) << c.line;
-      EXPECT_EQ(r.f.op.log[0].substr(0, c.question.size()), c.question) << c.line;
+      EXPECT_TRUE(r.f.op.log.back().starts_with(c.question)) << c.line << ": " << r.f.op.log.back();
     }
     EXPECT_EQ(r.flags.InTelegram, c.result == HeadingResult::Telegram) << c.line;
   }

@@ -82,7 +82,7 @@ std::string Shown(std::string_view cp866) {
 uint16_t ScriptedOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) {
   uint16_t answer = cmOK;
   if (kind == BoxKind::Confirmation) {
-    answer = cmYes;
+    answer = (buttons & mbYes) ? cmYes : cmOK;
     if (!boxes.empty()) {
       answer = boxes.front();
       boxes.pop_front();

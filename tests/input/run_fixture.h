@@ -48,7 +48,7 @@ class ScriptedOperator : public MessageBoxes, public Commands, public SelectionD
   uint16_t DoubtDialog(std::string_view title, std::string& line) override;
   bool PollStopRequest() override;
 
-  std::deque<uint16_t> boxes;  // answers to questions (confirmation boxes); default Yes
+  std::deque<uint16_t> boxes;  // answers to questions (confirmation boxes); default Yes or OK
   std::deque<bool> terms;      // new-term dialogs; default yes
   std::deque<Doubt> doubts;    // default Cancel ("Игнорировать")
   std::deque<bool> stops;      // stop requests; default none

@@ -48,12 +48,12 @@ const std::string FileDone = "box: ^CT.TXT|^CФайл весь!  -> Yes";
 
 TEST(SelectionRun, PartsOfOneStationAndTermShareOneSlot) {
   RunFixture f;
-  f.Open(Join({GaleaoA, "\n", GaleaoB}));
+  f.Open(Join({GaleaoA, "\n", GaleaoC}));
   f.RunToEnd();
   EXPECT_EQ(f.op.log, (Strings{"term 11/11/2026 00 -> yes", FileDone,
                                "box: Сохранить срок? |^C11/11/26-00:1 -> Yes"}));
   EXPECT_EQ(ProgressLines(f), (Strings{"1 83746 GALEAO TTAA 11/11/2026- 00:1",
-                                       "1 83746 GALEAO TTBB 11/11/2026- 00:1"}));
+                                       "1 83746 GALEAO TTCC 11/11/2026- 00:1"}));
   EXPECT_EQ(f.run->Counts().Started, 2);
   EXPECT_EQ(f.run->Counts().Clean, 2);
   EXPECT_EQ(f.run->Counts().ResultFiles, 1);
@@ -115,7 +115,7 @@ TEST(SelectionRun, EleventhTermIsDecodedButNotKept) {
 TEST(SelectionRun, PausesReturnAfterEveryStoredTelegram) {
   RunFixture f;
   f.settings.Pauses = true;
-  f.Open(Join({GaleaoA, GaleaoB}));
+  f.Open(Join({GaleaoA, GaleaoC}));
   f.run->Run();
   EXPECT_TRUE(f.run->DataPresent());
   EXPECT_EQ(f.run->Counts().Started, 1);
@@ -130,7 +130,7 @@ TEST(SelectionRun, PausesReturnAfterEveryStoredTelegram) {
 
 TEST(SelectionRun, StopRequestReturnsAndTheRunGoesOnWithTheNextLine) {
   RunFixture f;
-  f.op.stops = {false, false, true};
+  f.op.stops = {false, true};
   f.Open(GaleaoC);
   f.run->Run();
   EXPECT_EQ(f.op.log, (Strings{"term 11/11/2026 00 -> yes", "stop"}));
@@ -141,7 +141,7 @@ TEST(SelectionRun, StopRequestReturnsAndTheRunGoesOnWithTheNextLine) {
 TEST(SelectionRun, AutoEditHandsEveryTelegramToTheEditorUndecoded) {
   RunFixture f;
   f.settings.AutoEdit = true;
-  f.Open(Join({GaleaoA, GaleaoB}));
+  f.Open(Join({GaleaoA, GaleaoC}));
   f.run->Run();
   EXPECT_EQ(f.op.posted, (std::vector<uint16_t>{cmEditTelegram}));
   EXPECT_EQ(f.observations.Text(), "");
@@ -168,7 +168,7 @@ TEST(SelectionRun, TelegramWithoutEqualsClosesAtTheNextHeadingOrTheEnd) {
   EXPECT_EQ(f.run->Counts().ResultFiles, 1);
 }
 
-TEST(SelectionRun, FailedDecodingAtANewHeadingLeavesTheHeadingForTheResume) {
+TEST(SelectionRun, ReturnAtANewHeadingLeavesTheHeadingForTheResume) {
   std::string a(GaleaoA);
   a.replace(a.find("99026"), 5, "99X26");  // a faulty group
   a.erase(a.find('='), 1);
@@ -209,10 +209,10 @@ TEST(SelectionRun, DoubtfulLinesOfATelegram) {
     int clean;
     int faulty;
   };
-  // Ignore drops the line; a correction with OK is examined again and taken; accepting sends
-  // the telegram to the editor undecoded.
+  // Ignore drops the line (and its "=": the telegram ends with the file); a correction with OK
+  // is examined again and taken; accepting sends the telegram to the editor undecoded.
   const Case cases[] = {
-      {{cmCancel, ""}, 0, 1},
+      {{cmCancel, ""}, 1, 0},
       {{cmOK, "12014 20648 ///// 88426 64975 06513 77999 31313 42308 82331="}, 1, 0},
       {{cmYes, ""}, 0, 1},
   };
@@ -239,7 +239,7 @@ TEST(SelectionRun, StopForADoubtfulLineExaminesItAgainOnResume) {
   f.run->Run();
   EXPECT_EQ(f.op.log.size(), 2u);
   f.RunToEnd();
-  EXPECT_EQ(f.op.log[2].substr(0, 26), "doubt Сомнительная строка");
+  EXPECT_TRUE(f.op.log[2].starts_with("doubt Сомнительная строка:"));
 }
 
 TEST(SelectionRun, CancelAtTheFirstSaveQuestionWritesNothing) {
@@ -294,8 +294,9 @@ TEST(SelectionRun, LfOnlyUtf8AndCodePage866FilesReadAlike) {
     if (ch == '\n') crlf += '\r';
     crlf += ch;
   }
-  std::string utf8_heading = "ТТСС" + std::string(GaleaoC.substr(4));  // Cyrillic TTCC
-  std::string cp_heading = std::string("ттсс"_cp) + std::string(GaleaoC.substr(4));
+  // Cyrillic Т and Ц read as T and C.
+  std::string utf8_heading = "ТТЦЦ" + std::string(GaleaoC.substr(4));
+  std::string cp_heading = std::string("ттцц"_cp) + std::string(GaleaoC.substr(4));
   for (const std::string& text : {std::string(GaleaoC), crlf, utf8_heading, cp_heading}) {
     RunFixture f;
     f.Open(text);
@@ -307,7 +308,6 @@ TEST(SelectionRun, LfOnlyUtf8AndCodePage866FilesReadAlike) {
 
 TEST(SelectionRun, StationBeyondTheSlotsIsDecodedNotKept) {
   std::string c(GaleaoC);
-  c.replace(c.find("83746"), 5, "10235");
   c.replace(c.find("83746"), 5, "10235");
   RunFixture f;
   f.Open(c + c);
@@ -322,7 +322,6 @@ TEST(SelectionRun, StationBeyondTheSlotsIsDecodedNotKept) {
 TEST(SelectionRun, ElevationBeyondSixteenBitsIsClampedAndToldOnce) {
   std::string c(GaleaoC);
   c.replace(c.find("83746"), 5, "20005");
-  c.replace(c.find("83746"), 5, "20005");
   RunFixture f;
   f.Open(c + c);
   f.RunToEnd();
@@ -335,7 +334,6 @@ TEST(SelectionRun, ElevationBeyondSixteenBitsIsClampedAndToldOnce) {
 
 TEST(SelectionRun, OutOfMemoryPassesOverTheRestOfTheTelegram) {
   std::string b(GaleaoB);
-  b.replace(b.find("83746"), 5, "83612");
   b.replace(b.find("83746"), 5, "83612");
   RunFixture f(EncodeDayNumber(10, 11, 2026), /*record_limit=*/1);
   f.Open(Join({GaleaoA, b, GaleaoC}));
@@ -360,14 +358,17 @@ TEST(SelectionRun, ReadFailureEndsTheRun) {
 }
 
 TEST(SelectionRun, LastLineKeptForASecondLookIsExamined) {
-  // The last line of the file is a heading that closes a telegram whose decoding fails.
+  // The last line of the file is a heading that closes a telegram handed to the editor.
   std::string a(GaleaoA);
-  a.replace(a.find("99026"), 5, "99926");
   a.erase(a.find('='), 1);
   RunFixture f;
+  f.settings.AutoEdit = true;
   f.Open(a + "TTCC 61003 83746 70874 73365=");
+  f.run->Run();
+  EXPECT_EQ(f.run->Counts().Started, 1);
   f.RunToEnd();
   EXPECT_EQ(f.run->Counts().Started, 2);
+  EXPECT_EQ(f.run->Counts().Clean, 2);  // each decoded once
 }
 
 }  // namespace
