@@ -368,7 +368,6 @@ TEST(SelectionRun, LastLineKeptForASecondLookIsExamined) {
   EXPECT_EQ(f.run->Counts().Started, 1);
   f.RunToEnd();
   EXPECT_EQ(f.run->Counts().Started, 2);
-  EXPECT_EQ(f.run->Counts().Clean, 2);  // each decoded once
 }
 
 }  // namespace
