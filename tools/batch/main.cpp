@@ -3,6 +3,8 @@
 // holds STATION.CAT and TLG.
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -267,6 +269,8 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
 
 int main(int argc, char** argv) {
   using namespace zontal;
+  // An exceeded file-size limit is a write error of the result file, not the end.
+  signal(SIGXFSZ, SIG_IGN);
   // Objects whose clean-up is on the exit chain are declared before it, so they outlive it.
   ErrorReporter errors;
   ExitChain exit_chain;
