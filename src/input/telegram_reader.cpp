@@ -3,10 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 
 #include "util/cp866.h"
-#include "util/strings.h"
 
 namespace zontal {
 
@@ -24,27 +25,43 @@ bool IsDigitOrSlash(char c) {
 
 }  // namespace
 
+// What normalising makes of each character: itself, its capital, "#", or 0 for the blank and
+// the control characters, which become one blank at most.
+constexpr std::array<char, 256> NormalForms = [] {
+  std::array<char, 256> forms{};
+  for (int c = 0; c < 256; ++c) {
+    char form = '#';
+    if (c >= 1 && c <= 32) {
+      form = 0;
+    } else if (c == '/' || c == '=' || (c >= '0' && c <= '9') || (c >= 65 && c <= 96) ||
+               (c >= 128 && c <= 159)) {
+      form = static_cast<char>(c);
+    } else if (c >= 'a' && c <= 'z') {
+      form = static_cast<char>(c - 'a' + 'A');
+    } else if (c >= 160 && c <= 175) {
+      form = static_cast<char>(c - 32);
+    } else if (c >= 224 && c <= 239) {
+      form = static_cast<char>(c - 80);
+    }
+    forms[static_cast<size_t>(c)] = form;
+  }
+  return forms;
+}();
+
+}  // namespace
+
 std::string NormaliseLine(std::string_view raw) {
   std::string line;
   line.reserve(raw.size());
   for (char ch : raw) {
-    if (line.size() >= MaxTelegramLine) break;
-    auto c = static_cast<unsigned char>(ch);
-    if (c >= 1 && c <= 32) {
-      if (line.size() >= 2 && line.back() != ' ') line.push_back(' ');
-    } else if (c == '/' || c == '=' || (c >= '0' && c <= '9') || (c >= 65 && c <= 96) ||
-               (c >= 128 && c <= 159)) {
-      line.push_back(ch);
-    } else if (c >= 'a' && c <= 'z') {
-      line.push_back(UpperChar(ch));
-    } else if (c >= 160 && c <= 175) {
-      line.push_back(static_cast<char>(c - 32));
-    } else if (c >= 224 && c <= 239) {
-      line.push_back(static_cast<char>(c - 80));
-    } else {
-      line.push_back('#');
+    const char form = NormalForms[static_cast<unsigned char>(ch)];
+    if (form != 0) {
+      line.push_back(form);
+    } else if (line.size() >= 2 && line.back() != ' ') {
+      line.push_back(' ');
     }
   }
+  if (line.size() > MaxTelegramLine) line.resize(MaxTelegramLine);
   return line;
 }
 
@@ -136,12 +153,27 @@ bool TelegramReader::ReadRawLine(std::string& raw) {
   held_.clear();
   Utf8Validator utf8;
   for (;;) {
-    int c = Peek();
-    if (c < 0) break;
-    ++pos_;
-    if (c == '\r' || c == '\n') break;  // an LF after a CR is passed over as a blank
-    utf8.Feed(static_cast<unsigned char>(c));
-    if (held_.size() < HeldBytes) held_.push_back(static_cast<char>(c));
+    if (pos_ == len_ && !Refill()) break;
+    // The rest of the line in the buffer, up to its end or the end-of-file mark.
+    const char* begin = buffer_.data() + pos_;
+    const char* end = buffer_.data() + len_;
+    const char* p = begin;
+    for (; p != end; ++p) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (c <= EndOfFileMark && (c == '\r' || c == '\n' || c == EndOfFileMark)) break;
+      utf8.Feed(c);
+    }
+    const size_t room = HeldBytes - held_.size();
+    held_.append(begin, std::min(static_cast<size_t>(p - begin), room));
+    pos_ += static_cast<size_t>(p - begin);
+    if (p == end) continue;
+    if (*p == static_cast<char>(EndOfFileMark)) {
+      ended_ = true;
+      pos_ = len_ = 0;
+    } else {
+      ++pos_;  // an LF after a CR is passed over as a blank
+    }
+    break;
   }
   if (utf8.Valid() && utf8.BeyondAscii()) {
     raw = Utf8ToCp866(held_, '\0');
@@ -153,7 +185,7 @@ bool TelegramReader::ReadRawLine(std::string& raw) {
 }
 
 bool TelegramReader::ReadTelegramLine(std::string& current_line, TextOutput& source_text) {
-  std::string raw;
+  std::string& raw = raw_;
   for (;;) {
     current_line.clear();
     if (!ReadRawLine(raw)) return false;

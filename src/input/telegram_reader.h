@@ -64,6 +64,7 @@ class TelegramReader {
   bool ended_ = false;  // end of the file or code 26 met
   int error_ = 0;
   std::string held_;  // the first bytes of the line being read
+  std::string raw_;
 };
 
 }  // namespace zontal

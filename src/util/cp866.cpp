@@ -83,7 +83,7 @@ char32_t NextUtf8(std::string_view text, size_t& pos) {
   return u;
 }
 
-void Utf8Validator::Feed(unsigned char b) {
+void Utf8Validator::FeedBeyondAscii(unsigned char b) {
   if (!valid_) return;
   if (need_ > 0) {
     if (b < low_ || b > high_) {

@@ -50,7 +50,10 @@ std::string Utf8ToCp866(std::string_view text, char missing = '\0');
 // Checks UTF-8 well-formedness one byte at a time, for text too long to hold.
 class Utf8Validator {
  public:
-  void Feed(unsigned char b);
+  void Feed(unsigned char b) {
+    if (b < 0x80 && need_ == 0) return;
+    FeedBeyondAscii(b);
+  }
   // Well-formed so far and not inside a character.
   bool Valid() const { return valid_ && need_ == 0; }
   // At least one byte outside ASCII was fed.
