@@ -23,8 +23,6 @@ bool IsDigitOrSlash(char c) {
   return (c >= '0' && c <= '9') || c == '/';
 }
 
-}  // namespace
-
 // What normalising makes of each character: itself, its capital, "#", or 0 for the blank and
 // the control characters, which become one blank at most.
 constexpr std::array<char, 256> NormalForms = [] {

@@ -60,6 +60,8 @@ class Utf8Validator {
   bool BeyondAscii() const { return beyond_ascii_; }
 
  private:
+  void FeedBeyondAscii(unsigned char b);
+
   int need_ = 0;                            // continuation bytes still due
   unsigned char low_ = 0x80, high_ = 0xBF;  // range of the next continuation byte
   bool valid_ = true;
