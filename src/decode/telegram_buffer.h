@@ -22,7 +22,8 @@ struct TelegramBuffer {
   // Appends `line` and CR LF; false, with nothing appended, when they do not fit.
   bool AppendLine(std::string_view line) {
     if (static_cast<size_t>(Length) + line.size() + 2 > TelegramCapacity) return false;
-    for (char c : line) Text[Length++] = c;
+    for (char c : line)
+      Text[Length++] = c;
     Text[Length++] = '\r';
     Text[Length++] = '\n';
     return true;
@@ -31,7 +32,8 @@ struct TelegramBuffer {
   void Assign(std::string_view text) {
     Clear();
     Length = static_cast<uint16_t>(text.size() < TelegramCapacity ? text.size() : TelegramCapacity);
-    for (uint16_t i = 0; i < Length; ++i) Text[i] = text[i];
+    for (uint16_t i = 0; i < Length; ++i)
+      Text[i] = text[i];
   }
   std::string_view View() const { return std::string_view(Text.data(), Length); }
 };
