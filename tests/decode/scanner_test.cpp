@@ -18,7 +18,8 @@ struct ScanFixture {
   // Every group up to the first false.
   std::vector<std::string> Groups(bool strict = false) {
     std::vector<std::string> groups;
-    while (scanner.NextGroup(strict)) groups.emplace_back(state.CurrentGroup.View());
+    while (scanner.NextGroup(strict))
+      groups.emplace_back(state.CurrentGroup.View());
     return groups;
   }
   DecoderState state;
