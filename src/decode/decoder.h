@@ -38,7 +38,9 @@ class Decoder {
 
   TelegramBuffer& Buffer() { return buffer_; }
   SoundingRecord& CurrentSounding() { return sounding_; }
+  const SoundingRecord& CurrentSounding() const { return sounding_; }
   DecoderState& State() { return state_; }
+  const DecoderState& State() const { return state_; }
 
   // Decodes Buffer() into CurrentSounding(); true when the record holds at least one level and
   // no fault was reported.
