@@ -84,10 +84,11 @@ struct DecoderFixture {
   }
   // The Protocol as UTF-8, without the bells.
   std::string Protocol() const {
-    std::string text = Cp866ToUtf8(protocol.Text());
+    std::string text = ProtocolWithBells();
     std::erase(text, '\x07');
     return text;
   }
+  std::string ProtocolWithBells() const { return Cp866ToUtf8(protocol.Text()); }
   std::string Observations() const { return Cp866ToUtf8(observations.Text()); }
   void ClearOutputs() {
     protocol.Clear();
