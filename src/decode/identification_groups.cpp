@@ -2,7 +2,6 @@
 
 #include "decode/group_decoders.h"
 #include "util/cp866.h"
-#include "util/strings.h"
 
 namespace zontal {
 
@@ -11,11 +10,12 @@ bool AllSlashes(std::string_view field, size_t width) {
 }
 
 bool FieldNumber(std::string_view field, size_t width, int& value) {
-  if (field.size() != width || field.find_first_not_of("0123456789") != std::string_view::npos) {
-    return false;
+  if (field.size() != width) return false;
+  int number = 0;
+  for (char c : field) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
   }
-  int32_t number = 0;
-  if (!ParseInt32(field, number)) return false;
   value = number;
   return true;
 }

@@ -1,5 +1,6 @@
 #include "decode/level_store.h"
 
+#include <algorithm>
 #include <string>
 
 #include "util/cp866.h"
@@ -34,7 +35,7 @@ void LevelStore::StoreLevel(uint8_t kinds) {
   int i = 1;
   if (r.LevelCount > 0) {
     // The first element at or below the new pressure; none: the new level goes last.
-    while (i < r.LevelCount && r.Level(i).Pressure > s_.CurP)
+    while (i < r.LevelCount && r.Levels[static_cast<size_t>(i - 1)].Pressure > s_.CurP)
       ++i;
     if (r.Level(i).Pressure == s_.CurP) {
       Merge(r.Level(i), kinds);
@@ -47,8 +48,10 @@ void LevelStore::StoreLevel(uint8_t kinds) {
     if (r.Level(i).Pressure > s_.CurP) {
       i = r.LevelCount + 1;
     } else {
-      for (int k = r.LevelCount; k >= i; --k)
-        r.Level(k + 1) = r.Level(k);
+      // LevelCount is below MaxLevels here: the last element moves into a free place.
+      auto first = r.Levels.begin() + (i - 1);
+      std::copy_backward(first, r.Levels.begin() + r.LevelCount,
+                         r.Levels.begin() + r.LevelCount + 1);
     }
   }
   ++r.LevelCount;

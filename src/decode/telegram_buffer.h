@@ -2,6 +2,7 @@
 // data: a 16-bit length and the characters.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -28,12 +29,12 @@ struct TelegramBuffer {
     Text[Length++] = '\n';
     return true;
   }
-  // Replaces the text with at most TelegramCapacity characters of `text`.
+  // Replaces the text with at most TelegramCapacity characters of `text`; the rest of the
+  // buffer is zero, as after Clear.
   void Assign(std::string_view text) {
-    Clear();
     Length = static_cast<uint16_t>(text.size() < TelegramCapacity ? text.size() : TelegramCapacity);
-    for (uint16_t i = 0; i < Length; ++i)
-      Text[i] = text[i];
+    std::copy_n(text.begin(), Length, Text.begin());
+    std::fill(Text.begin() + Length, Text.end(), '\0');
   }
   std::string_view View() const { return std::string_view(Text.data(), Length); }
 };
