@@ -35,6 +35,9 @@ class Decoder {
   // Strict31313.
   Decoder(const Settings& settings, TextOutput& protocol, TextOutput& observations,
           MessageBoxes& boxes, Commands& commands);
+  // Its pieces refer to its own state: not copied.
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
 
   TelegramBuffer& Buffer() { return buffer_; }
   SoundingRecord& CurrentSounding() { return sounding_; }
