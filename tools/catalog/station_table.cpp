@@ -48,7 +48,7 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 class TableReader {
  public:
-  TableReader(const std::string& file_name) : file_name_(file_name) {}
+  explicit TableReader(const std::string& file_name) : file_name_(file_name) {}
 
   std::vector<CatalogEntry> Read(std::string_view text) {
     size_t pos = 0;
