@@ -1,5 +1,6 @@
 // The interactive program: brings the modules up in their fixed order, works in TLG, and
 // comes back to the start directory.
+#include "catalog/station_catalog.h"
 #include "util/dates.h"
 #include "util/directories.h"
 #include "util/error_reporting.h"
@@ -13,6 +14,8 @@ int main() {
     DateDefaults date_defaults = DateDefaults::FromSystem();
     (void)date_defaults;
     errors.Init(exit_chain);
+    StationCatalog catalog;  // read in the start directory, before TLG
+    catalog.Load("STATION.CAT", errors);
     StartDirectory start;
     start.Enter("TLG");
     start.Return();

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "decode/group_decoders.h"
+#include "decode/level_store.h"
+#include "decode/part_decoders.h"
 #include "decode/scanner.h"
 #include "decode/sounding_record.h"
 #include "decode/telegram_buffer.h"
@@ -21,8 +24,8 @@ struct TelegramContext {
   std::string StationName;   // code page 866; empty for none
   int16_t Day = 0;           // the heading's day, as the term context holds it
   int16_t Month = 0;
-  int16_t Year = 0;          // four figures
-  uint8_t HourIndex = 0;     // 0..3: 00, 06, 12, 18 UTC
+  int16_t Year = 0;       // four figures
+  uint8_t HourIndex = 0;  // 0..3: 00, 06, 12, 18 UTC
 };
 
 class Decoder {
@@ -32,10 +35,15 @@ class Decoder {
   // Strict31313.
   Decoder(const Settings& settings, TextOutput& protocol, TextOutput& observations,
           MessageBoxes& boxes, Commands& commands);
+  // Its pieces refer to its own state: not copied.
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
 
   TelegramBuffer& Buffer() { return buffer_; }
   SoundingRecord& CurrentSounding() { return sounding_; }
+  const SoundingRecord& CurrentSounding() const { return sounding_; }
   DecoderState& State() { return state_; }
+  const DecoderState& State() const { return state_; }
 
   // Decodes Buffer() into CurrentSounding(); true when the record holds at least one level and
   // no fault was reported.
@@ -51,10 +59,14 @@ class Decoder {
   TelegramBuffer buffer_;
   SoundingRecord sounding_;
   Scanner scanner_{state_, buffer_, protocol_};
+  GroupDecoders groups_{state_, scanner_};
+  LevelStore store_{state_, scanner_, sounding_, boxes_};
+  PartDecoders parts_{state_, scanner_, sounding_, groups_, store_};
 };
 
 // Writes `record` as text: the header line (continuing the line the caller left open), the
-// shear lines and the level lines.
+// shear lines and the level lines. A failed write ends the program (ProgramExit with the
+// output's error number).
 void WriteSounding(TextOutput& out, const SoundingRecord& record);
 
 }  // namespace zontal

@@ -14,12 +14,18 @@ constexpr CharSet LetterChars("ABCDT");
 // Cyrillic capitals keyed in place of the Latin letters of the code.
 char LatinLookAlike(char c) {
   switch (static_cast<unsigned char>(c)) {
-    case 0x80: return 'A';
-    case 0x81: return 'B';
-    case 0x84: return 'D';
-    case 0x92: return 'T';
-    case 0x96: return 'C';
-    default: return c;
+    case 0x80:
+      return 'A';
+    case 0x81:
+      return 'B';
+    case 0x84:
+      return 'D';
+    case 0x92:
+      return 'T';
+    case 0x96:
+      return 'C';
+    default:
+      return c;
   }
 }
 
@@ -64,8 +70,8 @@ bool Scanner::NextLine() {
     if (At(s.ScanPos + s.LineLen) == '\r') break;
   }
   if (invalid > 0) {
-    ProtocolLine(std::string("Недопустимый символ "_cp) + FormatInt(s.LineNo + 1) + " " + collected +
-                 (invalid > 5 ? ".." : ""));
+    ProtocolLine(std::string("Недопустимый символ "_cp) + FormatInt(s.LineNo + 1) + " " +
+                 collected + (invalid > 5 ? ".." : ""));
   }
   return true;
 }
@@ -77,6 +83,8 @@ bool Scanner::NextGroup(bool strict) {
   bool letters = false;
   for (;;) {
     if (s.ColPos >= s.LineLen) {
+      // A line found too long ends the text here, even before its first group is complete.
+      if (s.LineLen > MaxLineLength) return false;
       if (s.ScanPos + s.LineLen >= buffer_.Length) return false;
       bool more = NextLine();
       s.ColPos = 0;
@@ -126,7 +134,9 @@ void Scanner::GroupFault(std::string_view message) {
   state_.FaultFlag = true;
 }
 
-void Scanner::ProtocolLine(std::string_view text) { protocol_.WriteLine(text); }
+void Scanner::ProtocolLine(std::string_view text) {
+  protocol_.WriteLine(text);
+}
 
 void Scanner::SaveScanPosition() {
   DecoderState& s = state_;

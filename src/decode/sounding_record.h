@@ -17,7 +17,9 @@ inline constexpr int MaxLevels = 90;
 inline constexpr int MaxShears = 3;
 
 // True when a stored or current value means "missing".
-constexpr bool IsMissing(int value) { return value == NoValue || value == -NoValue; }
+constexpr bool IsMissing(int value) {
+  return value == NoValue || value == -NoValue;
+}
 
 // Kinds of level, the bits of SoundingLevel::Flags.
 enum LevelKind : uint8_t {
@@ -81,8 +83,22 @@ inline constexpr int LastLevelA = 11;
 inline constexpr int FirstLevelC = 12;
 inline constexpr int LastLevelC = 16;
 inline constexpr std::array<StandardLevel, 16> StandardLevelTable = {{
-    {0, 1000}, {92, 925}, {85, 850}, {70, 700}, {50, 500}, {40, 400}, {30, 300}, {25, 250},
-    {20, 200}, {15, 150}, {10, 100}, {70, 70}, {50, 50}, {30, 30}, {20, 20}, {10, 10},
+    {0, 1000},
+    {92, 925},
+    {85, 850},
+    {70, 700},
+    {50, 500},
+    {40, 400},
+    {30, 300},
+    {25, 250},
+    {20, 200},
+    {15, 150},
+    {10, 100},
+    {70, 70},
+    {50, 50},
+    {30, 30},
+    {20, 20},
+    {10, 10},
 }};
 inline const StandardLevel& StandardLevelAt(int index) {
   if (index < 1 || index > 16) throw std::out_of_range("standard level index");

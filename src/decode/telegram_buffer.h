@@ -2,6 +2,7 @@
 // data: a 16-bit length and the characters.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -22,16 +23,18 @@ struct TelegramBuffer {
   // Appends `line` and CR LF; false, with nothing appended, when they do not fit.
   bool AppendLine(std::string_view line) {
     if (static_cast<size_t>(Length) + line.size() + 2 > TelegramCapacity) return false;
-    for (char c : line) Text[Length++] = c;
+    for (char c : line)
+      Text[Length++] = c;
     Text[Length++] = '\r';
     Text[Length++] = '\n';
     return true;
   }
-  // Replaces the text with at most TelegramCapacity characters of `text`.
+  // Replaces the text with at most TelegramCapacity characters of `text`; the rest of the
+  // buffer is zero, as after Clear.
   void Assign(std::string_view text) {
-    Clear();
     Length = static_cast<uint16_t>(text.size() < TelegramCapacity ? text.size() : TelegramCapacity);
-    for (uint16_t i = 0; i < Length; ++i) Text[i] = text[i];
+    std::copy_n(text.begin(), Length, Text.begin());
+    std::fill(Text.begin() + Length, Text.end(), '\0');
   }
   std::string_view View() const { return std::string_view(Text.data(), Length); }
 };

@@ -92,7 +92,10 @@ struct Utf8Literal {
   }
 };
 
-consteval int Cp866Of(char32_t u) {
+// constexpr rather than consteval: clang 14 rejects consteval calls in the static initialiser
+// below. `value` is static constexpr, so the conversion still runs when the program is compiled
+// and a character without a code page 866 form still fails to compile.
+constexpr int Cp866Of(char32_t u) {
   if (u < 0x80) return static_cast<int>(u);
   for (int i = 0; i < 128; ++i) {
     if (kCp866High[i] == u) return 0x80 + i;
@@ -102,7 +105,7 @@ consteval int Cp866Of(char32_t u) {
 
 template <Utf8Literal L>
 struct Cp866Text {
-  static consteval auto Make() {
+  static constexpr auto Make() {
     struct Result {
       char bytes[sizeof(L.text)]{};
       size_t size = 0;

@@ -18,14 +18,16 @@ int HexDigit(char c) {
 
 bool ParseInt32(std::string_view text, int32_t& value) {
   std::string_view s = text;
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  while (!s.empty() && s.back() == ' ')
+    s.remove_suffix(1);
   size_t i = 0;
   auto fail = [&](size_t index) {
     value = static_cast<int32_t>(index + 1);
     return false;
   };
   if (s.empty()) return fail(0);
-  while (i < s.size() && s[i] == ' ') ++i;
+  while (i < s.size() && s[i] == ' ')
+    ++i;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
     negative = s[i] == '-';
@@ -57,28 +59,51 @@ bool ParseInt16(std::string_view text, int16_t& value) {
   return ok;
 }
 
-std::string FormatInt(int32_t value) { return std::to_string(value); }
+std::string FormatInt(int32_t value) {
+  return std::to_string(value);
+}
+
+size_t FormatScaledTo(char* out, int64_t scaled, int width, int places) {
+  places = places < 0 ? 0 : (places > 255 ? 255 : places);
+  width = width > 255 ? 255 : width;
+  const bool negative = scaled < 0;
+  const uint64_t magnitude =
+      negative ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+  uint64_t whole = magnitude;
+  for (int i = 0; i < places && whole > 0; ++i)
+    whole /= 10;
+  size_t length = 1;
+  for (uint64_t w = whole; w >= 10; w /= 10)
+    ++length;
+  length += static_cast<size_t>(places) + (places > 0 ? 1 : 0) + (negative ? 1 : 0);
+  const size_t total = length > static_cast<size_t>(width) ? length : static_cast<size_t>(width);
+  // From the right: decimals, point, whole figures, sign, then blanks.
+  char* p = out + total;
+  uint64_t m = magnitude;
+  for (int i = 0; i < places; ++i) {
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+  }
+  if (places > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+  } while (m > 0);
+  if (negative) *--p = '-';
+  while (p > out)
+    *--p = ' ';
+  return total;
+}
 
 std::string FormatScaled(int64_t scaled, int width, int places) {
-  bool negative = scaled < 0;
-  uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
-  std::string digits = std::to_string(magnitude);
-  if (places > 0) {
-    if (static_cast<int>(digits.size()) <= places) {
-      digits.insert(0, static_cast<size_t>(places + 1) - digits.size(), '0');
-    }
-    digits.insert(digits.size() - static_cast<size_t>(places), 1, '.');
-  }
-  if (negative) digits.insert(0, 1, '-');
-  if (static_cast<int>(digits.size()) < width) {
-    digits.insert(0, static_cast<size_t>(width) - digits.size(), ' ');
-  }
-  return digits;
+  char text[FormatScaledLimit];
+  return std::string(text, FormatScaledTo(text, scaled, width, places));
 }
 
 std::string FormatReal(double value, uint8_t width, uint8_t places) {
   long double scaled = static_cast<long double>(value);
-  for (int i = 0; i < places; ++i) scaled *= 10;
+  for (int i = 0; i < places; ++i)
+    scaled *= 10;
   scaled = std::round(scaled);
   if (std::isfinite(static_cast<double>(scaled)) && std::fabs(scaled) < 9.0e18L) {
     return FormatScaled(static_cast<int64_t>(scaled), width, places);
@@ -98,7 +123,8 @@ std::string PadLeft(std::string_view text, char fill, uint8_t length) {
 
 std::string TrimTrailing(std::string_view text) {
   size_t n = text.size();
-  while (n > 0 && static_cast<unsigned char>(text[n - 1]) <= 32) --n;
+  while (n > 0 && static_cast<unsigned char>(text[n - 1]) <= 32)
+    --n;
   return std::string(text.substr(0, n));
 }
 
@@ -107,7 +133,8 @@ std::string NthWord(uint8_t n, std::string_view text, const CharSet& delimiters)
   int count = 0;
   size_t pos = 0;
   while (pos < text.size() && count != n) {
-    while (pos < text.size() && delimiters.Contains(text[pos])) ++pos;
+    while (pos < text.size() && delimiters.Contains(text[pos]))
+      ++pos;
     if (pos < text.size()) ++count;
     while (pos < text.size() && !delimiters.Contains(text[pos])) {
       if (count == n) result.push_back(text[pos]);
@@ -117,7 +144,9 @@ std::string NthWord(uint8_t n, std::string_view text, const CharSet& delimiters)
   return result;
 }
 
-char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperChar(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 int FindPos(std::string_view pattern, std::string_view text) {
   if (pattern.empty()) return 0;

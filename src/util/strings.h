@@ -13,7 +13,8 @@ class CharSet {
  public:
   constexpr CharSet() = default;
   constexpr explicit CharSet(std::string_view chars) {
-    for (char c : chars) Add(c);
+    for (char c : chars)
+      Add(c);
   }
   constexpr void Add(char c) {
     auto u = static_cast<unsigned char>(c);
@@ -42,6 +43,11 @@ std::string FormatReal(double value, uint8_t width, uint8_t places);
 // A whole number `scaled` read as having `places` decimals (8500 with 1 place is 850.0),
 // padded left to `width`; never cut. The exact form of FormatReal for values held in tenths.
 std::string FormatScaled(int64_t scaled, int width, int places);
+// FormatScaled written into `out`, which must hold FormatScaledLimit characters (or, with
+// `places` at most 1 and `width` at most 22, 24); returns the number written. For lines built
+// field by field in a fixed buffer. Widths and places beyond 255 count as 255.
+inline constexpr size_t FormatScaledLimit = 300;
+size_t FormatScaledTo(char* out, int64_t scaled, int width, int places);
 
 std::string PadLeft(std::string_view text, char fill, uint8_t length);
 // Drops trailing characters of code 32 or below.

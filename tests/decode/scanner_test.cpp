@@ -18,7 +18,8 @@ struct ScanFixture {
   // Every group up to the first false.
   std::vector<std::string> Groups(bool strict = false) {
     std::vector<std::string> groups;
-    while (scanner.NextGroup(strict)) groups.emplace_back(state.CurrentGroup.View());
+    while (scanner.NextGroup(strict))
+      groups.emplace_back(state.CurrentGroup.View());
     return groups;
   }
   DecoderState state;
@@ -114,6 +115,16 @@ TEST(Scanner, LinesLongerThanEightyCharactersStopTheDecoding) {
   EXPECT_EQ(tooLong.protocol.Text(), "Превышена допустимая длина строки 2\n"_cp);
   EXPECT_FALSE(tooLong.scanner.NextGroup(false));
   EXPECT_EQ(tooLong.state.CurrentGroup.View(), "12345");
+}
+
+TEST(Scanner, ATooLongLineEndsTheTextEvenInsideItsFirstGroup) {
+  // The line's first group does not end within it: nothing after the line is read.
+  ScanFixture f("1" + std::string(85, ' ') + "2345\r\n67890\r\n11111");
+  EXPECT_FALSE(f.scanner.NextGroup(true));
+  EXPECT_FALSE(f.scanner.NextGroup(true));
+  EXPECT_FALSE(f.scanner.NextGroup(false));
+  EXPECT_TRUE(f.state.FaultFlag);
+  EXPECT_EQ(f.protocol.Text(), "Превышена допустимая длина строки 1\n"_cp);
 }
 
 TEST(Scanner, EmptyTextGivesNothing) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The program's start-up and shut-down as the shell sees them.
+# The program's start-up and shut-down as the shell sees them. Arguments: the program and a
+# valid STATION.CAT.
 set -u
 zontal=$1
+catalogue=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
@@ -9,12 +11,25 @@ check() {  # description expected actual
   if [ "$2" != "$3" ]; then echo "FAIL: $1: expected $2, got $3"; fail=1; else echo "ok: $1"; fi
 }
 cd "$work"
+# "Не могу открыть каталог" in code page 866, no line end.
+printf '\x8d\xa5\x20\xac\xae\xa3\xe3\x20\xae\xe2\xaa\xe0\xeb\xe2\xec\x20\xaa\xa0\xe2\xa0\xab\xae\xa3' \
+  >expected.txt
 "$zontal" >out.txt 2>err.txt </dev/null
-check "no TLG ends with 3" 3 $?
-grep -q TLG out.txt && check "one line names TLG" yes yes || check "one line names TLG" yes no
+check "no STATION.CAT ends with 77" 77 $?
+cmp -s err.txt expected.txt && check "no STATION.CAT message" yes yes ||
+  check "no STATION.CAT message" yes no
 mkdir TLG
 "$zontal" >out.txt 2>err.txt </dev/null
-check "with TLG ends with 0" 0 $?
+check "no STATION.CAT, TLG present, ends with 77" 77 $?
+rmdir TLG
+cp "$catalogue" STATION.CAT
+"$zontal" >out.txt 2>err.txt </dev/null
+check "catalogue without TLG ends with 3" 3 $?
+grep -q TLG out.txt && check "one line names TLG" yes yes || check "one line names TLG" yes no
+check "catalogue read silently" 0 "$(stat -c %s err.txt)"
+mkdir TLG
+"$zontal" >out.txt 2>err.txt </dev/null
+check "catalogue and TLG end with 0" 0 $?
 "$zontal" 2>&- >out.txt </dev/null
 check "standard error closed ends with 77" 77 $?
 exit $fail

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace zontal {
 namespace {
 
@@ -60,6 +62,19 @@ TEST(Format, IntRealAndScaled) {
   EXPECT_EQ(FormatScaled(10000, 6, 1), "1000.0");
   EXPECT_EQ(FormatScaled(0, 4, 1), " 0.0");
   EXPECT_EQ(FormatScaled(-12, 3, 0), "-12");
+  EXPECT_EQ(FormatScaled(5, 8, 3), "   0.005");  // more decimals than figures
+  EXPECT_EQ(FormatScaled(-5, 0, 3), "-0.005");
+  EXPECT_EQ(FormatScaled(INT64_MIN, 0, 0), "-9223372036854775808");
+  EXPECT_EQ(FormatScaled(INT64_MAX, 22, 2), "  92233720368547758.07");
+  EXPECT_EQ(FormatScaled(7, 300, 0).size(), 255u);  // widths beyond 255 count as 255
+}
+
+TEST(Strings, FormatScaledToWritesInPlace) {
+  char line[2 * FormatScaledLimit];
+  size_t n = FormatScaledTo(line, 8500, 6, 1);
+  n += FormatScaledTo(line + n, -53, 6, 1);
+  EXPECT_EQ(std::string(line, n), " 850.0  -5.3");
+  EXPECT_EQ(FormatScaledTo(line, 1, 255, 255), 257u);  // "0." and 255 figures
 }
 
 TEST(Strings, PadTrimWordsUpper) {

@@ -1,0 +1,74 @@
+// Decoding the four parts of the Galeão sounding into one record, as the selection run does it:
+// ResultsOutput set, Observations in memory, the operator refusing every change.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "decode/decoder.h"
+
+namespace {
+
+using namespace zontal;
+
+struct Refuse : MessageBoxes {
+  uint16_t MessageBox(BoxKind, std::string_view, uint16_t) override { return cmCancel; }
+};
+struct NoCommands : Commands {
+  void EnableCommand(uint16_t) override {}
+  void DisableCommand(uint16_t) override {}
+  void PostCommand(uint16_t) override {}
+};
+
+// The telegrams of the file, each line ended by CR LF as the selection run collects them.
+std::vector<std::string> GaleaoTelegrams() {
+  std::ifstream in(std::string(ZONTAL_SOURCE_DIR) + "/tests/data/SBGL-2026111100.txt");
+  std::vector<std::string> telegrams(1);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) {
+      if (!telegrams.back().empty()) telegrams.emplace_back();
+    } else {
+      telegrams.back() += line + "\r\n";
+    }
+  }
+  if (telegrams.back().empty()) telegrams.pop_back();
+  return telegrams;
+}
+
+void DecodeGaleao(benchmark::State& state) {
+  const std::vector<std::string> telegrams = GaleaoTelegrams();
+  if (telegrams.size() != 4) {
+    state.SkipWithError("the Galeão telegrams are missing");
+    return;
+  }
+  Settings settings;
+  settings.ResultsOutput = true;
+  MemoryTextOutput protocol;
+  MemoryTextOutput observations;
+  Refuse boxes;
+  NoCommands commands;
+  Decoder decoder(settings, protocol, observations, boxes, commands);
+  decoder.State().StationHeight = 6;
+  const TelegramContext context{83746, "GALEAO", 11, 11, 2026, 0};
+  for (auto _ : state) {
+    decoder.CurrentSounding() = SoundingRecord{};
+    protocol.Clear();
+    observations.Clear();
+    for (const std::string& telegram : telegrams) {
+      decoder.Buffer().Assign(telegram);
+      benchmark::DoNotOptimize(decoder.DecodeTelegram(context));
+    }
+    benchmark::DoNotOptimize(observations.Text().data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(telegrams.size()));
+  state.counters["telegrams/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * static_cast<int64_t>(telegrams.size())),
+      benchmark::Counter::kIsRate);
+}
+BENCHMARK(DecodeGaleao);
+
+}  // namespace
+
+BENCHMARK_MAIN();

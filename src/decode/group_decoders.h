@@ -1,0 +1,70 @@
+// The group decoders: the identification groups YYGGId and IIiii, and the level, wind and shear
+// groups. Each reads CurrentGroup, sets the decoder's current values and returns false after
+// writing its fault line; some faults leave the value and still return true.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "decode/scanner.h"
+#include "decode/sounding_record.h"
+
+namespace zontal {
+
+// Characters `first` to `last` (from 1) of `group`, fewer where the group is shorter.
+inline std::string_view GroupChars(std::string_view group, size_t first, size_t last) {
+  if (first > group.size()) return {};
+  return group.substr(first - 1, last - first + 1);
+}
+// The first two characters of a group and its characters 3 to 5.
+inline std::string_view GroupTag(std::string_view group) {
+  return GroupChars(group, 1, 2);
+}
+inline std::string_view GroupTail(std::string_view group) {
+  return GroupChars(group, 3, 5);
+}
+
+// True when `field` has `width` characters, all "/": a missing value.
+bool AllSlashes(std::string_view field, size_t width);
+// Converts a field of exactly `width` figures; false for a shorter field, a "/" or a letter.
+bool FieldNumber(std::string_view field, size_t width, int& value);
+
+class GroupDecoders {
+ public:
+  GroupDecoders(DecoderState& state, Scanner& scanner) : s_(state), scanner_(scanner) {}
+
+  // YY against the heading's day; sets SpeedsInKnots (day plus 50) even when it refuses.
+  bool DecodeDay(int16_t heading_day);
+  // GG must be two figures; it is not compared.
+  bool CheckHour();
+  // Id: sets WindsIncluded and, unless Id is "/", `last_wind_level`.
+  bool DecodeId(uint8_t& last_wind_level);
+  // IIiii must be the station's primary index.
+  bool CheckStation(int32_t station_index);
+
+  // PPP of 99PPP, 88PPP, 77PPP, 66PPP, 00PPP, nnPPP into CurP; `scale` for whole hPa.
+  bool DecodePressure(bool scale);
+  // hhh of PPhhh into CurH, completed by StdLevelIndex.
+  bool DecodeHeight();
+  // TTTa of TTTaDD into CurT, with the sign check.
+  bool DecodeTemperature();
+  // DD of TTTaDD into CurD.
+  bool DecodeDewDepression();
+  // ddfff into CurDir and CurSpeed (m/s); keeps MaxSpeedSeen in the telegram's unit.
+  bool DecodeWind();
+  // The StandardLevelTable index of the part's surface coded `pp`; 0 when none.
+  uint8_t FindStdLevel(std::string_view pp, int part_index);
+  // vbvb and vava of 4vbvbvava into CurDir and CurSpeed.
+  bool DecodeShear();
+
+ private:
+  std::string_view Group() const { return s_.CurrentGroup.View(); }
+  bool Fault(std::string_view message);
+  // `message` followed by the part name.
+  bool PartFault(std::string_view message);
+
+  DecoderState& s_;
+  Scanner& scanner_;
+};
+
+}  // namespace zontal

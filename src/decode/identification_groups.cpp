@@ -1,0 +1,85 @@
+#include <string>
+
+#include "decode/group_decoders.h"
+#include "util/cp866.h"
+
+namespace zontal {
+
+bool AllSlashes(std::string_view field, size_t width) {
+  return field.size() == width && field.find_first_not_of('/') == std::string_view::npos;
+}
+
+bool FieldNumber(std::string_view field, size_t width, int& value) {
+  if (field.size() != width) return false;
+  int number = 0;
+  for (char c : field) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  value = number;
+  return true;
+}
+
+bool GroupDecoders::Fault(std::string_view message) {
+  scanner_.GroupFault(message);
+  return false;
+}
+
+bool GroupDecoders::PartFault(std::string_view message) {
+  std::string text(message);
+  text += PartName(s_.PartIndex);
+  return Fault(text);
+}
+
+bool GroupDecoders::DecodeDay(int16_t heading_day) {
+  int yy = 0;
+  if (!FieldNumber(GroupChars(Group(), 1, 2), 2, yy)) {
+    return PartFault("Ошибка YY в группе YYGGId в части "_cp);
+  }
+  s_.SpeedsInKnots = yy > 31;
+  const int day = s_.SpeedsInKnots ? yy - 50 : yy;
+  if (day == heading_day) return true;
+  return PartFault("Ошибка YY в группе YYGGId в части "_cp);
+}
+
+bool GroupDecoders::CheckHour() {
+  int gg = 0;
+  if (FieldNumber(GroupChars(Group(), 3, 4), 2, gg)) return true;
+  return PartFault("Ошибка GG в группе YYGGId в части "_cp);
+}
+
+bool GroupDecoders::DecodeId(uint8_t& last_wind_level) {
+  std::string_view id = GroupChars(Group(), 5, 5);
+  if (id == "/") {
+    s_.WindsIncluded = false;
+    return true;
+  }
+  // Id is the first figure of the hectopascals of the last surface that carries a wind group.
+  struct Row {
+    char id;
+    uint8_t level;
+  };
+  static constexpr Row PartA[] = {{'0', 1}, {'9', 2}, {'8', 3}, {'7', 4}, {'5', 5},
+                                  {'4', 6}, {'3', 7}, {'2', 9}, {'1', 11}};
+  static constexpr Row PartC[] = {{'7', 12}, {'5', 13}, {'3', 14}, {'2', 15}, {'1', 16}};
+  auto look_up = [&](const auto& rows) {
+    for (const Row& row : rows) {
+      if (id.size() == 1 && id[0] == row.id) {
+        last_wind_level = row.level;
+        s_.WindsIncluded = true;
+        return true;
+      }
+    }
+    return false;
+  };
+  if (s_.PartIndex == 0 ? look_up(PartA) : look_up(PartC)) return true;
+  return Fault("Ошибка Id в группе YYGGId"_cp);
+}
+
+bool GroupDecoders::CheckStation(int32_t station_index) {
+  int index = 0;
+  if (FieldNumber(GroupChars(Group(), 1, 5), 5, index) && index == station_index) return true;
+  return PartFault("Ошибка в группе IIiii части "_cp);
+}
+
+}  // namespace zontal

@@ -1,0 +1,89 @@
+#include "decode/level_store.h"
+
+#include <algorithm>
+#include <string>
+
+#include "util/cp866.h"
+#include "util/strings.h"
+
+namespace zontal {
+
+namespace {
+
+// One value field of a level, in the order in which the fields are merged.
+struct MergeField {
+  int16_t SoundingLevel::*stored;
+  int16_t DecoderState::*current;
+  std::string_view label;
+  uint8_t passed_over;  // kinds of level that do not carry the value
+  int shown_offset;     // subtracted from both values in the texts
+};
+
+constexpr MergeField MergeTable[] = {
+    {&SoundingLevel::Temperature, &DecoderState::CurT, "T", lfSigWind | lfMaxWind, 1000},
+    {&SoundingLevel::DewDepression, &DecoderState::CurD, "dD", lfSigWind | lfMaxWind, 0},
+    {&SoundingLevel::Height, &DecoderState::CurH, "H",
+     lfSigTemp | lfSigWind | lfTropopause | lfMaxWind, 0},
+    {&SoundingLevel::WindDir, &DecoderState::CurDir, "D", lfSigTemp, 0},
+    {&SoundingLevel::WindSpeed, &DecoderState::CurSpeed, "V", lfSigTemp, 0},
+};
+
+}  // namespace
+
+void LevelStore::StoreLevel(uint8_t kinds) {
+  SoundingRecord& r = sounding_;
+  int i = 1;
+  if (r.LevelCount > 0) {
+    // The first element at or below the new pressure; none: the new level goes last.
+    while (i < r.LevelCount && r.Levels[static_cast<size_t>(i - 1)].Pressure > s_.CurP)
+      ++i;
+    if (r.Level(i).Pressure == s_.CurP) {
+      Merge(r.Level(i), kinds);
+      return;
+    }
+    if (r.LevelCount == MaxLevels) {
+      scanner_.GroupFault("Слишком много уровней в телеграмме"_cp);
+      return;
+    }
+    if (r.Level(i).Pressure > s_.CurP) {
+      i = r.LevelCount + 1;
+    } else {
+      // LevelCount is below MaxLevels here: the last element moves into a free place.
+      auto first = r.Levels.begin() + (i - 1);
+      std::copy_backward(first, r.Levels.begin() + r.LevelCount,
+                         r.Levels.begin() + r.LevelCount + 1);
+    }
+  }
+  ++r.LevelCount;
+  SoundingLevel& level = r.Level(i);
+  level.Pressure = static_cast<uint16_t>(s_.CurP);
+  level.Temperature = s_.CurT;
+  level.DewDepression = s_.CurD;
+  level.Height = s_.CurH;
+  level.WindDir = s_.CurDir;
+  level.WindSpeed = s_.CurSpeed;
+  level.Flags = kinds;
+}
+
+void LevelStore::Merge(SoundingLevel& level, uint8_t kinds) {
+  for (const MergeField& field : MergeTable) {
+    int16_t& stored = level.*field.stored;
+    const int16_t fresh = s_.*field.current;
+    if (IsMissing(stored)) {
+      stored = fresh;
+    } else if (stored != fresh && (kinds & field.passed_over) == 0) {
+      const std::string pressure = FormatScaled(level.Pressure, 6, 1);
+      const std::string was = FormatInt(stored - field.shown_offset);
+      std::string question = pressure + "?" + std::string(field.label) + " " + was +
+                             "<=" + FormatInt(fresh - field.shown_offset);
+      if (boxes_.MessageBox(BoxKind::Confirmation, question, mbOKCancel) == cmOK) {
+        stored = fresh;
+      } else {
+        scanner_.GroupFault(pressure + std::string(field.label) + "<>" + was);
+      }
+    }
+  }
+  level.Flags = static_cast<uint8_t>(level.Flags | kinds);
+}
+
+}  // namespace zontal

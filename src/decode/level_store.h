@@ -1,0 +1,32 @@
+// Puts one decoded level into the sounding record: one element per pressure, ordered by
+// decreasing pressure; a pressure already there is merged field by field, and the operator
+// decides where the stored and the new value disagree.
+#pragma once
+
+#include <cstdint>
+
+#include "decode/scanner.h"
+#include "decode/sounding_record.h"
+#include "util/operator.h"
+
+namespace zontal {
+
+class LevelStore {
+ public:
+  LevelStore(DecoderState& state, Scanner& scanner, SoundingRecord& sounding, MessageBoxes& boxes)
+      : s_(state), scanner_(scanner), sounding_(sounding), boxes_(boxes) {}
+
+  // Stores CurP, CurT, CurD, CurH, CurDir and CurSpeed as a level of the given kinds
+  // (LevelKind bits). Never stops the part; its faults go through GroupFault.
+  void StoreLevel(uint8_t kinds);
+
+ private:
+  void Merge(SoundingLevel& level, uint8_t kinds);
+
+  DecoderState& s_;
+  Scanner& scanner_;
+  SoundingRecord& sounding_;
+  MessageBoxes& boxes_;
+};
+
+}  // namespace zontal

@@ -1,0 +1,181 @@
+#include "decode/part_decoders.h"
+#include "util/cp866.h"
+
+namespace zontal {
+
+namespace {
+
+// The number figures of significant levels run 1 to 9, then 1 again.
+char NextNumber(char expected) {
+  return expected == '9' ? '1' : static_cast<char>(expected + 1);
+}
+
+bool IsNumbered(std::string_view group) {
+  return group.size() >= 2 && group[0] == group[1];
+}
+
+}  // namespace
+
+void PartDecoders::DecodePartBD(const PartContext& context) {
+  if (!Next() || !groups_.DecodeDay(context.HeadingDay) || !groups_.CheckHour() || !Next() ||
+      !groups_.CheckStation(context.StationIndex) || !Next()) {
+    return;
+  }
+  if (!TemperatureSection() || !WindSection()) return;
+  if (s_.PartIndex == 1) RegionalSections(context.Strict31313);
+}
+
+bool PartDecoders::TemperatureSection() {
+  const bool part_b = s_.PartIndex == 1;
+  if (part_b) {
+    if (Tag() != "00") {
+      scanner_.GroupFault("Ошибка в группе 00P0P0P0 TU части B"_cp);
+      return false;
+    }
+    if (!groups_.DecodePressure(true)) return false;
+    if (s_.CurP != NoValue) {
+      s_.SurfacePressure = s_.CurP;
+    } else {
+      // SurfacePressure keeps the value of the previous decoding.
+      scanner_.GroupFault("Пропуск давления"_cp);
+      s_.CurP = NoSurface;
+    }
+    if (!Next() || !groups_.DecodeTemperature() || !groups_.DecodeDewDepression()) return false;
+    s_.CurH = s_.StationHeight;
+    s_.CurDir = NoValue;
+    s_.CurSpeed = NoValue;
+    store_.StoreLevel(lfSurface | lfSigTemp);
+    if (!Next()) return false;
+  } else {
+    s_.SurfacePressure = NoSurface;
+  }
+  s_.PrevPressure = s_.SurfacePressure;
+  char expected = '0';
+  while (IsNumbered(Group())) {
+    expected = NextNumber(expected);
+    if (Group()[0] != expected) {
+      scanner_.GroupFault("Сбой нумерации о.т. TU"_cp);
+      return false;
+    }
+    if (!groups_.DecodePressure(part_b)) return false;
+    CheckPressureOrder();
+    if (!Next() || !groups_.DecodeTemperature() || !groups_.DecodeDewDepression()) return false;
+    s_.CurDir = NoValue;
+    s_.CurSpeed = NoValue;
+    s_.CurH = NoValue;
+    if (s_.CurP != NoValue) {
+      store_.StoreLevel(lfSigTemp);
+    } else if (s_.CurT != NoValue || s_.CurD != NoValue) {
+      scanner_.GroupFault("Пропуск давления"_cp);
+    }
+    // A telegram that ends here has none of the later sections checked.
+    if (!Next()) return false;
+  }
+  return true;
+}
+
+bool PartDecoders::WindSection() {
+  const bool part_b = s_.PartIndex == 1;
+  if (Group() != "21212") {
+    scanner_.GroupFault("Нет о.т. ветра"_cp);
+    return true;
+  }
+  if (!Next()) return false;
+  if (Group() == "99990") return true;  // no wind levels; 99990 itself goes on to 31313
+  if (part_b) {
+    if (Tag() != "00") {
+      scanner_.GroupFault("Ошибка в группе 00P0P0P0 DV части B"_cp);
+      return false;
+    }
+    if (!groups_.DecodePressure(true)) return false;
+    if (s_.CurP != NoValue) {
+      s_.SurfacePressure = s_.CurP;
+    } else {
+      scanner_.GroupFault("Пропуск давления"_cp);
+      s_.CurP = NoSurface;
+    }
+    if (!Next() || !groups_.DecodeWind()) return false;
+    s_.CurH = NoValue;
+    s_.CurT = NoValue;
+    s_.CurD = NoValue;
+    store_.StoreLevel(lfSurface | lfSigWind);
+    if (!Next()) return false;
+  } else {
+    s_.SurfacePressure = NoSurface;
+  }
+  s_.PrevPressure = s_.SurfacePressure;
+  char expected = '0';
+  while (IsNumbered(Group())) {
+    expected = NextNumber(expected);
+    if (Group()[0] != expected) {
+      scanner_.GroupFault("Сбой нумерации о.т. DV"_cp);
+      return false;
+    }
+    if (!groups_.DecodePressure(part_b)) return false;
+    CheckPressureOrder();
+    if (!Next() || !groups_.DecodeWind()) return false;
+    s_.CurT = NoValue;
+    s_.CurD = NoValue;
+    s_.CurH = NoValue;
+    if (s_.CurP != NoValue) {
+      store_.StoreLevel(lfSigWind);
+    } else if (s_.CurDir != NoValue || s_.CurSpeed != NoValue) {
+      scanner_.GroupFault("Пропуск давления"_cp);
+    }
+    // Unlike the temperature section, the sections after it are still checked.
+    if (!Next()) break;
+  }
+  return true;
+}
+
+void PartDecoders::CheckPressureOrder() {
+  if (s_.CurP == NoValue) return;
+  if (s_.CurP < s_.PrevPressure) {
+    s_.PrevPressure = s_.CurP;
+  } else {
+    scanner_.GroupFault("Нарушен порядок давлений "_cp);
+  }
+}
+
+void PartDecoders::RegionalSections(bool strict31313) {
+  const bool seen = Group() == "31313";
+  if (!seen && strict31313) scanner_.GroupFault("Нет 31313"_cp);
+  sounding_.InstrumentGroup.Clear();
+  sounding_.LaunchTimeGroup.Clear();
+  sounding_.CloudGroup.Clear();
+  int count = 0;  // groups read after 31313
+  if (Group() != "41414") {
+    if (seen) {
+      for (;;) {
+        ++count;
+        if (!Next() || Group() == "41414" || count == 3) break;
+        const char first = Group()[0];
+        if (count == 1) {
+          if (first >= '0' && first <= '7') {
+            sounding_.InstrumentGroup.Assign(Group());
+          } else if (strict31313) {
+            scanner_.GroupFault("31313 srrss"_cp);
+          }
+        } else if (first == '8') {
+          sounding_.LaunchTimeGroup.Assign(Group());
+        } else if (strict31313) {
+          scanner_.GroupFault("31313 XXXXX 8????"_cp);
+        }
+      }
+    } else {
+      count = 3;  // no further 31313 fault
+    }
+  }
+  if (count < 3 && strict31313) scanner_.GroupFault("Неполностью 31313"_cp);
+  if (Group() != "41414") {
+    scanner_.GroupFault("Нет 41414"_cp);
+    return;
+  }
+  if (scanner_.NextGroup(true)) {
+    sounding_.CloudGroup.Assign(Group());
+  } else {
+    scanner_.GroupFault("Не полностью 41414"_cp);
+  }
+}
+
+}  // namespace zontal

@@ -1,0 +1,56 @@
+// The part decoders: parts A and C (standard surfaces, tropopause, maximum wind) and parts B
+// and D (significant levels of temperature and wind, sections 31313 and 41414). Each reads the
+// groups after the part name and stores every level it decodes; a group that cannot be read or
+// decoded ends the part, leaving what was stored.
+#pragma once
+
+#include <cstdint>
+
+#include "decode/group_decoders.h"
+#include "decode/level_store.h"
+#include "decode/scanner.h"
+#include "decode/sounding_record.h"
+
+namespace zontal {
+
+// What a part takes from outside the telegram.
+struct PartContext {
+  int16_t HeadingDay = 0;    // the day that YY must give
+  int32_t StationIndex = 0;  // the primary index that IIiii must be
+  bool Strict31313 = false;  // a missing or incomplete section 31313 is a fault
+};
+
+class PartDecoders {
+ public:
+  PartDecoders(DecoderState& state, Scanner& scanner, SoundingRecord& sounding,
+               GroupDecoders& groups, LevelStore& store)
+      : s_(state), scanner_(scanner), sounding_(sounding), groups_(groups), store_(store) {}
+
+  // Part A (PartIndex 0) or C (2), the scanner after the part name.
+  void DecodePartAC(const PartContext& context);
+  // Part B (PartIndex 1) or D (3), the scanner after the part name.
+  void DecodePartBD(const PartContext& context);
+
+ private:
+  bool Next() { return scanner_.NextGroup(true); }
+  std::string_view Group() const { return s_.CurrentGroup.View(); }
+  std::string_view Tag() const { return GroupTag(Group()); }
+  // Parts A and C after the identification groups; false on a stop.
+  bool StandardSurfaces(uint8_t last_wind_level);
+  bool Tropopause();
+  void MaximumWind();
+  // Parts B and D after the identification groups; false on a stop.
+  bool TemperatureSection();
+  bool WindSection();
+  // A pressure below the previous one of its section moves the mark down.
+  void CheckPressureOrder();
+  void RegionalSections(bool strict31313);
+
+  DecoderState& s_;
+  Scanner& scanner_;
+  SoundingRecord& sounding_;
+  GroupDecoders& groups_;
+  LevelStore& store_;
+};
+
+}  // namespace zontal

@@ -1,0 +1,106 @@
+// A decoder wired to memory outputs, a scripted operator and a command log, and the telegrams
+// of tests/data.
+#pragma once
+
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "decode/decoder.h"
+#include "util/cp866.h"
+
+namespace zontal::testing {
+
+// Answers every message box from a queue of answers, then with `fallback`; keeps the texts.
+struct ScriptedBoxes : MessageBoxes {
+  uint16_t MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override {
+    kinds.push_back(kind);
+    buttons_seen.push_back(buttons);
+    questions.emplace_back(text);
+    if (answers.empty()) return fallback;
+    uint16_t answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::deque<uint16_t> answers;
+  uint16_t fallback = cmCancel;
+  std::vector<BoxKind> kinds;
+  std::vector<uint16_t> buttons_seen;
+  std::vector<std::string> questions;
+};
+
+struct CommandLog : Commands {
+  void EnableCommand(uint16_t command) override { enabled.push_back(command); }
+  void DisableCommand(uint16_t) override {}
+  void PostCommand(uint16_t) override {}
+  std::vector<uint16_t> enabled;
+};
+
+// The text of a file of tests/data.
+inline std::string ReadTestData(const std::string& name) {
+  std::ifstream in(std::string(ZONTAL_SOURCE_DIR) + "/tests/data/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The telegrams of a file: runs of lines separated by empty lines.
+inline std::vector<std::string> SplitTelegrams(const std::string& text) {
+  std::vector<std::string> telegrams(1);
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty()) {
+      if (!telegrams.back().empty()) telegrams.emplace_back();
+    } else {
+      telegrams.back() += line + "\n";
+    }
+  }
+  if (telegrams.back().empty()) telegrams.pop_back();
+  return telegrams;
+}
+
+// Galeão, 11 November 2026, 00 UTC.
+inline TelegramContext GaleaoContext() {
+  return TelegramContext{83746, "GALEAO", 11, 11, 2026, 0};
+}
+inline constexpr int16_t GaleaoHeight = 6;
+
+struct DecoderFixture {
+  DecoderFixture() { decoder.State().StationHeight = GaleaoHeight; }
+
+  // Puts `text` (lines ended by "\n") into the buffer as the selection run does: line by line,
+  // each ended by CR LF.
+  void Load(const std::string& text) {
+    decoder.Buffer().Clear();
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      decoder.Buffer().AppendLine(line);
+  }
+  bool Decode(const std::string& text, const TelegramContext& context = GaleaoContext()) {
+    Load(text);
+    return decoder.DecodeTelegram(context);
+  }
+  // The Protocol as UTF-8, without the bells.
+  std::string Protocol() const {
+    std::string text = ProtocolWithBells();
+    std::erase(text, '\x07');
+    return text;
+  }
+  std::string ProtocolWithBells() const { return Cp866ToUtf8(protocol.Text()); }
+  std::string Observations() const { return Cp866ToUtf8(observations.Text()); }
+  void ClearOutputs() {
+    protocol.Clear();
+    observations.Clear();
+  }
+
+  Settings settings;
+  MemoryTextOutput protocol;
+  MemoryTextOutput observations;
+  ScriptedBoxes boxes;
+  CommandLog commands;
+  Decoder decoder{settings, protocol, observations, boxes, commands};
+};
+
+}  // namespace zontal::testing

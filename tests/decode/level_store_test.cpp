@@ -1,0 +1,178 @@
+#include "decode/level_store.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "decoder_fixture.h"
+#include "util/cp866.h"
+
+namespace zontal {
+namespace {
+
+using testing::ScriptedBoxes;
+
+// The level store over an empty record; the current group stands in columns 6 to 10 of line 1.
+struct StoreFixture {
+  StoreFixture() {
+    state.CurrentGroup.Assign("12345");
+    state.ColPos = 10;
+    state.PartIndex = 1;
+  }
+  // Stores a level of the given values and kinds.
+  void Store(int16_t p, int16_t t, uint8_t kinds, int16_t d = 21, int16_t h = NoValue,
+             int16_t dir = NoValue, int16_t speed = NoValue) {
+    state.CurP = p;
+    state.CurT = t;
+    state.CurD = d;
+    state.CurH = h;
+    state.CurDir = dir;
+    state.CurSpeed = speed;
+    store.StoreLevel(kinds);
+  }
+  std::vector<int> Pressures() const {
+    std::vector<int> p;
+    for (int i = 1; i <= sounding.LevelCount; ++i)
+      p.push_back(sounding.Level(i).Pressure);
+    return p;
+  }
+  std::vector<std::string> Questions() const {
+    std::vector<std::string> q;
+    for (const auto& text : boxes.questions)
+      q.push_back(Cp866ToUtf8(text));
+    return q;
+  }
+  std::string Faults() const { return Cp866ToUtf8(protocol.Text()); }
+
+  DecoderState state;
+  TelegramBuffer buffer;
+  MemoryTextOutput protocol;
+  Scanner scanner{state, buffer, protocol};
+  SoundingRecord sounding;
+  ScriptedBoxes boxes;
+  LevelStore store{state, scanner, sounding, boxes};
+};
+
+using Pressures = std::vector<int>;
+
+TEST(LevelStore, KeepsOnePlacePerPressureInDecreasingOrder) {
+  StoreFixture f;
+  f.Store(8500, 900, lfStandard);
+  f.Store(10000, 1000, lfStandard);
+  f.Store(7000, 950, lfStandard);
+  EXPECT_EQ(f.Pressures(), (Pressures{10000, 8500, 7000}));
+  f.Store(100, 800, lfSigTemp);     // below all: appended
+  f.Store(10500, 1100, lfSurface);  // above all: first
+  f.Store(9250, 980, lfStandard);   // between
+  EXPECT_EQ(f.Pressures(), (Pressures{10500, 10000, 9250, 8500, 7000, 100}));
+  const SoundingLevel& l = f.sounding.Level(3);
+  EXPECT_EQ(l.Temperature, 980);
+  EXPECT_EQ(l.DewDepression, 21);
+  EXPECT_EQ(l.Flags, lfStandard);
+  EXPECT_EQ(f.boxes.questions.size(), 0u);
+}
+
+TEST(LevelStore, EqualValuesOnlyAddTheKinds) {
+  StoreFixture f;
+  f.Store(8500, 877, lfSigTemp, 21, NoValue, NoValue, NoValue);
+  f.Store(8500, 877, lfStandard, 21, 1490, 270, 15);  // missing values are filled silently
+  ASSERT_EQ(f.sounding.LevelCount, 1);
+  const SoundingLevel& l = f.sounding.Level(1);
+  EXPECT_EQ(l.Flags, lfSigTemp | lfStandard);
+  EXPECT_EQ(l.Height, 1490);
+  EXPECT_EQ(l.WindDir, 270);
+  EXPECT_EQ(l.WindSpeed, 15);
+  EXPECT_EQ(f.boxes.questions.size(), 0u);
+  EXPECT_EQ(f.Faults(), "");
+}
+
+TEST(LevelStore, AStoredMissingValueIsReplacedWhateverComes) {
+  StoreFixture f;
+  f.Store(8500, -NoValue, lfSigTemp, NoValue);
+  f.Store(8500, NoValue, lfSigTemp, 30);
+  EXPECT_EQ(f.sounding.Level(1).Temperature, NoValue);
+  EXPECT_EQ(f.sounding.Level(1).DewDepression, 30);
+  f.Store(8500, 880, lfSigTemp, 30);
+  EXPECT_EQ(f.sounding.Level(1).Temperature, 880);
+  EXPECT_EQ(f.boxes.questions.size(), 0u);
+}
+
+TEST(LevelStore, AConflictAsksTheOperator) {
+  // 850 hPa at -12.3 from part B; part A brings -12.0.
+  for (uint16_t answer : {cmOK, cmCancel, cmNo}) {
+    StoreFixture f;
+    f.boxes.fallback = answer;
+    f.Store(8500, 877, lfSigTemp);
+    f.Store(8500, 880, lfStandard);
+    EXPECT_EQ(f.Questions(), (std::vector<std::string>{" 850.0?T -123<=-120"}));
+    EXPECT_EQ(f.boxes.kinds.at(0), BoxKind::Confirmation);
+    EXPECT_EQ(f.boxes.buttons_seen.at(0), mbOKCancel);
+    EXPECT_EQ(f.sounding.Level(1).Temperature, answer == cmOK ? 880 : 877);
+    EXPECT_EQ(f.Faults(), answer == cmOK ? "" : " 850.0T<>-123 12345 Стр:  1 Кол:  6 TTBB\n");
+    EXPECT_EQ(f.state.FaultFlag, answer != cmOK);
+    EXPECT_EQ(f.sounding.Level(1).Flags, lfSigTemp | lfStandard);  // either way
+  }
+}
+
+TEST(LevelStore, QuestionsAndFaultsOfEveryField) {
+  StoreFixture f;
+  f.Store(10000, 1050, lfStandard, 12, 110, 270, 15);
+  f.Store(10000, NoValue, lfSurface, NoValue, NoValue, NoValue, NoValue);
+  EXPECT_EQ(f.Questions(), (std::vector<std::string>{
+                               "1000.0?T 50<=8999",
+                               "1000.0?dD 12<=9999",
+                               "1000.0?H 110<=9999",
+                               "1000.0?D 270<=9999",
+                               "1000.0?V 15<=9999",
+                           }));
+  EXPECT_EQ(f.Faults(),
+            "1000.0T<>50 12345 Стр:  1 Кол:  6 TTBB\n"
+            "1000.0dD<>12 12345 Стр:  1 Кол:  6 TTBB\n"
+            "1000.0H<>110 12345 Стр:  1 Кол:  6 TTBB\n"
+            "1000.0D<>270 12345 Стр:  1 Кол:  6 TTBB\n"
+            "1000.0V<>15 12345 Стр:  1 Кол:  6 TTBB\n");
+
+  StoreFixture ok;
+  ok.boxes.fallback = cmOK;
+  ok.Store(75, 1050, lfStandard);
+  ok.Store(75, NoValue, lfSurface);
+  EXPECT_EQ(ok.Questions(), (std::vector<std::string>{"   7.5?T 50<=8999"}));
+  EXPECT_EQ(ok.sounding.Level(1).Temperature, NoValue);  // OK stores the missing value
+}
+
+TEST(LevelStore, KindsThatDoNotCarryAValuePassItOver) {
+  StoreFixture f;
+  f.Store(2500, 566, lfStandard, 47, 10940, 265, 21);
+  f.Store(2500, NoValue, lfMaxWind, NoValue, NoValue, 265, 21);  // no T, dD, H
+  f.Store(2500, 566, lfSigTemp, 47, NoValue, NoValue, NoValue);  // no H, D, V
+  f.Store(2500, NoValue, lfSigWind, NoValue, NoValue, 265, 21);  // no T, dD, H
+  f.Store(2500, 566, lfTropopause, 47, NoValue, 265, 21);        // no H
+  EXPECT_EQ(f.boxes.questions.size(), 0u);
+  EXPECT_EQ(f.Faults(), "");
+  EXPECT_EQ(f.sounding.Level(1).Flags,
+            lfStandard | lfMaxWind | lfSigTemp | lfSigWind | lfTropopause);
+  // A maximum wind still asks about the wind, a significant temperature about T.
+  f.Store(2500, 566, lfMaxWind, 47, NoValue, 270, 21);
+  f.Store(2500, 570, lfSigTemp, 47, NoValue, NoValue, NoValue);
+  EXPECT_EQ(f.Questions(), (std::vector<std::string>{" 250.0?D 265<=270", " 250.0?T -434<=-430"}));
+}
+
+TEST(LevelStore, ANinetyFirstPressureIsDroppedWhileKnownOnesStillMerge) {
+  StoreFixture f;
+  for (int i = 0; i < MaxLevels; ++i)
+    f.Store(static_cast<int16_t>(10000 - 10 * i), 1000, lfSigTemp);
+  ASSERT_EQ(f.sounding.LevelCount, MaxLevels);
+  f.Store(5, 1000, lfSigTemp);
+  f.Store(10010, 1000, lfSigTemp);
+  EXPECT_EQ(f.sounding.LevelCount, MaxLevels);
+  EXPECT_EQ(f.Faults(),
+            "Слишком много уровней в телеграмме 12345 Стр:  1 Кол:  6 TTBB\n"
+            "Слишком много уровней в телеграмме 12345 Стр:  1 Кол:  6 TTBB\n");
+  f.Store(9110, 1000, lfSigWind, 21, NoValue, 90, 5);
+  EXPECT_EQ(f.sounding.Level(MaxLevels).WindDir, 90);
+  EXPECT_EQ(f.sounding.Level(MaxLevels).Flags, lfSigTemp | lfSigWind);
+  EXPECT_EQ(f.sounding.Level(1).Pressure, 10000);
+}
+
+}  // namespace
+}  // namespace zontal

@@ -1,0 +1,188 @@
+#include "station_table.h"
+
+#include <map>
+#include <string_view>
+
+#include "util/cp866.h"
+#include "util/strings.h"
+
+namespace zontal {
+
+namespace {
+
+constexpr size_t MinColumns = 6;
+constexpr size_t MaxColumns = 9;
+constexpr std::string_view ColumnNames[MaxColumns] = {"индекс"_cp,  "широта"_cp,   "долгота"_cp,
+                                                      "высота"_cp,  "название"_cp, "группа"_cp,
+                                                      "отметка"_cp, "текст"_cp,    "код"_cp};
+
+std::string Utf8(std::string_view cp866) {
+  return Cp866ToUtf8(cp866);
+}
+
+std::string Quoted(std::string_view utf8) {
+  return "\"" + std::string(utf8) + "\"";
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ')
+    text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ')
+    text.remove_suffix(1);
+  return text;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+class TableReader {
+ public:
+  explicit TableReader(const std::string& file_name) : file_name_(file_name) {}
+
+  std::vector<CatalogEntry> Read(std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+      size_t end = text.find('\n', pos);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(pos, end - pos);
+      pos = end + 1;
+      ++line_;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (TrimBlanks(line).empty() || line.front() == '#') continue;
+      ReadStation(line);
+    }
+    if (stations_.size() < static_cast<size_t>(MinCatalogStations)) {
+      Fail(Utf8("всего "_cp) + std::to_string(stations_.size()) +
+           Utf8(" станций, в каталоге их должно быть от 231 до 255"_cp));
+    }
+    return std::move(stations_);
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& message_utf8) const {
+    throw TableError(file_name_ + ":" + std::to_string(line_) + ": " + message_utf8);
+  }
+  [[noreturn]] void FailColumn(size_t column, std::string_view what_cp866) const {
+    Fail(Utf8("столбец "_cp) + Quoted(Utf8(ColumnNames[column])) + ": " + Utf8(what_cp866));
+  }
+
+  void ReadStation(std::string_view line) {
+    if (!IsValidUtf8(line)) Fail(Utf8("строка не в UTF-8"_cp));
+    std::vector<std::string_view> columns = Split(line, '\t');
+    if (columns.size() < MinColumns) FailColumn(columns.size(), "нет такого столбца"_cp);
+    if (columns.size() > MaxColumns) {
+      Fail(Utf8("больше "_cp) + std::to_string(MaxColumns) + Utf8(" столбцов"_cp));
+    }
+    for (size_t i = 0; i < MinColumns; ++i) {
+      if (TrimBlanks(columns[i]).empty()) FailColumn(i, "пусто"_cp);
+    }
+    if (stations_.size() == static_cast<size_t>(CatalogTableSize)) {
+      Fail(Utf8("станция сверх 255, больше в каталоге не помещается"_cp));
+    }
+    CatalogEntry station;
+    ReadIndices(columns[0], station);
+    station.Latitude = ReadReal(columns[1], 1, -90, 90);
+    station.Longitude = ReadReal(columns[2], 2, -180, 180);
+    station.Elevation = ReadReal(columns[3], 3, -32768, 32767);
+    station.Name = ReadText(columns[4], 4);
+    if (station.Name.find('|') != std::string::npos) FailColumn(4, "знак \"|\" в названии"_cp);
+    if (station.Name.size() > CatalogNameLength) station.Name.resize(CatalogNameLength);
+    station.Group = ReadText(columns[5], 5);
+    if (station.Group.size() > CatalogNameLength) FailColumn(5, "длиннее 25 знаков"_cp);
+    std::string_view mark = columns.size() > 6 ? TrimBlanks(columns[6]) : "";
+    if (mark == "1") {
+      station.Mark = 1;
+    } else if (!mark.empty() && mark != "0") {
+      FailColumn(6, "не 0 и не 1"_cp);
+    }
+    CheckGroupMark(station);
+    if (columns.size() > 7 && !columns[7].empty()) {
+      station.Text = ReadText(columns[7], 7);
+      if (station.Text.size() > ShortTextLength) FailColumn(7, "длиннее 10 знаков"_cp);
+    }
+    std::string_view code = columns.size() > 8 ? TrimBlanks(columns[8]) : "";
+    if (!code.empty()) {
+      if (code.size() > 4 || code.find_first_not_of("0123") != std::string_view::npos) {
+        FailColumn(8, "не из четырёх цифр от 0 до 3"_cp);
+      }
+      station.DigitCode = static_cast<uint16_t>(std::stoi(std::string(code)));
+    }
+    stations_.push_back(std::move(station));
+  }
+
+  void ReadIndices(std::string_view column, CatalogEntry& station) {
+    for (std::string_view part : Split(column, ',')) {
+      std::string_view figures = TrimBlanks(part);
+      if (figures.size() != 5 || figures.find_first_not_of("0123456789") != std::string::npos) {
+        Fail(Utf8("индекс "_cp) + Quoted(figures) + Utf8(" не из пяти цифр"_cp));
+      }
+      int32_t index = std::stoi(std::string(figures));
+      auto [seen, fresh] = index_lines_.emplace(index, line_);
+      if (!fresh) {
+        Fail(Utf8("индекс "_cp) + std::string(figures) + Utf8(" уже есть в строке "_cp) +
+             std::to_string(seen->second));
+      }
+      if (index_lines_.size() > static_cast<size_t>(CatalogTableSize)) {
+        Fail(Utf8("индекс сверх 255, больше в каталоге не помещается"_cp));
+      }
+      station.Indices.push_back(index);
+    }
+  }
+
+  float ReadReal(std::string_view column, size_t number, float low, float high) const {
+    float value = 0;
+    if (!ParseCatalogReal(TrimBlanks(column), value) || value < low || value > high) {
+      std::string what("не число от "_cp);
+      what += FormatCatalogReal(low) + std::string(" до "_cp) + FormatCatalogReal(high);
+      FailColumn(number, what);
+    }
+    return value;
+  }
+
+  // The column's UTF-8 text in code page 866; control characters and characters that the code
+  // page lacks are faults.
+  std::string ReadText(std::string_view column, size_t number) const {
+    std::string text;
+    size_t pos = 0;
+    while (pos < column.size()) {
+      char32_t u = NextUtf8(column, pos);
+      int c = u < 32 ? -1 : UnicodeToCp866(u);
+      if (c < 0) FailColumn(number, "знак, которого нет в кодовой странице 866"_cp);
+      text.push_back(static_cast<char>(c));
+    }
+    return text;
+  }
+
+  void CheckGroupMark(const CatalogEntry& station) {
+    auto [known, fresh] = group_marks_.emplace(station.Group, std::pair{station.Mark, line_});
+    if (!fresh && known->second.first != station.Mark) {
+      FailColumn(6, std::string("не та, что у группы в строке "_cp) +
+                        std::to_string(known->second.second));
+    }
+  }
+
+  std::string file_name_;
+  int line_ = 0;
+  std::vector<CatalogEntry> stations_;
+  std::map<int32_t, int> index_lines_;
+  std::map<std::string, std::pair<uint8_t, int>> group_marks_;
+};
+
+}  // namespace
+
+std::vector<CatalogEntry> ReadStationTable(const std::string& text, const std::string& file_name) {
+  return TableReader(file_name).Read(text);
+}
+
+}  // namespace zontal

@@ -1,0 +1,23 @@
+// The station table from which zontal-catalog writes STATION.CAT: UTF-8, tab-separated, one
+// station a line, "#" starting a comment line.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_format.h"
+
+namespace zontal {
+
+// A fault in the table; the message (code page 866) names the file and the line.
+struct TableError : std::runtime_error {
+  explicit TableError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Reads the whole table `text` of the file `file_name` (shown in messages as given) into the
+// stations of a catalogue, checking everything the catalogue needs. Names are cut to 25
+// characters. Throws TableError.
+std::vector<CatalogEntry> ReadStationTable(const std::string& text, const std::string& file_name);
+
+}  // namespace zontal
