@@ -1,6 +1,7 @@
 // The interactive program: brings the modules up in their fixed order, works in TLG, and
 // comes back to the start directory.
 #include "catalog/station_catalog.h"
+#include "input/telegram_input.h"
 #include "util/dates.h"
 #include "util/directories.h"
 #include "util/error_reporting.h"
@@ -12,10 +13,13 @@ int main() {
   ExitChain exit_chain;
   try {
     DateDefaults date_defaults = DateDefaults::FromSystem();
-    (void)date_defaults;
     errors.Init(exit_chain);
-    StationCatalog catalog;  // read in the start directory, before TLG
-    catalog.Load("STATION.CAT", errors);
+    // The telegram input: DefaultMonth 13 and the catalogue, read in the start directory before
+    // TLG. The selection run, made with the windows' devices, starts with TermDate today.
+    StationCatalog catalog;
+    InitTelegramInput(date_defaults, catalog, errors);
+    const DayNumber term_date = TodayNumber();
+    (void)term_date;
     StartDirectory start;
     start.Enter("TLG");
     start.Return();

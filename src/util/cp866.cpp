@@ -4,12 +4,6 @@
 
 namespace zontal {
 
-namespace {
-
-
-
-}  // namespace
-
 char32_t Cp866ToUnicode(unsigned char c, bool glyphs) {
   if (c >= 0x80) return detail::kCp866High[c - 0x80];
   if (glyphs) {
@@ -89,34 +83,59 @@ char32_t NextUtf8(std::string_view text, size_t& pos) {
   return u;
 }
 
-bool IsValidUtf8(std::string_view text) {
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t start = pos;
-    char32_t u = NextUtf8(text, pos);
-    if (u == 0xFFFD) {
-      // A real U+FFFD is three bytes long; a malformed sequence advances one.
-      if (pos - start != 3) return false;
+void Utf8Validator::FeedBeyondAscii(unsigned char b) {
+  if (!valid_) return;
+  if (need_ > 0) {
+    if (b < low_ || b > high_) {
+      valid_ = false;
+      return;
     }
+    low_ = 0x80, high_ = 0xBF;
+    --need_;
+    return;
   }
-  return true;
+  if (b < 0x80) return;
+  beyond_ascii_ = true;
+  // The first continuation byte's range excludes overlong forms, surrogates and values
+  // beyond U+10FFFF.
+  if (b >= 0xC2 && b <= 0xDF) {
+    need_ = 1;
+  } else if (b == 0xE0) {
+    need_ = 2, low_ = 0xA0;
+  } else if (b == 0xED) {
+    need_ = 2, high_ = 0x9F;
+  } else if (b >= 0xE1 && b <= 0xEF) {
+    need_ = 2;
+  } else if (b == 0xF0) {
+    need_ = 3, low_ = 0x90;
+  } else if (b == 0xF4) {
+    need_ = 3, high_ = 0x8F;
+  } else if (b >= 0xF1 && b <= 0xF3) {
+    need_ = 3;
+  } else {
+    valid_ = false;
+  }
+}
+
+bool IsValidUtf8(std::string_view text) {
+  Utf8Validator check;
+  for (char c : text)
+    check.Feed(static_cast<unsigned char>(c));
+  return check.Valid();
 }
 
 bool IsUtf8BeyondAscii(std::string_view text) {
-  bool beyond = false;
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      beyond = true;
-      break;
-    }
-  }
-  return beyond && IsValidUtf8(text);
+  Utf8Validator check;
+  for (char c : text)
+    check.Feed(static_cast<unsigned char>(c));
+  return check.Valid() && check.BeyondAscii();
 }
 
 std::string Cp866ToUtf8(std::string_view text, bool glyphs) {
   std::string out;
   out.reserve(text.size() * 2);
-  for (char c : text) AppendUtf8(out, Cp866ToUnicode(static_cast<unsigned char>(c), glyphs));
+  for (char c : text)
+    AppendUtf8(out, Cp866ToUnicode(static_cast<unsigned char>(c), glyphs));
   return out;
 }
 

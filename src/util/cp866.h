@@ -47,6 +47,27 @@ std::string Cp866ToUtf8(std::string_view text, bool glyphs = false);
 // Each character without a code page 866 form becomes `missing`.
 std::string Utf8ToCp866(std::string_view text, char missing = '\0');
 
+// Checks UTF-8 well-formedness one byte at a time, for text too long to hold.
+class Utf8Validator {
+ public:
+  void Feed(unsigned char b) {
+    if (b < 0x80 && need_ == 0) return;
+    FeedBeyondAscii(b);
+  }
+  // Well-formed so far and not inside a character.
+  bool Valid() const { return valid_ && need_ == 0; }
+  // At least one byte outside ASCII was fed.
+  bool BeyondAscii() const { return beyond_ascii_; }
+
+ private:
+  void FeedBeyondAscii(unsigned char b);
+
+  int need_ = 0;                            // continuation bytes still due
+  unsigned char low_ = 0x80, high_ = 0xBF;  // range of the next continuation byte
+  bool valid_ = true;
+  bool beyond_ascii_ = false;
+};
+
 // True when `text` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 // True when `text` is well-formed UTF-8 and holds at least one character outside ASCII.

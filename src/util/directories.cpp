@@ -13,18 +13,20 @@ namespace zontal {
 
 namespace {
 
-[[noreturn]] void Fail(int error, const std::string& what_utf8) {
+[[noreturn]] void Fail(int error, const std::string& what_utf8, int report_fd = 1) {
   int code = DosErrorOf(error);
   std::string line = "Ошибка ввода-вывода " + std::to_string(code) + ": " + what_utf8 + " (" +
                      std::strerror(error) + ")\n";
-  ssize_t ignored = ::write(1, line.data(), line.size());
+  ssize_t ignored = ::write(report_fd, line.data(), line.size());
   (void)ignored;
   throw ProgramExit{code};
 }
 
 }  // namespace
 
-int DosErrorOf(int error) { return (error == ENOENT || error == ENOTDIR) ? 3 : 5; }
+int DosErrorOf(int error) {
+  return (error == ENOENT || error == ENOTDIR) ? 3 : 5;
+}
 
 StartDirectory::StartDirectory() : fd_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
 
@@ -32,8 +34,8 @@ StartDirectory::~StartDirectory() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void StartDirectory::Enter(const std::string& name) {
-  if (::chdir(name.c_str()) != 0) Fail(errno, "не могу войти в каталог " + name);
+void StartDirectory::Enter(const std::string& name, int report_fd) {
+  if (::chdir(name.c_str()) != 0) Fail(errno, "не могу войти в каталог " + name, report_fd);
 }
 
 void StartDirectory::Return() {

@@ -13,10 +13,10 @@ class StartDirectory {
   StartDirectory(const StartDirectory&) = delete;
   StartDirectory& operator=(const StartDirectory&) = delete;
 
-  // Changes into `name` below the start directory. On failure writes one line to standard output
-  // and throws ProgramExit with the DOS error number: 3 when it does not exist or is not a
-  // directory, 5 when it cannot be entered.
-  void Enter(const std::string& name);
+  // Changes into `name` below the start directory. On failure writes one line to `report_fd`
+  // (standard output) and throws ProgramExit with the DOS error number: 3 when it does not exist
+  // or is not a directory, 5 when it cannot be entered.
+  void Enter(const std::string& name, int report_fd = 1);
   // Changes back to the start directory, failing in the same way.
   void Return();
 

@@ -32,6 +32,31 @@ TEST(Cp866, Utf8Validity) {
   EXPECT_TRUE(IsValidUtf8("\xef\xbf\xbd"));
   EXPECT_FALSE(IsUtf8BeyondAscii("TTAA 12345"));
   EXPECT_TRUE(IsUtf8BeyondAscii("ТТАА 12345"));
+  EXPECT_FALSE(IsValidUtf8("\xe0\x80\x80"));      // overlong
+  EXPECT_FALSE(IsValidUtf8("\xed\xa0\x80"));      // surrogate
+  EXPECT_FALSE(IsValidUtf8("\xf4\x90\x80\x80"));  // beyond U+10FFFF
+  EXPECT_FALSE(IsValidUtf8("\xf5\x80\x80\x80"));
+  EXPECT_TRUE(IsValidUtf8("\xf4\x8f\xbf\xbf"));
+  // Code page 866 "сАБ" happens to be a well-formed three-byte character.
+  EXPECT_TRUE(IsValidUtf8("сАБ"_cp));
+}
+
+TEST(Cp866, ValidatorTakesOneByteAtATime) {
+  Utf8Validator check;
+  check.Feed('T');
+  EXPECT_FALSE(check.BeyondAscii());
+  for (char c : std::string("Ж"))
+    check.Feed(static_cast<unsigned char>(c));
+  EXPECT_TRUE(check.Valid());
+  EXPECT_TRUE(check.BeyondAscii());
+  check.Feed(0xD0);
+  EXPECT_FALSE(check.Valid());  // inside a character
+  check.Feed(0x96);
+  EXPECT_TRUE(check.Valid());
+  check.Feed(0x80);
+  EXPECT_FALSE(check.Valid());
+  check.Feed('A');
+  EXPECT_FALSE(check.Valid());  // once broken, stays broken
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# zontal-batch over a bulletin of about 20 MB (the Galeão parts A to D, re-addressed to every
+# station of the sample catalogue, ten terms, with bulletin lines and NIL reports between), with
+# protocol and observations written to files, timed against `wc -w` on the same file.
+# Target: at most 5 times the time of wc -w, peak memory under 20 MB.
+set -euo pipefail
+build=$(realpath "${1:?usage: bench/batch_bench.sh BUILD_DIR}")
+repo=$(realpath "$(dirname "$0")/..")
+batch=$build/zontal-batch
+[ -x "$batch" ] || { echo "batch_bench: no $batch"; exit 0; }
+# BENCH_DIR keeps the workspace (bulletin and outputs) for a closer look.
+if [ -n "${BENCH_DIR:-}" ]; then
+  work=$(realpath "$BENCH_DIR")
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
+mkdir -p "$work/TLG"
+cp "$repo/sample/STATION.CAT" "$work/"
+target_bytes=${BULLETIN_BYTES:-20000000}
+
+# Parts A to D of Galeão.
+template=$(tr -d '\r' <"$repo/tests/data/SBGL-2026111100.txt" | grep -v '^$')
+awk -v target="$target_bytes" -v template="$template" '
+  BEGIN {
+    n = split(template, lines, "\n")
+    while ((getline line < ARGV[1]) > 0) {
+      if (++row == 1) { split(line, header, " "); count = header[2]; continue }
+      if (row > count + 1) break
+      split(line, f, " ")
+      stations[++ns] = sprintf("%05d", f[1])
+    }
+    ARGV[1] = ""
+    days[1] = 11; days[2] = 12; days[3] = 13; days[4] = 14; days[5] = 15
+    hours[1] = "00"; hours[2] = "12"
+    written = 0
+    for (round = 1; written < target; round++) {
+      for (t = 1; t <= 10 && written < target; t++) {
+        yy = days[int((t + 1) / 2)] + 50; gg = hours[(t - 1) % 2 + 1]
+        out("ZCZC " round t); out("USRS01 RUMS " yy - 50 gg "00")
+        for (s = 1; s <= ns && written < target; s++) {
+          if (s % 50 == 0) { out("TTAA " yy gg "/ " stations[s] " NIL="); continue }
+          for (i = 1; i <= n; i++) {
+            line = lines[i]
+            if (line ~ /^TT(AA|BB|CC|DD) /) {
+              line = substr(line, 1, 5) yy gg substr(line, 10, 2) stations[s] substr(line, 17)
+            }
+            out(line)
+          }
+        }
+        out("NNNN")
+      }
+    }
+  }
+  function out(text) { printf "%s\r\n", text; written += length(text) + 2 }
+' "$work/STATION.CAT" >"$work/TLG/BULLETIN.TXT"
+bytes=$(stat -c %s "$work/TLG/BULLETIN.TXT")
+
+# Seconds and peak resident kilobytes of a command, from /usr/bin/time when it is there.
+measure() {
+  if [ -x /usr/bin/time ]; then
+    /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt"
+    cat "$work/time.txt"
+  else
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>"$work/stderr.txt"
+    end=$(date +%s.%N)
+    echo "$(echo "$end - $start" | bc) ?"
+  fi
+}
+
+cd "$work"
+wc_figures=$(measure wc -w TLG/BULLETIN.TXT)
+run_figures=$(measure "$batch" --today=2026-11-10 --save=none --protocol protocol.txt \
+  --observations observations.txt BULLETIN.TXT)
+summary=$(tail -n 1 "$work/stderr.txt")
+save_figures=$(measure "$batch" --today=2026-11-10 --protocol protocol.txt \
+  --observations observations.txt BULLETIN.TXT)
+read -r wc_s _ <<<"$wc_figures"
+read -r run_s run_kb <<<"$run_figures"
+read -r save_s save_kb <<<"$save_figures"
+echo "== batch_bench: bulletin of $bytes bytes"
+echo "   $summary"
+echo "   wc -w:                         ${wc_s} s"
+echo "   zontal-batch (--save=none):    ${run_s} s, peak ${run_kb} KB," \
+  "$(awk -v a="$run_s" -v b="$wc_s" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "?" }')x wc -w"
+echo "   zontal-batch (saving results): ${save_s} s, peak ${save_kb} KB"
+echo "   protocol $(stat -c %s protocol.txt) bytes, observations $(stat -c %s observations.txt) bytes"

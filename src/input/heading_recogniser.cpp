@@ -1,0 +1,173 @@
+#include "input/heading_recogniser.h"
+
+#include <array>
+#include <string>
+
+#include "input/telegram_reader.h"
+#include "util/cp866.h"
+#include "util/strings.h"
+
+namespace zontal {
+
+namespace {
+
+// Why a station sent NIL, by the indicator Id: "0".."9", then "/".
+constexpr std::array<std::string_view, 11> NilReason = {
+    "Отсутств. химикатов "_cp, "Плановые работы     "_cp, "Метеоусловия        "_cp,
+    "Запрет              "_cp, "Нет энергии         "_cp, "Отказ оборудования  "_cp,
+    "Нет связи           "_cp, "Вина станции        "_cp, "Отсутств.радиозондов"_cp,
+    "Отсутствие оболочек "_cp, "Нет данных над 100мб"_cp,
+};
+
+constexpr CharSet Blank(" ");
+constexpr CharSet TabOrBlank("\t ");
+
+int MarkerPosition(const std::string& line, const std::string& w1) {
+  return FindPos("РР"_cp, line) | FindPos("ПП"_cp, line) | FindPos("PP", line) |
+         FindPos("ТТ"_cp, w1) | FindPos("TT", w1);
+}
+
+int PartPosition(const std::string& line) {
+  static constexpr std::string_view Pairs[] = {"ВВ"_cp, "СС"_cp, "ДД"_cp, "DD",    "ЦЦ"_cp,
+                                               "CC",    "ББ"_cp, "BB",    "АА"_cp, "AA"};
+  int position = 0;
+  for (std::string_view pair : Pairs)
+    position |= FindPos(pair, line);
+  return position;
+}
+
+// The value that ParseInt16 leaves: the number, or the position of the first bad character.
+int16_t ParsedOrPosition(std::string_view text) {
+  int16_t value = 0;
+  ParseInt16(text, value);
+  return value;
+}
+
+std::string Field(std::string_view text, size_t from, size_t count) {
+  return from < text.size() ? std::string(text.substr(from, count)) : std::string();
+}
+
+}  // namespace
+
+void HeadingRecogniser::Doubt(std::string_view title) {
+  uint16_t answer = AskDoubt(dialogs_, title, c_.CurrentLine);
+  if (answer == cmOK || answer == cmYes) {
+    f_.ReadNext = false;
+  } else if (answer == cmNo) {
+    f_.StopRequested = true;
+  }
+}
+
+HeadingResult HeadingRecogniser::RecogniseHeading() {
+  f_.HeadingAcceptedAsIs = false;
+  const std::string& line = c_.CurrentLine;
+  if (IsGroupLine(line)) return HeadingResult::None;
+
+  // Heading form: TT or PP (Latin or Cyrillic) at position 1, a part pair at position 3.
+  const std::string w1 = NthWord(1, line, Blank);
+  if (MarkerPosition(line, w1) != 1 || PartPosition(line) != 3) {
+    if (!f_.InTelegram) Doubt("Сомнительный заголовок телеграммы"_cp);
+    return HeadingResult::None;
+  }
+
+  // Day and hour. A day of 51 to 81 is the day plus 50, with speeds in knots.
+  const std::string w2 = NthWord(2, line, Blank);
+  int16_t yy = ParsedOrPosition(Field(w2, 0, 2));
+  if (yy >= 51 && yy <= 81) yy = static_cast<int16_t>(yy - 50);
+  if (yy < 1 || yy > 31) {
+    Doubt("Не могу определить или сомнительно YY:"_cp);
+    return HeadingResult::None;
+  }
+  const int16_t gg = ParsedOrPosition(Field(w2, 2, 2));
+  if (gg != 0 && gg != 6 && gg != 12 && gg != 18) {
+    Doubt("Не могу определить или сомнительно GG:"_cp);
+    return HeadingResult::None;
+  }
+
+  if (c_.TermDay != yy || c_.TermHourIndex * 6 != gg || f_.ForceNewTerm) SettleTerm(yy, gg);
+
+  uint8_t station = 0;
+  int32_t index = 0;
+  if (ParseInt32(NthWord(3, line, TabOrBlank), index)) {
+    f_.HeadingIndex = index;
+    station = catalog_.FindStation(index);
+  }
+  if (station == 0) {
+    Doubt("Не могу определить или неизвестный индекс:"_cp);
+    return HeadingResult::None;
+  }
+
+  if (FindPos("NIL", line) != 0) {
+    if (w2.size() != 5 || !(w2[4] == '/' || (w2[4] >= '0' && w2[4] <= '9'))) {
+      return HeadingResult::None;
+    }
+    ReportNil(station, w1, w2);
+    return HeadingResult::NilReport;
+  }
+
+  // The groups after the part indicator.
+  if (!IsGroupLine(Field(line, 5, std::string::npos))) {
+    switch (AskDoubt(dialogs_, "Сомнительная строка телеграммы"_cp, c_.CurrentLine)) {
+      case cmYes:
+        f_.HeadingAcceptedAsIs = true;
+        break;
+      case cmOK:
+        // The line as edited is examined again, so that a corrected heading is taken.
+        f_.ReadNext = false;
+        return HeadingResult::None;
+      case cmNo:
+        f_.StopRequested = true;
+        return HeadingResult::None;
+      default:
+        return HeadingResult::None;
+    }
+  }
+
+  commands_.DisableCommand(cmEditTelegram);
+  f_.InTelegram = true;
+  return HeadingResult::Telegram;
+}
+
+void HeadingRecogniser::SettleTerm(int16_t yy, int16_t gg) {
+  c_.TermHourIndex = static_cast<uint8_t>(gg / 6);
+  f_.ForceNewTerm = false;
+  if (c_.TermDay != yy) {
+    // A day far from the current one means that the month has turned.
+    int months = 0;
+    if (yy < 10 && c_.TermDay > 20) {
+      months = 1;
+    } else if (yy > 20 && c_.TermDay < 10) {
+      months = -1;
+    }
+    if (months != 0) {
+      int16_t month = 0, year = 0;
+      DecodeDayNumber(ShiftDayNumber(c_.TermDate, 0, static_cast<int16_t>(months), 0), c_.TermDay,
+                      month, year);
+      c_.TermDate = EncodeDayNumber(yy, month, year);
+    } else {
+      c_.TermDate = EncodeDayNumber(yy, c_.TermMonth, c_.TermYear);
+    }
+  }
+  if (!dialogs_.NewTermDialog(c_.TermDate, c_.TermHourIndex)) return;
+  DecodeDayNumber(c_.TermDate, c_.TermDay, c_.TermMonth, c_.TermYear);
+  c_.CurrentTerm = store_.SelectTerm(c_.TermDate, c_.TermHourIndex, boxes_);
+}
+
+void HeadingRecogniser::ReportNil(uint8_t station, const std::string& w1, const std::string& w2) {
+  const size_t reason = w2[4] == '/' ? 10 : static_cast<size_t>(w2[4] - '0');
+  std::string text(NilReason[reason]);
+  text += " NIL ";
+  text += catalog_.StationName(station);
+  text += ' ';
+  text += w1;
+  text += PadLeft(FormatInt(c_.TermDay), ' ', 3);
+  text += '/';
+  text += FormatInt(c_.TermMonth);
+  text += '/';
+  text += FormatInt(c_.TermYear);
+  text += '-';
+  text += PadLeft(TermLabelOf(c_.TermHourIndex), ' ', 3);
+  protocol_.WriteLine(text);
+}
+
+}  // namespace zontal

@@ -1,0 +1,45 @@
+// The state that the heading recogniser and the selection run share: the line under
+// examination, the term context and the flags of a run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "util/dates.h"
+
+namespace zontal {
+
+// The standard hours by hour index.
+inline constexpr std::array<std::string_view, 4> TermLabel = {"00", "06", "12", "18"};
+inline std::string_view TermLabelOf(int hour_index) {
+  return TermLabel.at(static_cast<size_t>(hour_index));
+}
+
+struct SelectionContext {
+  std::string CurrentLine;     // the normalised line under examination
+  uint8_t CurrentStation = 0;  // the station of the telegram being collected or decoded
+  uint8_t CurrentTerm = 0;     // the term block into which telegrams are filed; 0 none
+  // The term context; it persists from one run to the next.
+  DayNumber TermDate = NoDate;
+  int16_t TermDay = 0;
+  int16_t TermMonth = 0;
+  int16_t TermYear = 0;  // four figures
+  uint8_t TermHourIndex = 0;
+};
+
+struct RunFlags {
+  int32_t HeadingIndex = 0;   // the station index of the last heading read
+  bool InTelegram = false;    // a telegram is being collected
+  bool ReadNext = true;       // false: the run examines the same line again
+  bool AcceptedAsIs = false;  // the open telegram goes to the editor undecoded
+  // The heading just recognised had its rest accepted as is; taken over by its telegram when
+  // it starts, so that it never falls on the telegram that the heading closes.
+  bool HeadingAcceptedAsIs = false;
+  bool StopRequested = false;    // the operator chose to stop
+  bool ForceNewTerm = false;     // the next heading asks for its term even if it is the current one
+  bool TelegramPending = false;  // a telegram was started and is not closed yet
+};
+
+}  // namespace zontal

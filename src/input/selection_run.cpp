@@ -1,0 +1,324 @@
+#include "input/selection_run.h"
+
+#include <cmath>
+
+#include "input/result_files.h"
+#include "util/cp866.h"
+#include "util/strings.h"
+
+namespace zontal {
+
+namespace {
+
+constexpr uint16_t LongTelegramLimit = 7992;
+constexpr CharSet Blank(" ");
+
+// A file name in the system's encoding as the program shows it, in code page 866.
+std::string DisplayName(const std::string& path) {
+  return IsUtf8BeyondAscii(path) ? Utf8ToCp866(path, '?') : path;
+}
+
+}  // namespace
+
+SelectionRun::SelectionRun(Decoder& decoder, const StationCatalog& catalog,
+                           const Settings& settings, TextOutput& protocol, TextOutput& source_text,
+                           MessageBoxes& boxes, Commands& commands, SelectionDialogs& dialogs,
+                           DayNumber term_date, size_t record_limit)
+    : decoder_(decoder),
+      catalog_(catalog),
+      settings_(settings),
+      protocol_(protocol),
+      source_text_(source_text),
+      boxes_(boxes),
+      commands_(commands),
+      dialogs_(dialogs),
+      store_(record_limit),
+      recogniser_(context_, flags_, store_, catalog, dialogs, boxes, commands, protocol) {
+  context_.TermDate = term_date;
+}
+
+bool SelectionRun::OpenTelegramFile(const std::string& path) {
+  if (data_present_) FreeTermStore();
+  if (!reader_.Open(path)) return false;
+  file_name_ = DisplayName(path);
+  source_text_.WriteLine(file_name_);
+  commands_.EnableCommand(cmSelection);
+  return true;
+}
+
+void SelectionRun::FreeTermStore() {
+  store_.Clear();
+  reader_.Close();
+  data_present_ = false;
+  context_.CurrentTerm = 0;
+  commands_.DisableCommand(cmSelection);
+  commands_.DisableCommand(cmEditTelegram);
+}
+
+void SelectionRun::StartAfresh() {
+  data_present_ = true;
+  reached_end_ = false;
+  flags_ = RunFlags{};
+  flags_.ForceNewTerm = true;
+  decoder_.Buffer().Clear();
+  context_.CurrentTerm = 0;
+  store_.Clear();
+  context_.TermHourIndex = 2;
+  DecodeDayNumber(context_.TermDate, context_.TermDay, context_.TermMonth, context_.TermYear);
+  commands_.DisableCommand(cmEditTelegram);
+  held_ = HeldTelegram{};
+  counts_ = RunCounts{};
+  told_high_station_ = told_elevation_ = false;
+}
+
+void SelectionRun::Run() {
+  flags_.StopRequested = false;
+  if (!reader_.IsOpen()) return;
+  if (!data_present_) StartAfresh();
+  for (;;) {
+    // A line kept for a second look is examined even at the end of the file.
+    if (flags_.ReadNext && reader_.AtEnd()) {
+      if (reader_.Failed()) {
+        ReadFailure();
+      } else {
+        EndOfFile();
+      }
+      return;
+    }
+    if (!settings_.Pauses && dialogs_.PollStopRequest()) return;
+    if (flags_.ReadNext) {
+      if (!reader_.ReadTelegramLine(context_.CurrentLine, source_text_)) {
+        ReadFailure();
+        return;
+      }
+    } else {
+      flags_.ReadNext = true;
+    }
+
+    switch (recogniser_.RecogniseHeading()) {
+      case HeadingResult::NilReport:
+        ++counts_.NilReports;
+        // A NIL line closes an open telegram as the end of the file would.
+        if (flags_.InTelegram && CloseTelegram(CloseForm::End)) return;
+        flags_.InTelegram = false;
+        continue;
+      case HeadingResult::Telegram:
+        if (flags_.TelegramPending) {
+          flags_.TelegramPending = false;
+          if (CloseTelegram(CloseForm::Heading)) return;
+        }
+        if (StartTelegram()) return;
+        continue;
+      case HeadingResult::None:
+        break;
+    }
+
+    if (flags_.StopRequested) return;
+    if (!flags_.InTelegram) continue;  // lines outside telegrams are passed over
+    if (!IsGroupLine(context_.CurrentLine)) {
+      switch (AskDoubt(dialogs_, "Сомнительная строка"_cp, context_.CurrentLine)) {
+        case cmYes:
+          // Kept as it stands; it never ends the telegram, even with "=".
+          flags_.AcceptedAsIs = true;
+          if (AddLine()) return;
+          continue;
+        case cmOK:
+          // The line as edited is examined again, so that a corrected line is taken.
+          flags_.ReadNext = false;
+          continue;
+        case cmNo:
+          flags_.ReadNext = false;
+          return;
+        default:
+          continue;  // the line is dropped
+      }
+    }
+    if (AddLine()) return;
+    if (context_.CurrentLine.find('=') != std::string::npos && CloseTelegram(CloseForm::Equals)) {
+      return;
+    }
+  }
+}
+
+int16_t SelectionRun::StationHeight(uint8_t station) {
+  const double elevation = std::trunc(static_cast<double>(catalog_.StationElevation(station)));
+  if (elevation >= -32768.0 && elevation <= 32767.0) return static_cast<int16_t>(elevation);
+  if (!told_elevation_) {
+    told_elevation_ = true;
+    boxes_.MessageBox(BoxKind::Information,
+                      std::string("\x03Высота станции вне пределов:\r\x03"_cp) +
+                          FormatInt(catalog_.StationIndexOf(station)) + " " +
+                          catalog_.StationName(station),
+                      mbOK);
+  }
+  if (std::isnan(elevation)) return 0;
+  return elevation < 0 ? int16_t{-32768} : int16_t{32767};
+}
+
+bool SelectionRun::StartTelegram() {
+  flags_.TelegramPending = true;
+  flags_.AcceptedAsIs = flags_.HeadingAcceptedAsIs;
+  flags_.HeadingAcceptedAsIs = false;
+  const uint8_t station = catalog_.FindStation(flags_.HeadingIndex);
+  context_.CurrentStation = station;
+  ++counts_.Started;
+
+  uint8_t term = context_.CurrentTerm;
+  if (term != 0 && !TermBlock::HasSlot(station)) {
+    term = 0;  // a station beyond the term blocks' slots is decoded but never kept
+    if (!told_high_station_) {
+      told_high_station_ = true;
+      boxes_.MessageBox(BoxKind::Information,
+                        std::string("\x03Номер станции больше 231:\r\x03"_cp) +
+                            FormatInt(flags_.HeadingIndex) + " " + catalog_.StationName(station) +
+                            std::string(" не сохраняется"_cp),
+                        mbOK);
+    }
+  }
+
+  std::string progress = FormatInt(term);
+  progress += PadLeft(FormatInt(flags_.HeadingIndex), ' ', 6);
+  progress += ' ';
+  progress += catalog_.StationName(station);
+  progress += ' ';
+  progress += NthWord(1, context_.CurrentLine, Blank);
+  progress += PadLeft(FormatInt(context_.TermDay), ' ', 3);
+  progress += '/';
+  progress += FormatInt(context_.TermMonth);
+  progress += '/';
+  progress += FormatInt(context_.TermYear);
+  progress += '-';
+  progress += PadLeft(TermLabelOf(context_.TermHourIndex), ' ', 3);
+  protocol_.Write(progress);
+
+  held_ = HeldTelegram{station,
+                       term,
+                       context_.TermDay,
+                       context_.TermMonth,
+                       context_.TermYear,
+                       context_.TermHourIndex,
+                       StationHeight(station)};
+
+  if (term != 0) {
+    TermBlock& block = store_.Block(term);
+    SoundingRecord* record = store_.CreateRecord(block, station);
+    if (record == nullptr) {
+      protocol_.EndLine();
+      boxes_.MessageBox(BoxKind::Error, "\aИсчерпана память:"_cp, mbYes);
+      // The rest of this telegram is passed over up to the next heading.
+      context_.CurrentTerm = 0;
+      held_.Term = 0;
+      flags_.InTelegram = false;
+      flags_.TelegramPending = false;
+      return true;
+    }
+    protocol_.Write(":" + FormatInt(block.Count));
+    decoder_.CurrentSounding() = *record;
+  } else {
+    decoder_.CurrentSounding() = SoundingRecord{};
+  }
+  protocol_.EndLine();
+
+  decoder_.Buffer().Clear();
+  if (AddLine()) return true;
+  return context_.CurrentLine.find('=') != std::string::npos && CloseTelegram(CloseForm::Equals);
+}
+
+bool SelectionRun::AddLine() {
+  const std::string line = TrimTrailing(context_.CurrentLine);
+  TelegramBuffer& buffer = decoder_.Buffer();
+  if (buffer.Length >= LongTelegramLimit ||
+      static_cast<size_t>(buffer.Length) + line.size() + 2 > TelegramCapacity) {
+    boxes_.MessageBox(BoxKind::Error, "Невозможно длинная телеграмма"_cp, mbOK);
+    return true;
+  }
+  buffer.AppendLine(line);
+  return false;
+}
+
+bool SelectionRun::CloseTelegram(CloseForm form) {
+  if (form != CloseForm::Heading) {
+    flags_.InTelegram = false;
+    flags_.TelegramPending = false;
+  }
+  bool stop = false;
+  if (settings_.AutoEdit || flags_.AcceptedAsIs) {
+    flags_.AcceptedAsIs = false;
+    commands_.PostCommand(cmEditTelegram);
+    stop = true;
+  } else if (!DecodeHeldTelegram()) {
+    commands_.PostCommand(cmEditTelegram);
+    stop = true;
+  } else if (held_.Term != 0) {
+    StoreHeldSounding();
+    stop = settings_.Pauses;
+  }
+  // The new heading is examined again, and its telegram started, when the run resumes.
+  if (stop && form == CloseForm::Heading) flags_.ReadNext = false;
+  return stop;
+}
+
+bool SelectionRun::DecodeHeldTelegram() {
+  TelegramContext context;
+  if (held_.Station != 0) {
+    context.StationIndex = catalog_.StationIndexOf(held_.Station);
+    context.StationName = catalog_.StationName(held_.Station);
+  }
+  context.Day = held_.Day;
+  context.Month = held_.Month;
+  context.Year = held_.Year;
+  context.HourIndex = held_.HourIndex;
+  decoder_.State().StationHeight = held_.Height;
+  const bool clean = decoder_.DecodeTelegram(context);
+  held_.Decoded = true;
+  held_.Clean = clean;
+  ++(clean ? counts_.Clean : counts_.Faulty);
+  return clean;
+}
+
+bool SelectionRun::StoreHeldSounding() {
+  if (held_.Term == 0 || held_.Term > store_.TermCount() || !TermBlock::HasSlot(held_.Station)) {
+    return false;
+  }
+  std::unique_ptr<SoundingRecord>& slot = store_.Block(held_.Term).Slot(held_.Station);
+  if (!slot) return false;
+  *slot = decoder_.CurrentSounding();
+  return true;
+}
+
+bool SelectionRun::TermOfBlock(uint8_t term, DayNumber& date, uint8_t& hour_index) const {
+  if (term < 1 || term > store_.TermCount()) return false;
+  date = store_.Block(term).Date;
+  hour_index = store_.Block(term).HourIndex;
+  return true;
+}
+
+void SelectionRun::EndOfFile() {
+  // The file-finished message and the save questions come only when no telegram is open.
+  if (flags_.InTelegram && CloseTelegram(CloseForm::End)) return;
+  boxes_.MessageBox(BoxKind::Information, "\x03" + file_name_ + std::string("\r\x03Файл весь! "_cp),
+                    mbYes);
+  counts_.Terms = store_.TermCount();
+  for (int t = 1; t <= store_.TermCount(); ++t) {
+    TermBlock& block = store_.Block(t);
+    const std::string question =
+        std::string("Сохранить срок? \r\x03"_cp) + FormatDayNumber("dd/mm/yy", block.Date) + "-" +
+        std::string(TermLabelOf(block.HourIndex)) + ":" + FormatInt(block.Count);
+    const uint16_t answer = boxes_.MessageBox(BoxKind::Confirmation, question, mbYesNoCancel);
+    if (answer == cmYes) {
+      counts_.ResultFiles += WriteResultFiles(block, store_, catalog_, boxes_);
+    } else if (answer != cmNo) {
+      break;
+    }
+  }
+  FreeTermStore();
+  reached_end_ = true;
+}
+
+void SelectionRun::ReadFailure() {
+  boxes_.MessageBox(BoxKind::Information, std::string("Сбой чтения "_cp) + file_name_, mbYes);
+  FreeTermStore();
+  context_.CurrentLine.clear();
+}
+
+}  // namespace zontal

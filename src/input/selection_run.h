@@ -1,0 +1,130 @@
+// The selection run: reads the open telegram file line by line, has each telegram's heading
+// recognised, collects the telegram, has it decoded and keeps the soundings by term; at the end
+// of the file it asks which terms to save and writes their result files. It is resumable:
+// whenever the operator has to act it returns, and the next Run() goes on where it stopped.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "catalog/station_catalog.h"
+#include "decode/decoder.h"
+#include "input/heading_recogniser.h"
+#include "input/selection_context.h"
+#include "input/selection_dialogs.h"
+#include "input/telegram_reader.h"
+#include "input/term_store.h"
+#include "util/operator.h"
+#include "util/settings.h"
+#include "util/text_output.h"
+
+namespace zontal {
+
+// The telegram in the decoder's buffer: where it is filed and the term of its own heading.
+struct HeldTelegram {
+  uint8_t Station = 0;
+  uint8_t Term = 0;  // its term block; 0: decoded but not kept
+  int16_t Day = 0;
+  int16_t Month = 0;
+  int16_t Year = 0;
+  uint8_t HourIndex = 0;
+  int16_t Height = 0;    // the station's elevation in metres
+  bool Decoded = false;  // decoded at least once
+  bool Clean = false;    // the last decoding found no fault
+};
+
+// What a run did, for summaries.
+struct RunCounts {
+  int Started = 0;  // telegrams started
+  int Clean = 0;    // decodings without faults
+  int Faulty = 0;   // decodings with faults
+  int NilReports = 0;
+  int Terms = 0;  // term blocks held at the end of the file
+  int ResultFiles = 0;
+};
+
+class SelectionRun {
+ public:
+  // `term_date` is TermDate of the first run (today at start-up). `record_limit` bounds the
+  // records of the term store.
+  SelectionRun(Decoder& decoder, const StationCatalog& catalog, const Settings& settings,
+               TextOutput& protocol, TextOutput& source_text, MessageBoxes& boxes,
+               Commands& commands, SelectionDialogs& dialogs, DayNumber term_date,
+               size_t record_limit = static_cast<size_t>(MaxTerms) * TermSlots);
+
+  // Opens the telegram file `path` (the system's encoding), giving up the data of a previous
+  // file; writes its name to SourceText and enables the selection command. False, with errno
+  // set and nothing changed, when it cannot be opened.
+  bool OpenTelegramFile(const std::string& path);
+  bool FileOpen() const { return reader_.IsOpen(); }
+  // The file's name as opened, code page 866.
+  const std::string& FileName() const { return file_name_; }
+  // The run holds data of the open file.
+  bool DataPresent() const { return data_present_; }
+  // Frees every record and block, closes the file, ends the run's data and disables the
+  // selection and edit commands.
+  void FreeTermStore();
+
+  // The selection command: starts afresh after a file was opened, else resumes.
+  void Run();
+  // The last run reached the end of the file and freed the store.
+  bool ReachedEnd() const { return reached_end_; }
+
+  // For the telegram editing window, after the run has posted the edit command.
+  TelegramBuffer& Buffer() { return decoder_.Buffer(); }
+  SoundingRecord& CurrentSounding() { return decoder_.CurrentSounding(); }
+  uint8_t CurrentStation() const { return context_.CurrentStation; }
+  // The term block into which the next telegram is filed (0 none).
+  uint8_t CurrentTerm() const { return context_.CurrentTerm; }
+  // The held telegram: its station, its term block (the CurrentTerm that the editing window
+  // files under; it differs from CurrentTerm() when a new heading changed the term) and the
+  // term of its own heading.
+  const HeldTelegram& Held() const { return held_; }
+  // Date and hour index of term block `term`; false when there is no such block.
+  bool TermOfBlock(uint8_t term, DayNumber& date, uint8_t& hour_index) const;
+  // Decodes the buffer with the held telegram's own term context.
+  bool DecodeHeldTelegram();
+  // Copies CurrentSounding into the held telegram's slot; false when it has none.
+  bool StoreHeldSounding();
+
+  const SelectionContext& Context() const { return context_; }
+  const TermStore& Store() const { return store_; }
+  const RunCounts& Counts() const { return counts_; }
+
+ private:
+  enum class CloseForm { Equals, Heading, End };
+
+  void StartAfresh();
+  // Each returns true when the run must return to the operator.
+  bool StartTelegram();
+  bool AddLine();
+  bool CloseTelegram(CloseForm form);
+  void EndOfFile();
+  void ReadFailure();
+  int16_t StationHeight(uint8_t station);
+
+  Decoder& decoder_;
+  const StationCatalog& catalog_;
+  const Settings& settings_;
+  TextOutput& protocol_;
+  TextOutput& source_text_;
+  MessageBoxes& boxes_;
+  Commands& commands_;
+  SelectionDialogs& dialogs_;
+
+  SelectionContext context_;
+  RunFlags flags_;
+  TermStore store_;
+  TelegramReader reader_;
+  HeadingRecogniser recogniser_;
+  HeldTelegram held_;
+  RunCounts counts_;
+  std::string file_name_;
+  bool data_present_ = false;
+  bool reached_end_ = false;
+  bool told_high_station_ = false;  // once per run
+  bool told_elevation_ = false;     // once per run
+};
+
+}  // namespace zontal

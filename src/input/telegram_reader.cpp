@@ -1,0 +1,200 @@
+#include "input/telegram_reader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include "util/cp866.h"
+
+namespace zontal {
+
+namespace {
+
+constexpr size_t ChunkSize = 1 << 16;
+// Bytes held of a line: enough for 255 characters of UTF-8 of up to four bytes each.
+constexpr size_t HeldBytes = 4 * MaxTelegramLine + 4;
+constexpr unsigned char EndOfFileMark = 26;
+constexpr unsigned char CyrillicHa = 149;
+
+bool IsDigitOrSlash(char c) {
+  return (c >= '0' && c <= '9') || c == '/';
+}
+
+// What normalising makes of each character: itself, its capital, "#", or 0 for the blank and
+// the control characters, which become one blank at most.
+constexpr std::array<char, 256> NormalForms = [] {
+  std::array<char, 256> forms{};
+  for (int c = 0; c < 256; ++c) {
+    char form = '#';
+    if (c >= 1 && c <= 32) {
+      form = 0;
+    } else if (c == '/' || c == '=' || (c >= '0' && c <= '9') || (c >= 65 && c <= 96) ||
+               (c >= 128 && c <= 159)) {
+      form = static_cast<char>(c);
+    } else if (c >= 'a' && c <= 'z') {
+      form = static_cast<char>(c - 'a' + 'A');
+    } else if (c >= 160 && c <= 175) {
+      form = static_cast<char>(c - 32);
+    } else if (c >= 224 && c <= 239) {
+      form = static_cast<char>(c - 80);
+    }
+    forms[static_cast<size_t>(c)] = form;
+  }
+  return forms;
+}();
+
+}  // namespace
+
+std::string NormaliseLine(std::string_view raw) {
+  std::string line;
+  line.reserve(raw.size());
+  for (char ch : raw) {
+    const char form = NormalForms[static_cast<unsigned char>(ch)];
+    if (form != 0) {
+      line.push_back(form);
+    } else if (line.size() >= 2 && line.back() != ' ') {
+      line.push_back(' ');
+    }
+  }
+  if (line.size() > MaxTelegramLine) line.resize(MaxTelegramLine);
+  return line;
+}
+
+bool IsGroupLine(std::string_view s) {
+  if (s.size() > 200 || s.find('#') != std::string_view::npos) return false;
+  int c = 0;  // characters of the current group
+  for (size_t i = 1; i <= s.size(); ++i) {
+    char ch = s[i - 1];
+    if (IsDigitOrSlash(ch)) {
+      if (i % 6 == 0) return false;
+      ++c;
+    } else if (ch == ' ') {
+      if (i % 6 != 0) return false;
+      c = 0;
+    } else if (ch == '=') {
+      if (c != 0 && c != 5) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+TelegramReader::~TelegramReader() {
+  Close();
+}
+
+bool TelegramReader::Open(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  Close();
+  fd_ = fd;
+  buffer_.resize(ChunkSize);
+  pos_ = len_ = 0;
+  ended_ = false;
+  error_ = 0;
+  return true;
+}
+
+void TelegramReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  pos_ = len_ = 0;
+  ended_ = true;
+}
+
+bool TelegramReader::Refill() {
+  if (ended_ || error_ != 0 || fd_ < 0) return false;
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error_ = errno;
+      return false;
+    }
+    if (n == 0) {
+      ended_ = true;
+      return false;
+    }
+    pos_ = 0;
+    len_ = static_cast<size_t>(n);
+    return true;
+  }
+}
+
+int TelegramReader::Peek() {
+  if (pos_ == len_ && !Refill()) return -1;
+  auto c = static_cast<unsigned char>(buffer_[pos_]);
+  if (c == EndOfFileMark) {
+    ended_ = true;
+    pos_ = len_ = 0;
+    return -1;
+  }
+  return c;
+}
+
+bool TelegramReader::AtEnd() {
+  for (;;) {
+    int c = Peek();
+    if (c < 0) return true;
+    if (c > 32) return false;
+    ++pos_;
+  }
+}
+
+bool TelegramReader::ReadRawLine(std::string& raw) {
+  held_.clear();
+  Utf8Validator utf8;
+  for (;;) {
+    if (pos_ == len_ && !Refill()) break;
+    // The rest of the line in the buffer, up to its end or the end-of-file mark.
+    const char* begin = buffer_.data() + pos_;
+    const char* end = buffer_.data() + len_;
+    const char* p = begin;
+    for (; p != end; ++p) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (c <= EndOfFileMark && (c == '\r' || c == '\n' || c == EndOfFileMark)) break;
+      utf8.Feed(c);
+    }
+    const size_t room = HeldBytes - held_.size();
+    held_.append(begin, std::min(static_cast<size_t>(p - begin), room));
+    pos_ += static_cast<size_t>(p - begin);
+    if (p == end) continue;
+    if (*p == static_cast<char>(EndOfFileMark)) {
+      ended_ = true;
+      pos_ = len_ = 0;
+    } else {
+      ++pos_;  // an LF after a CR is passed over as a blank
+    }
+    break;
+  }
+  if (utf8.Valid() && utf8.BeyondAscii()) {
+    raw = Utf8ToCp866(held_, '\0');
+  } else {
+    raw = held_;
+  }
+  if (raw.size() > MaxTelegramLine) raw.resize(MaxTelegramLine);
+  return error_ == 0;
+}
+
+bool TelegramReader::ReadTelegramLine(std::string& current_line, TextOutput& source_text) {
+  std::string& raw = raw_;
+  for (;;) {
+    current_line.clear();
+    if (!ReadRawLine(raw)) return false;
+    if (raw.empty() || static_cast<unsigned char>(raw[0]) != CyrillicHa) {
+      source_text.WriteLine(raw);
+      if (raw.size() >= 5) current_line = NormaliseLine(raw);
+    }
+    bool at_end = AtEnd();
+    if (Failed()) return false;
+    if (at_end || current_line.size() >= 5) return true;
+  }
+}
+
+}  // namespace zontal

@@ -1,0 +1,174 @@
+#include "input/heading_recogniser.h"
+
+#include <gtest/gtest.h>
+
+#include "input/run_fixture.h"
+
+namespace zontal {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A recogniser over the test catalogue, with the term context of `today`.
+struct Recogniser {
+  explicit Recogniser(DayNumber today = EncodeDayNumber(10, 11, 2026)) {
+    context.TermDate = today;
+    DecodeDayNumber(today, context.TermDay, context.TermMonth, context.TermYear);
+    context.TermHourIndex = 2;
+    flags.ForceNewTerm = true;
+  }
+  HeadingResult On(std::string_view utf8_line) {
+    context.CurrentLine = Cp(utf8_line);
+    return recogniser.RecogniseHeading();
+  }
+  RunFixture f;
+  SelectionContext context;
+  RunFlags flags;
+  TermStore store;
+  HeadingRecogniser recogniser{context, flags, store, f.catalog, f.op, f.op, f.op, f.protocol};
+};
+
+TEST(HeadingRecogniser, HeadingForms) {
+  struct Case {
+    std::string line;
+    HeadingResult result;
+    std::string question;  // the last thing asked, if anything
+  };
+  const std::string tail = " 83746 70874 73365";
+  const Case cases[] = {
+      {"TTCC 61003" + tail, HeadingResult::Telegram, "term 11/11/2026 00 -> yes"},
+      {"ТТСС 61003" + tail, HeadingResult::Telegram, "term 11/11/2026 00 -> yes"},
+      {"PPBB 61003" + tail, HeadingResult::Telegram, "term 11/11/2026 00 -> yes"},
+      {"ППББ 61003" + tail, HeadingResult::Telegram, "term 11/11/2026 00 -> yes"},
+      {"РРВВ 61003" + tail, HeadingResult::Telegram, "term 11/11/2026 00 -> yes"},
+      {"TTAA 61003 83746 PP874", HeadingResult::None,
+       "doubt Сомнительный заголовок телеграммы: TTAA 61003 83746 PP874 -> Cancel"},
+      {"ZCZC 123", HeadingResult::None,
+       "doubt Сомнительный заголовок телеграммы: ZCZC 123 -> Cancel"},
+      {"12345 67890", HeadingResult::None, ""},
+      {"TTCC 00003" + tail, HeadingResult::None, "doubt Не могу определить или сомнительно YY:"},
+      {"TTCC 32003" + tail, HeadingResult::None, "doubt Не могу определить или сомнительно YY:"},
+      {"TTCC 82003" + tail, HeadingResult::None, "doubt Не могу определить или сомнительно YY:"},
+      // A day read by the failure position: "5/" is day 2, "/5" and two letters day 1.
+      {"TTCC 5/003" + tail, HeadingResult::Telegram, "term 02/11/2026 00 -> yes"},
+      {"TTCC /5003" + tail, HeadingResult::Telegram, "term 01/11/2026 00 -> yes"},
+      {"TTCC AB003" + tail, HeadingResult::None,
+       "doubt Сомнительная строка телеграммы: TTCC AB003"},
+      {"TTCC 61033" + tail, HeadingResult::None, "doubt Не могу определить или сомнительно GG:"},
+      {"TTCC 611" + tail, HeadingResult::None, "doubt Не могу определить или сомнительно GG:"},
+      // "610" passes as day 11, 00 UTC; its rest is then not a group line.
+      {"TTCC 610" + tail, HeadingResult::None, "doubt Сомнительная строка телеграммы: TTCC 610 "},
+      {"TTCC 61003 99999 70874", HeadingResult::None,
+       "doubt Не могу определить или неизвестный индекс:"},
+      {"TTCC 61003 83746 7O874", HeadingResult::None,
+       "doubt Сомнительная строка телеграммы: TTCC 61003 83746 7O874 -> Cancel"},
+  };
+  for (const Case& c : cases) {
+    Recogniser r;
+    EXPECT_EQ(r.On(c.line), c.result) << c.line;
+    if (c.question.empty()) {
+      EXPECT_TRUE(r.f.op.log.empty()) << c.line;
+    } else {
+      ASSERT_FALSE(r.f.op.log.empty()) << c.line;
+      EXPECT_TRUE(r.f.op.log.back().starts_with(c.question)) << c.line << ": " << r.f.op.log.back();
+    }
+    EXPECT_EQ(r.flags.InTelegram, c.result == HeadingResult::Telegram) << c.line;
+  }
+}
+
+TEST(HeadingRecogniser, InsideATelegramAMalformedLineIsNotAskedAbout) {
+  Recogniser r;
+  r.flags.InTelegram = true;
+  EXPECT_EQ(r.On("ZCZC 123"), HeadingResult::None);
+  EXPECT_TRUE(r.f.op.log.empty());
+}
+
+TEST(HeadingRecogniser, DoubtAnswers) {
+  struct Case {
+    uint16_t answer;
+    bool read_next;
+    bool stop;
+  };
+  const Case cases[] = {
+      {cmOK, false, false}, {cmYes, false, false}, {cmCancel, true, false}, {cmNo, true, true}};
+  for (const Case& c : cases) {
+    Recogniser r;
+    r.f.op.doubts = {{c.answer, "TTCC 61003 83746 70874"}};
+    EXPECT_EQ(r.On("TTCC 61003 12345 70874"), HeadingResult::None);
+    EXPECT_EQ(r.flags.ReadNext, c.read_next) << c.answer;
+    EXPECT_EQ(r.flags.StopRequested, c.stop) << c.answer;
+    // The edited line replaces the line for every answer but Cancel.
+    EXPECT_EQ(Utf8(r.context.CurrentLine).substr(11, 5), c.answer == cmCancel ? "12345" : "83746");
+  }
+}
+
+TEST(HeadingRecogniser, MonthTurns) {
+  struct Case {
+    DayNumber today;
+    std::string heading_day;
+    std::string proposed;
+  };
+  const Case cases[] = {
+      {EncodeDayNumber(30, 3, 1996), "01", "01/04/1996"},
+      {EncodeDayNumber(2, 4, 1996), "31", "31/03/1996"},
+      {EncodeDayNumber(15, 4, 1996), "31", "  /  /    "},  // April has no 31st
+      {EncodeDayNumber(31, 1, 1996), "02", "02/03/1996"},  // a month after 31 January
+      {EncodeDayNumber(31, 12, 1996), "01", "01/01/1997"},
+      {EncodeDayNumber(15, 3, 1996), "16", "16/03/1996"},
+  };
+  for (const Case& c : cases) {
+    Recogniser r(c.today);
+    r.On("TTCC " + c.heading_day + "123 83746 70874");
+    ASSERT_FALSE(r.f.op.log.empty());
+    EXPECT_EQ(r.f.op.log[0], "term " + c.proposed + " 12 -> yes") << c.heading_day;
+  }
+}
+
+TEST(HeadingRecogniser, TermsAreAskedOnlyWhenTheyChange) {
+  Recogniser r;
+  r.On("TTCC 61003 83746 70874");
+  r.On("TTAA 61001 83746 70874");  // same day and hour
+  r.On("TTAA 61121 83746 70874");  // same day, 12 UTC
+  EXPECT_EQ(r.f.op.log, (Strings{"term 11/11/2026 00 -> yes", "term 11/11/2026 12 -> yes"}));
+  EXPECT_EQ(r.context.CurrentTerm, 2);
+  EXPECT_EQ(r.store.TermCount(), 2);
+  r.On("TTAA 61001 83746 70874");
+  EXPECT_EQ(r.context.CurrentTerm, 1);
+}
+
+TEST(HeadingRecogniser, DeclinedTermKeepsTheCurrentOne) {
+  Recogniser r;
+  r.f.op.terms = {true, false};
+  r.On("TTCC 61003 83746 70874");
+  r.On("TTCC 62003 83746 70874");
+  EXPECT_EQ(r.context.CurrentTerm, 1);
+  EXPECT_EQ(r.context.TermDay, 11);
+  EXPECT_EQ(r.context.TermDate, EncodeDayNumber(12, 11, 2026));
+}
+
+TEST(HeadingRecogniser, NilReports) {
+  struct Case {
+    std::string line;
+    HeadingResult result;
+    std::string protocol;
+  };
+  const Case cases[] = {
+      {"TTAA 6100/ 83746 NIL=", HeadingResult::NilReport,
+       "Нет данных над 100мб NIL GALEAO TTAA 11/11/2026- 00\n"},
+      {"TTBB 61004 83612 NIL=", HeadingResult::NilReport,
+       "Нет энергии          NIL CAMPO GRANDE TTBB 11/11/2026- 00\n"},
+      {"TTAA 61000 83746 NIL", HeadingResult::NilReport,
+       "Отсутств. химикатов  NIL GALEAO TTAA 11/11/2026- 00\n"},
+      {"TTAA 6100 83746 NIL", HeadingResult::None, ""},
+      {"TTAA 6100A 83746 NIL", HeadingResult::None, ""},
+  };
+  for (const Case& c : cases) {
+    Recogniser r;
+    EXPECT_EQ(r.On(c.line), c.result) << c.line;
+    EXPECT_EQ(r.f.ProtocolUtf8(), c.protocol) << c.line;
+    EXPECT_FALSE(r.flags.InTelegram);
+  }
+}
+
+}  // namespace
+}  // namespace zontal

@@ -1,0 +1,132 @@
+#include "input/result_files.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "input/run_fixture.h"
+
+namespace zontal {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A term block with records for `stations`, each with one level, and the result files' root.
+struct Files {
+  explicit Files(std::vector<int> stations, DayNumber date = EncodeDayNumber(15, 3, 1996),
+                 uint8_t hour_index = 2) {
+    block = &store.Block(store.SelectTerm(date, hour_index, f.op));
+    for (int s : stations) {
+      SoundingRecord* r = store.CreateRecord(*block, s);
+      r->LevelCount = 1;
+      r->Level(1) = SoundingLevel{8500, 947, 21, 1490, 270, 15, lfStandard};
+    }
+  }
+  int Write() { return WriteResultFiles(*block, store, f.catalog, f.op, f.dir.Path().string()); }
+  std::string Read(std::string_view name) const { return TempDir::Read(f.dir / name); }
+
+  RunFixture f;
+  TermStore store;
+  TermBlock* block = nullptr;
+};
+
+const std::string Body = "15/03/96-12\r\n\r\n 850.0  -5.3  2.1  1490 270  15 P\r\n";
+
+TEST(ResultFiles, OneFilePerStationInItsDirectory) {
+  Files t({1, 3, 4});
+  std::filesystem::create_directory(t.f.dir / "27612");  // an existing directory is used
+  EXPECT_EQ(t.Write(), 3);
+  EXPECT_EQ(t.Read("83746/96031512.TXT"), Body);
+  EXPECT_EQ(t.Read("27612/96031512.TXT"), Body);
+  EXPECT_EQ(t.Read("1001/96031512.TXT"), Body);  // no leading zero
+  EXPECT_TRUE(t.f.op.log.empty());
+  EXPECT_FALSE(t.block->Slot(1));  // written records are freed
+  EXPECT_EQ(t.block->Count, 3);
+  // Nothing is left beside the files.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.f.dir / "83746"), {}), 1);
+}
+
+TEST(ResultFiles, NameOfTheFirstTermOf2001) {
+  Files t({1}, EncodeDayNumber(1, 1, 2001), 0);
+  t.Write();
+  EXPECT_EQ(t.Read("83746/01010100.TXT").substr(0, 13), "01/01/01-00\r\n");
+}
+
+TEST(ResultFiles, ExistingFilesAreReplacedAppendedToOrLeft) {
+  struct Case {
+    uint16_t answer;
+    std::string content;
+    bool freed;
+  };
+  const Case cases[] = {
+      {cmYes, Body, true},
+      {cmNo, "old\r\n" + Body, true},
+      {cmCancel, "old\r\n", false},
+  };
+  for (const Case& c : cases) {
+    Files t({1});
+    t.f.dir.Write("83746/96031512.TXT", "old\r\n");
+    t.f.op.boxes = {c.answer};
+    EXPECT_EQ(t.Write(), c.freed ? 1 : 0);
+    EXPECT_EQ(t.f.op.log.size(), 1u);
+    EXPECT_EQ(t.f.op.log[0].substr(0, 3), "box");
+    EXPECT_NE(t.f.op.log[0].find("/83746/96031512.TXT|^C существует! Перезаписать? -> "),
+              std::string::npos);
+    EXPECT_EQ(t.Read("83746/96031512.TXT"), c.content) << c.answer;
+    EXPECT_EQ(static_cast<bool>(t.block->Slot(1)), !c.freed);
+  }
+}
+
+TEST(ResultFiles, WriteErrorContinuesOrStops) {
+  for (uint16_t answer : {cmYes, cmNo}) {
+    Files t({1, 3});
+    t.f.dir.Write("83746", "a file where the directory should be");
+    t.f.op.boxes = {answer};
+    EXPECT_EQ(t.Write(), answer == cmYes ? 1 : 0);
+    ASSERT_EQ(t.f.op.log.size(), 1u);
+    EXPECT_NE(t.f.op.log[0].find("/83746/96031512.TXT|^C write error! Continue? -> "),
+              std::string::npos);
+    EXPECT_TRUE(t.block->Slot(1));  // kept
+    EXPECT_EQ(static_cast<bool>(t.block->Slot(3)), answer == cmNo);
+  }
+}
+
+// A file of at most 16 bytes may be written while it lives.
+struct FileSizeLimit {
+  FileSizeLimit() {
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    old_handler = signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, old_handler);
+  }
+  rlimit saved{};
+  sighandler_t old_handler;
+};
+
+TEST(ResultFiles, FailedWriteLeavesTheOldFileIntact) {
+  for (uint16_t answer : {cmYes, cmNo}) {  // replace, append
+    Files t({1});
+    t.f.dir.Write("83746/96031512.TXT", "old\r\n");
+    t.f.op.boxes = {answer, cmYes};
+    {
+      FileSizeLimit limit;
+      EXPECT_EQ(t.Write(), 0);
+    }
+    ASSERT_EQ(t.f.op.log.size(), 2u);
+    EXPECT_NE(t.f.op.log[1].find("write error! Continue?"), std::string::npos);
+    EXPECT_EQ(t.Read("83746/96031512.TXT"), "old\r\n");
+    EXPECT_TRUE(t.block->Slot(1));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.f.dir / "83746"), {}), 1);
+  }
+}
+
+}  // namespace
+}  // namespace zontal

@@ -1,0 +1,97 @@
+// A scripted operator that records every question with its answer, a test catalogue, and a
+// selection run over a telegram file in a workspace of its own.
+#pragma once
+
+#include <unistd.h>
+
+#include <deque>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/catalog_format.h"
+#include "catalog/station_catalog.h"
+#include "decode/decoder.h"
+#include "input/selection_dialogs.h"
+#include "input/selection_run.h"
+#include "input/temp_dir.h"
+#include "util/cp866.h"
+#include "util/dates.h"
+#include "util/operator.h"
+#include "util/settings.h"
+#include "util/text_output.h"
+
+namespace zontal {
+
+std::string Utf8(std::string_view cp866);
+std::string Cp(std::string_view utf8);
+// "Yes", "No", "OK", "Cancel".
+std::string AnswerName(uint16_t answer);
+
+// Answers from queues (a default when a queue is empty) and records each question as one UTF-8
+// line: "box: <text> -> <answer>" (code 3 shown as "^C", code 13 as "|", the bell as "\a"),
+// "term <dd/mm/yyyy> <HH> -> yes|no", "doubt <title>: <line> -> <answer>", "post 101".
+class ScriptedOperator : public MessageBoxes, public Commands, public SelectionDialogs {
+ public:
+  struct Doubt {
+    uint16_t answer;
+    std::string line;  // UTF-8; empty: leave the line as it is
+  };
+
+  uint16_t MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override;
+  void EnableCommand(uint16_t command) override { disabled.erase(command); }
+  void DisableCommand(uint16_t command) override { disabled.insert(command); }
+  void PostCommand(uint16_t command) override;
+  bool NewTermDialog(DayNumber& date, uint8_t hour_index) override;
+  uint16_t DoubtDialog(std::string_view title, std::string& line) override;
+  bool PollStopRequest() override;
+
+  std::deque<uint16_t> boxes;  // answers to questions (confirmation boxes); default Yes or OK
+  std::deque<bool> terms;      // new-term dialogs; default yes
+  std::deque<Doubt> doubts;    // default Cancel ("Игнорировать")
+  std::deque<bool> stops;      // stop requests; default none
+  std::vector<std::string> log;
+  std::vector<uint16_t> posted;
+  std::set<uint16_t> disabled;
+  int polls = 0;
+};
+
+// Stations: 1 GALEAO 83746, 2 CAMPO GRANDE 83612, 3 MOSKVA 27612, 4 JAN MAYEN 1001, 5 HIGH
+// 20005 (elevation 40000 m), then STATION n with index 10000 + n up to 240; 232 to 240 have no
+// slot in a term block.
+std::vector<CatalogEntry> TestStations();
+
+// A workspace (STATION.CAT and TLG) with a selection run whose current directory is TLG while
+// the fixture lives.
+class RunFixture {
+ public:
+  explicit RunFixture(DayNumber today = EncodeDayNumber(10, 11, 2026), size_t record_limit = 2310);
+  ~RunFixture();
+
+  // Writes `bytes` to TLG/T.TXT and opens it.
+  void Open(std::string_view bytes);
+  // Runs to the end of the file, handling each posted edit command as the editing window
+  // closed with Pauses off would: decode when not decoded, store when clean or `keep_faulty`.
+  void RunToEnd(bool keep_faulty = false);
+  // The station directory's file, read whole; empty when missing.
+  std::string ResultFile(std::string_view relative) const;
+  std::string ProtocolUtf8() const { return Utf8(protocol.Text()); }
+
+  TempDir dir;
+  StationCatalog catalog;
+  Settings settings;
+  MemoryTextOutput protocol, observations, source;
+  ScriptedOperator op;
+  std::unique_ptr<Decoder> decoder;
+  std::unique_ptr<SelectionRun> run;
+
+ private:
+  std::string start_;
+};
+
+// The Galeão sounding of 11 November 2026, 00 UTC, parts A to D (speeds in knots), LF ends.
+extern const std::string_view GaleaoA, GaleaoB, GaleaoC, GaleaoD;
+
+}  // namespace zontal

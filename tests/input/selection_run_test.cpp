@@ -1,0 +1,374 @@
+#include "input/selection_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input/run_fixture.h"
+
+namespace zontal {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The Protocol's lines in UTF-8, the decoder's bells dropped.
+Strings ProtocolLines(const RunFixture& f) {
+  Strings lines;
+  std::string line;
+  for (char c : f.ProtocolUtf8()) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (c != '\a') {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The lines that start with a term number: the progress lines of the run.
+Strings ProgressLines(const RunFixture& f) {
+  Strings lines;
+  for (const std::string& line : ProtocolLines(f)) {
+    if (!line.empty() && line[0] >= '0' && line[0] <= '9') lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view p : parts)
+    text += p;
+  return text;
+}
+
+const std::string FileDone = "box: ^CT.TXT|^CФайл весь!  -> Yes";
+
+TEST(SelectionRun, PartsOfOneStationAndTermShareOneSlot) {
+  RunFixture f;
+  f.Open(Join({GaleaoA, "\n", GaleaoC}));
+  f.RunToEnd();
+  EXPECT_EQ(f.op.log, (Strings{"term 11/11/2026 00 -> yes", FileDone,
+                               "box: Сохранить срок? |^C11/11/26-00:1 -> Yes"}));
+  EXPECT_EQ(ProgressLines(f), (Strings{"1 83746 GALEAO TTAA 11/11/2026- 00:1",
+                                       "1 83746 GALEAO TTCC 11/11/2026- 00:1"}));
+  EXPECT_EQ(f.run->Counts().Started, 2);
+  EXPECT_EQ(f.run->Counts().Clean, 2);
+  EXPECT_EQ(f.run->Counts().ResultFiles, 1);
+  std::string file = f.ResultFile("83746/26111100.TXT");
+  EXPECT_EQ(file.substr(0, 13), "11/11/26-00\r\n");
+  EXPECT_NE(file.find("\r\n"), std::string::npos);
+  EXPECT_FALSE(f.run->DataPresent());
+  EXPECT_TRUE(f.run->ReachedEnd());
+  EXPECT_FALSE(f.run->FileOpen());
+  EXPECT_TRUE(f.op.disabled.count(cmSelection));
+  EXPECT_TRUE(f.op.disabled.count(cmEditTelegram));
+  // The source text shows the file name, then every line read.
+  EXPECT_EQ(f.source.Text().substr(0, 11), "T.TXT\nTTAA ");
+}
+
+TEST(SelectionRun, RefusedTermKeepsNothing) {
+  RunFixture f;
+  f.op.terms = {false};
+  f.Open(GaleaoA);
+  f.RunToEnd();
+  // Without a new term the day stays that of the term context, so YY does not match.
+  EXPECT_EQ(ProgressLines(f), (Strings{"0 83746 GALEAO TTAA 10/11/2026- 00"}));
+  EXPECT_NE(f.observations.Text().find("83746 GALEAO TTAA"), std::string::npos);
+  EXPECT_EQ(f.op.log.front(), "term 11/11/2026 00 -> no");
+  EXPECT_EQ(f.op.log.back(), FileDone);  // no term, no save question
+  EXPECT_EQ(f.run->Counts().ResultFiles, 0);
+}
+
+TEST(SelectionRun, FirstHeadingOfAFreshRunAsksEvenForTheCurrentTerm) {
+  RunFixture f(EncodeDayNumber(11, 11, 2026));
+  f.Open(Join({GaleaoA, GaleaoC}));
+  f.RunToEnd();
+  EXPECT_EQ(f.op.log.front(), "term 11/11/2026 00 -> yes");
+  EXPECT_EQ(f.op.log[1], FileDone);  // the second heading is of the same term: no question
+}
+
+TEST(SelectionRun, EleventhTermIsDecodedButNotKept) {
+  RunFixture f;
+  std::string text;
+  for (int day = 11; day <= 21; ++day) {
+    std::string telegram(GaleaoC);
+    std::string yy = std::to_string(day + 50);
+    telegram.replace(5, 2, yy);
+    text += telegram;
+  }
+  f.op.boxes = {cmNo, cmNo, cmNo, cmNo, cmNo, cmNo, cmNo, cmNo, cmNo, cmNo};
+  f.Open(text);
+  f.RunToEnd();
+  Strings progress = ProgressLines(f);
+  ASSERT_EQ(progress.size(), 11u);
+  EXPECT_EQ(progress[9], "10 83746 GALEAO TTCC 20/11/2026- 00:1");
+  EXPECT_EQ(progress[10], "0 83746 GALEAO TTCC 21/11/2026- 00");
+  EXPECT_NE(std::find(f.op.log.begin(), f.op.log.end(), "box: \\aМного сроков - Нет памяти -> Yes"),
+            f.op.log.end());
+  EXPECT_EQ(f.run->Counts().Clean, 11);
+  EXPECT_EQ(f.run->Counts().Terms, 10);
+}
+
+TEST(SelectionRun, PausesReturnAfterEveryStoredTelegram) {
+  RunFixture f;
+  f.settings.Pauses = true;
+  f.Open(Join({GaleaoA, GaleaoC}));
+  f.run->Run();
+  EXPECT_TRUE(f.run->DataPresent());
+  EXPECT_EQ(f.run->Counts().Started, 1);
+  EXPECT_EQ(f.run->Store().Block(1).Slot(1)->LevelCount > 0, true);
+  f.run->Run();
+  EXPECT_EQ(f.run->Counts().Started, 2);
+  EXPECT_TRUE(f.run->DataPresent());
+  f.run->Run();
+  EXPECT_TRUE(f.run->ReachedEnd());
+  EXPECT_EQ(f.op.polls, 0);  // no stop requests are looked for during pauses
+}
+
+TEST(SelectionRun, StopRequestReturnsAndTheRunGoesOnWithTheNextLine) {
+  RunFixture f;
+  f.op.stops = {false, true};
+  f.Open(GaleaoC);
+  f.run->Run();
+  EXPECT_EQ(f.op.log, (Strings{"term 11/11/2026 00 -> yes", "stop"}));
+  f.RunToEnd();
+  EXPECT_EQ(f.run->Counts().Clean, 1);
+}
+
+TEST(SelectionRun, AutoEditHandsEveryTelegramToTheEditorUndecoded) {
+  RunFixture f;
+  f.settings.AutoEdit = true;
+  f.Open(Join({GaleaoA, GaleaoC}));
+  f.run->Run();
+  EXPECT_EQ(f.op.posted, (std::vector<uint16_t>{cmEditTelegram}));
+  EXPECT_EQ(f.observations.Text(), "");
+  EXPECT_FALSE(f.run->Held().Decoded);
+  EXPECT_EQ(f.run->Held().Term, 1);
+  EXPECT_EQ(f.run->Buffer().View().substr(0, 17), "TTAA 61001 83746 ");
+  EXPECT_TRUE(f.run->DecodeHeldTelegram());
+  EXPECT_TRUE(f.run->StoreHeldSounding());
+  f.RunToEnd();
+  EXPECT_EQ(f.run->Counts().Clean, 2);
+  EXPECT_EQ(f.run->Counts().ResultFiles, 1);
+}
+
+TEST(SelectionRun, TelegramWithoutEqualsClosesAtTheNextHeadingOrTheEnd) {
+  std::string a(GaleaoA), c(GaleaoC);
+  a.erase(a.find('='), 1);
+  c.erase(c.find('='), 1);
+  RunFixture f;
+  f.Open(a + c);
+  f.RunToEnd();
+  EXPECT_EQ(f.run->Counts().Clean, 2);
+  // Both decoded and stored before the file-finished message.
+  EXPECT_EQ(f.op.log[1], FileDone);
+  EXPECT_EQ(f.run->Counts().ResultFiles, 1);
+}
+
+TEST(SelectionRun, ReturnAtANewHeadingLeavesTheHeadingForTheResume) {
+  std::string a(GaleaoA);
+  a.replace(a.find("99026"), 5, "99X26");  // a faulty group
+  a.erase(a.find('='), 1);
+  RunFixture f;
+  f.op.doubts = {{cmYes, ""}};  // the faulty line is accepted as is
+  f.Open(a + std::string(GaleaoC));
+  f.run->Run();
+  // The line is accepted as is: the telegram goes to the editor when TTCC closes it.
+  EXPECT_EQ(f.op.posted, (std::vector<uint16_t>{cmEditTelegram}));
+  EXPECT_FALSE(f.run->Held().Decoded);
+  EXPECT_EQ(ProgressLines(f).size(), 1u);
+  f.run->Run();  // the TTCC heading is examined again and its telegram started
+  EXPECT_EQ(ProgressLines(f).size(), 2u);
+  EXPECT_EQ(ProgressLines(f)[1], "1 83746 GALEAO TTCC 11/11/2026- 00:1");
+}
+
+TEST(SelectionRun, HeadingAcceptedAsIsBelongsToItsOwnTelegram) {
+  std::string a(GaleaoA);
+  a.erase(a.find('='), 1);
+  std::string c(GaleaoC);
+  c.replace(c.find("70874"), 5, "7O874");  // the rest of the heading is doubtful
+  RunFixture f;
+  f.op.doubts = {{cmYes, ""}};
+  f.Open(a + c);
+  f.run->Run();
+  // TTAA, closed by the doubtful heading, is decoded and stored; TTCC goes to the editor.
+  EXPECT_EQ(f.run->Counts().Clean, 1);
+  EXPECT_EQ(f.op.posted, (std::vector<uint16_t>{cmEditTelegram}));
+  EXPECT_EQ(f.run->Buffer().View().substr(0, 4), "TTCC");
+  EXPECT_FALSE(f.run->Held().Decoded);
+}
+
+TEST(SelectionRun, DoubtfulLinesOfATelegram) {
+  std::string c(GaleaoC);
+  c.replace(c.find("12014"), 5, "12,14");
+  struct Case {
+    ScriptedOperator::Doubt answer;
+    int clean;
+    int faulty;
+  };
+  // Ignore drops the line (and its "=": the telegram ends with the file); a correction with OK
+  // is examined again and taken; accepting sends the telegram to the editor undecoded.
+  const Case cases[] = {
+      {{cmCancel, ""}, 1, 0},
+      {{cmOK, "12014 20648 ///// 88426 64975 06513 77999 31313 42308 82331="}, 1, 0},
+      {{cmYes, ""}, 0, 1},
+  };
+  for (const Case& k : cases) {
+    RunFixture f;
+    f.op.doubts = {k.answer};
+    f.Open(c);
+    f.RunToEnd();
+    EXPECT_EQ(f.op.log[1],
+              "doubt Сомнительная строка: 12#14 20648 ///// 88426 64975 06513 "
+              "77999 31313 42308 82331= -> " +
+                  AnswerName(k.answer.answer));
+    EXPECT_EQ(f.run->Counts().Clean, k.clean) << AnswerName(k.answer.answer);
+    EXPECT_EQ(f.run->Counts().Faulty, k.faulty) << AnswerName(k.answer.answer);
+  }
+}
+
+TEST(SelectionRun, StopForADoubtfulLineExaminesItAgainOnResume) {
+  std::string c(GaleaoC);
+  c.replace(c.find("12014"), 5, "12,14");
+  RunFixture f;
+  f.op.doubts = {{cmNo, ""}, {cmCancel, ""}};
+  f.Open(c);
+  f.run->Run();
+  EXPECT_EQ(f.op.log.size(), 2u);
+  f.RunToEnd();
+  EXPECT_TRUE(f.op.log[2].starts_with("doubt Сомнительная строка:"));
+}
+
+TEST(SelectionRun, CancelAtTheFirstSaveQuestionWritesNothing) {
+  RunFixture f;
+  std::string c2(GaleaoC);
+  c2.replace(5, 2, "62");
+  f.op.boxes = {cmCancel};
+  f.Open(Join({GaleaoC, c2}));
+  f.RunToEnd();
+  EXPECT_EQ(f.op.log.back(), "box: Сохранить срок? |^C11/11/26-00:1 -> Cancel");
+  EXPECT_EQ(f.run->Counts().ResultFiles, 0);
+  EXPECT_FALSE(std::filesystem::exists(f.dir / "83746"));
+  EXPECT_FALSE(f.run->DataPresent());
+  EXPECT_EQ(f.run->Store().TermCount(), 0);
+}
+
+TEST(SelectionRun, OverlongTelegramIsRefusedAt7992Characters) {
+  std::string text = "TTCC 61003 83746 70874 73365 30014 50077 61177 09012 30391 60178\n";
+  const std::string line = "12014 20648 ///// 88426 64975 06513 77999 31313 42308 82331";
+  while (text.size() < 8100)
+    text += line + "\n";
+  text += "12345=\n";
+  RunFixture f;
+  f.Open(text);
+  f.RunToEnd();
+  int refused = 0;
+  for (const std::string& entry : f.op.log) {
+    if (entry == "box: Невозможно длинная телеграмма -> OK") ++refused;
+  }
+  EXPECT_GE(refused, 1);
+  EXPECT_LE(f.run->Buffer().Length, TelegramCapacity);
+}
+
+TEST(SelectionRun, NilLineClosesAnOpenTelegramAndIsOnlyReported) {
+  std::string c(GaleaoC);
+  c.erase(c.find('='), 1);
+  RunFixture f;
+  f.Open(c + "TTAA 6100/ 83746 NIL=\n");
+  f.RunToEnd();
+  EXPECT_EQ(f.run->Counts().Started, 1);
+  EXPECT_EQ(f.run->Counts().Clean, 1);
+  EXPECT_EQ(f.run->Counts().NilReports, 1);
+  const Strings lines = ProtocolLines(f);
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "Нет данных над 100мб NIL GALEAO TTAA 11/11/2026- 00"),
+      lines.end());
+}
+
+TEST(SelectionRun, LfOnlyUtf8AndCodePage866FilesReadAlike) {
+  std::string crlf;
+  for (char ch : GaleaoC) {
+    if (ch == '\n') crlf += '\r';
+    crlf += ch;
+  }
+  // Cyrillic Т and Ц read as T and C.
+  std::string utf8_heading = "ТТЦЦ" + std::string(GaleaoC.substr(4));
+  std::string cp_heading = std::string("ттцц"_cp) + std::string(GaleaoC.substr(4));
+  for (const std::string& text : {std::string(GaleaoC), crlf, utf8_heading, cp_heading}) {
+    RunFixture f;
+    f.Open(text);
+    f.RunToEnd();
+    EXPECT_EQ(f.run->Counts().Clean, 1) << text.substr(0, 10);
+    EXPECT_EQ(f.run->Counts().ResultFiles, 1);
+  }
+}
+
+TEST(SelectionRun, StationBeyondTheSlotsIsDecodedNotKept) {
+  std::string c(GaleaoC);
+  c.replace(c.find("83746"), 5, "10235");
+  RunFixture f;
+  f.Open(c + c);
+  f.RunToEnd();
+  EXPECT_EQ(ProgressLines(f)[0], "0 10235 STATION 235 TTCC 11/11/2026- 00");
+  int told = 0;
+  for (const std::string& entry : f.op.log)
+    told += entry.starts_with("box: ^CНомер станции") ? 1 : 0;
+  EXPECT_EQ(told, 1);
+}
+
+TEST(SelectionRun, ElevationBeyondSixteenBitsIsClampedAndToldOnce) {
+  std::string c(GaleaoC);
+  c.replace(c.find("83746"), 5, "20005");
+  RunFixture f;
+  f.Open(c + c);
+  f.RunToEnd();
+  EXPECT_EQ(f.run->Held().Height, 32767);
+  int told = 0;
+  for (const std::string& entry : f.op.log)
+    told += entry.starts_with("box: ^CВысота") ? 1 : 0;
+  EXPECT_EQ(told, 1);
+}
+
+TEST(SelectionRun, OutOfMemoryPassesOverTheRestOfTheTelegram) {
+  std::string b(GaleaoB);
+  b.replace(b.find("83746"), 5, "83612");
+  RunFixture f(EncodeDayNumber(10, 11, 2026), /*record_limit=*/1);
+  f.Open(Join({GaleaoA, b, GaleaoC}));
+  f.run->Run();
+  EXPECT_EQ(f.op.log.back(), "box: \\aИсчерпана память: -> Yes");
+  EXPECT_EQ(f.run->CurrentTerm(), 0);
+  f.RunToEnd();
+  // The TTBB lines are passed over without a doubt; TTCC of Galeão is filed with no term.
+  EXPECT_EQ(f.run->Counts().Started, 3);
+  EXPECT_EQ(ProgressLines(f)[2].substr(0, 2), "0 ");
+}
+
+TEST(SelectionRun, ReadFailureEndsTheRun) {
+  RunFixture f;
+  std::filesystem::create_directory(f.dir / "TLG/D");
+  ASSERT_TRUE(f.run->OpenTelegramFile("D"));
+  f.run->Run();
+  EXPECT_EQ(f.op.log, (Strings{"box: Сбой чтения D -> Yes"}));
+  EXPECT_FALSE(f.run->DataPresent());
+  EXPECT_FALSE(f.run->ReachedEnd());
+  EXPECT_FALSE(f.run->FileOpen());
+}
+
+TEST(SelectionRun, LastLineKeptForASecondLookIsExamined) {
+  // The last line of the file is a heading that closes a telegram handed to the editor.
+  std::string a(GaleaoA);
+  a.erase(a.find('='), 1);
+  RunFixture f;
+  f.settings.AutoEdit = true;
+  f.Open(a + "TTCC 61003 83746 70874 73365=");
+  f.run->Run();
+  EXPECT_EQ(f.run->Counts().Started, 1);
+  f.RunToEnd();
+  EXPECT_EQ(f.run->Counts().Started, 2);
+}
+
+}  // namespace
+}  // namespace zontal

@@ -1,0 +1,91 @@
+#include "batch/batch_operator.h"
+
+#include <algorithm>
+
+#include "util/cp866.h"
+#include "util/strings.h"
+
+namespace zontal {
+
+namespace {
+
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+uint16_t DefaultButton(uint16_t buttons) {
+  if (buttons & mbYes) return cmYes;
+  if (buttons & mbOK) return cmOK;
+  if (buttons & mbNo) return cmNo;
+  return cmCancel;
+}
+
+}  // namespace
+
+uint16_t BatchOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) {
+  if (kind == BoxKind::Confirmation) {
+    if (buttons == mbOKCancel) return policy_.new_values ? cmOK : cmCancel;  // level conflicts
+    if (text.starts_with("Сохранить срок?"_cp)) return policy_.save_all ? cmYes : cmCancel;
+    if (Contains(text, "существует! Перезаписать?"_cp)) {
+      switch (policy_.existing) {
+        case BatchPolicy::Existing::Replace:
+          return cmYes;
+        case BatchPolicy::Existing::Append:
+          return cmNo;
+        case BatchPolicy::Existing::Skip:
+          return cmCancel;
+      }
+    }
+    if (Contains(text, "write error! Continue?")) {
+      return policy_.continue_after_write_error ? cmYes : cmNo;
+    }
+  }
+  Log(text);
+  return DefaultButton(buttons);
+}
+
+void BatchOperator::Log(std::string_view text) {
+  // One line: the centring marks and the bell dropped, line breaks as blanks.
+  std::string line;
+  for (char c : text) {
+    if (c == '\r') {
+      line += ' ';
+    } else if (c != '\x03' && c != '\a') {
+      line += c;
+    }
+  }
+  log_.WriteLine(Cp866ToUtf8(line));
+}
+
+bool BatchOperator::TakePosted(uint16_t command) {
+  bool found = std::find(posted_.begin(), posted_.end(), command) != posted_.end();
+  posted_.clear();
+  return found;
+}
+
+bool BatchOperator::NewTermDialog(DayNumber& date, uint8_t /*hour_index*/) {
+  if (policy_.term == BatchPolicy::Term::Ignore) return false;
+  // "Да" and "Нет" pass the dialog's date check first; a refused date leaves only
+  // "Игнорировать".
+  const std::string text = FormatDayNumber("dd/mm/yyyy", date);
+  const DayNumber entered = DateTextToDayNumber("DD/MM/YYYY", text, defaults_);
+  if (entered == NoDate) {
+    MessageBox(BoxKind::Error, std::string("Ошибка задания даты "_cp) + text + ".", mbOK);
+    return false;
+  }
+  if (policy_.term == BatchPolicy::Term::Decline) return false;
+  date = entered;
+  return true;
+}
+
+uint16_t BatchOperator::DoubtDialog(std::string_view title, std::string& /*line*/) {
+  // Accepting makes progress only for a line of a heading's groups or of a telegram; any other
+  // unedited line would only be asked about again.
+  if (policy_.accept_doubts &&
+      (title == "Сомнительная строка телеграммы"_cp || title == "Сомнительная строка"_cp)) {
+    return cmYes;
+  }
+  return cmCancel;
+}
+
+}  // namespace zontal

@@ -1,0 +1,55 @@
+// The operator of an unattended run: every question that the interactive program would ask is
+// answered by a fixed policy; every other message box gets its default button, and its text
+// goes to standard error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/selection_dialogs.h"
+#include "util/dates.h"
+#include "util/operator.h"
+#include "util/text_output.h"
+
+namespace zontal {
+
+struct BatchPolicy {
+  enum class Term { Accept, Decline, Ignore } term = Term::Accept;
+  bool accept_doubts = false;  // "Принять как есть" for doubtful lines
+  bool new_values = false;     // a conflicting level value replaces the stored one
+  bool keep_faulty = false;    // a telegram with faults is stored as it is
+  bool save_all = true;  // "Сохранить срок?": Yes to all, else Cancel at the first
+  enum class Existing { Skip, Replace, Append } existing = Existing::Skip;
+  bool continue_after_write_error = true;
+};
+
+class BatchOperator final : public MessageBoxes, public Commands, public SelectionDialogs {
+ public:
+  // `log` receives the texts of the boxes that are not questions, one line each, UTF-8.
+  BatchOperator(const BatchPolicy& policy, const DateDefaults& defaults, TextOutput& log)
+      : policy_(policy), defaults_(defaults), log_(log) {}
+
+  uint16_t MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override;
+
+  void EnableCommand(uint16_t) override {}
+  void DisableCommand(uint16_t) override {}
+  void PostCommand(uint16_t command) override { posted_.push_back(command); }
+  // True when `command` was posted since the last call; forgets every posted command.
+  bool TakePosted(uint16_t command);
+
+  bool NewTermDialog(DayNumber& date, uint8_t hour_index) override;
+  uint16_t DoubtDialog(std::string_view title, std::string& line) override;
+  bool PollStopRequest() override { return false; }
+
+ private:
+  void Log(std::string_view text);
+
+  const BatchPolicy& policy_;
+  const DateDefaults& defaults_;
+  TextOutput& log_;
+  std::vector<uint16_t> posted_;
+};
+
+}  // namespace zontal

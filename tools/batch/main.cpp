@@ -1,0 +1,285 @@
+// zontal-batch: one whole selection run over a telegram file without a screen, every question
+// answered by a fixed policy. Started, like the interactive program, in the directory that
+// holds STATION.CAT and TLG.
+#include <unistd.h>
+
+#include <csignal>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/batch_operator.h"
+#include "catalog/station_catalog.h"
+#include "decode/decoder.h"
+#include "input/selection_run.h"
+#include "input/telegram_input.h"
+#include "util/cp866.h"
+#include "util/dates.h"
+#include "util/directories.h"
+#include "util/error_reporting.h"
+#include "util/settings.h"
+#include "util/text_output.h"
+
+namespace zontal {
+namespace {
+
+constexpr int UsageExit = 2;
+constexpr int IncompleteExit = 1;
+
+constexpr std::string_view Usage =
+    "usage: zontal-batch [OPTIONS] TELEGRAM_FILE\n"
+    "  --protocol FILE  --observations FILE  --source FILE  --utf8\n"
+    "  --results-output=yes|no  --auto-edit  --strict-31313  --today=YYYY-MM-DD\n"
+    "  --term=accept|decline|ignore  --doubt=ignore|accept  --conflicts=keep|new\n"
+    "  --faulty=drop|keep  --save=all|none  --existing=skip|replace|append\n"
+    "  --write-error=continue|stop\n";
+
+struct UsageError {
+  std::string message;
+};
+
+struct Options {
+  std::string protocol, observations, source;
+  bool utf8 = false;
+  Settings settings;
+  std::optional<DayNumber> today;
+  int16_t today_year = 0;
+  BatchPolicy policy;
+  std::string telegram_file;
+};
+
+// Picks `value` out of `choices`; its position.
+size_t Choice(std::string_view option, std::string_view value,
+              std::initializer_list<std::string_view> choices) {
+  size_t i = 0;
+  for (std::string_view c : choices) {
+    if (c == value) return i;
+    ++i;
+  }
+  throw UsageError{"bad value for " + std::string(option) + ": " + std::string(value)};
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  std::vector<std::string_view> files;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (!arg.starts_with("--")) {
+      files.push_back(arg);
+      continue;
+    }
+    std::string_view name = arg;
+    std::optional<std::string_view> value;
+    if (size_t eq = arg.find('='); eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    auto flag = [&] {
+      if (value) throw UsageError{std::string(name) + " takes no value"};
+    };
+    auto take = [&]() -> std::string_view {
+      if (value) return *value;
+      if (i + 1 >= argc) throw UsageError{std::string(name) + " needs a value"};
+      return argv[++i];
+    };
+    if (name == "--protocol") {
+      o.protocol = take();
+    } else if (name == "--observations") {
+      o.observations = take();
+    } else if (name == "--source") {
+      o.source = take();
+    } else if (name == "--utf8") {
+      flag();
+      o.utf8 = true;
+    } else if (name == "--results-output") {
+      o.settings.ResultsOutput = Choice(name, take(), {"yes", "no"}) == 0;
+    } else if (name == "--auto-edit") {
+      flag();
+      o.settings.AutoEdit = true;
+    } else if (name == "--strict-31313") {
+      flag();
+      o.settings.Strict31313 = true;
+    } else if (name == "--today") {
+      std::string_view text = take();
+      DayNumber day = NoDate;
+      int16_t d = 0, m = 0, y = 0;
+      if (text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+          ParseDateText("yyyy-mm-dd", text, DateDefaults{}, d, m, y)) {
+        day = EncodeDayNumber(d, m, y);
+      }
+      if (day == NoDate) throw UsageError{"bad date for --today: " + std::string(text)};
+      o.today = day;
+      o.today_year = y;
+    } else if (name == "--term") {
+      o.policy.term =
+          static_cast<BatchPolicy::Term>(Choice(name, take(), {"accept", "decline", "ignore"}));
+    } else if (name == "--doubt") {
+      o.policy.accept_doubts = Choice(name, take(), {"ignore", "accept"}) == 1;
+    } else if (name == "--conflicts") {
+      o.policy.new_values = Choice(name, take(), {"keep", "new"}) == 1;
+    } else if (name == "--faulty") {
+      o.policy.keep_faulty = Choice(name, take(), {"drop", "keep"}) == 1;
+    } else if (name == "--save") {
+      o.policy.save_all = Choice(name, take(), {"all", "none"}) == 0;
+    } else if (name == "--existing") {
+      o.policy.existing =
+          static_cast<BatchPolicy::Existing>(Choice(name, take(), {"skip", "replace", "append"}));
+    } else if (name == "--write-error") {
+      o.policy.continue_after_write_error = Choice(name, take(), {"continue", "stop"}) == 0;
+    } else {
+      throw UsageError{"unknown option " + std::string(arg)};
+    }
+  }
+  if (files.size() != 1) throw UsageError{"one telegram file is needed"};
+  o.telegram_file = files[0];
+  return o;
+}
+
+// Discards what is written to a device that is not kept.
+class NullOutput final : public TextOutput {
+ public:
+  void Write(std::string_view) override {}
+  void EndLine() override {}
+};
+
+// Passes code page 866 text on as UTF-8.
+class Utf8Output final : public TextOutput {
+ public:
+  explicit Utf8Output(TextOutput& out) : out_(out) {}
+  void Write(std::string_view text) override { out_.Write(Cp866ToUtf8(text)); }
+  void EndLine() override { out_.EndLine(); }
+  int Error() const override { return out_.Error(); }
+
+ private:
+  TextOutput& out_;
+};
+
+// One text device of the run: a file, standard output, or nothing; UTF-8 on request.
+class Device {
+ public:
+  Device(const std::string& file, bool to_stdout, bool utf8) {
+    TextOutput* sink = &null_;
+    if (!file.empty()) {
+      file_ = std::make_unique<FileTextOutput>(file, "\n");
+      if (file_->Error() != 0) {
+        throw UsageError{"cannot write " + file + ": " + std::strerror(file_->Error())};
+      }
+      sink = file_.get();
+    } else if (to_stdout) {
+      stdout_ = std::make_unique<FdTextOutput>(1, "\n");
+      sink = stdout_.get();
+    }
+    out_ = sink;
+    if (utf8) {
+      utf8_ = std::make_unique<Utf8Output>(*sink);
+      out_ = utf8_.get();
+    }
+  }
+  TextOutput& Out() { return *out_; }
+  // Writes out what is held; false when any write failed.
+  bool Finish() {
+    if (file_) return file_->Close();
+    if (stdout_) return stdout_->Flush();
+    return true;
+  }
+
+ private:
+  NullOutput null_;
+  std::unique_ptr<FileTextOutput> file_;
+  std::unique_ptr<FdTextOutput> stdout_;
+  std::unique_ptr<Utf8Output> utf8_;
+  TextOutput* out_ = nullptr;
+};
+
+int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
+  Options o;
+  try {
+    o = ParseOptions(argc, argv);
+  } catch (const UsageError& e) {
+    std::cerr << "zontal-batch: " << e.message << "\n" << Usage;
+    return UsageExit;
+  }
+
+  // The start-up steps in the interactive program's order.
+  DateDefaults date_defaults = DateDefaults::FromSystem();
+  DayNumber today = TodayNumber();
+  if (o.today) {
+    today = *o.today;
+    date_defaults.Year = o.today_year;
+  }
+  errors.Init(exit_chain);
+  StationCatalog catalog;
+  InitTelegramInput(date_defaults, catalog, errors);
+
+  std::optional<Device> protocol, observations, source;
+  try {
+    protocol.emplace(o.protocol, /*to_stdout=*/true, o.utf8);
+    observations.emplace(o.observations, false, o.utf8);
+    source.emplace(o.source, false, o.utf8);
+  } catch (const UsageError& e) {
+    std::cerr << "zontal-batch: " << e.message << "\n";
+    return UsageExit;
+  }
+
+  StartDirectory start;
+  start.Enter("TLG", /*report_fd=*/2);
+
+  FdTextOutput log(2, "\n", /*unbuffered=*/true);
+  BatchOperator op(o.policy, date_defaults, log);
+  Decoder decoder(o.settings, protocol->Out(), observations->Out(), op, op);
+  SelectionRun run(decoder, catalog, o.settings, protocol->Out(), source->Out(), op, op, op, today);
+
+  if (!run.OpenTelegramFile(o.telegram_file)) {
+    std::cerr << "zontal-batch: cannot open " << o.telegram_file
+              << " in TLG: " << std::strerror(errno) << "\n";
+    start.Return();
+    return UsageExit;
+  }
+  do {
+    run.Run();
+    if (op.TakePosted(cmEditTelegram)) {
+      // The editing window's part: decode what was not decoded yet, then file a clean
+      // telegram, and a faulty one only when it is to be kept.
+      if (!run.Held().Decoded) run.DecodeHeldTelegram();
+      if (run.Held().Clean || o.policy.keep_faulty) run.StoreHeldSounding();
+    }
+  } while (run.DataPresent());
+  start.Return();
+
+  bool written = protocol->Finish() & observations->Finish() & source->Finish();
+  const RunCounts& n = run.Counts();
+  std::cerr << "telegrams " << n.Started << ", decoded without faults " << n.Clean
+            << ", with faults " << n.Faulty << ", NIL reports " << n.NilReports << ", terms "
+            << n.Terms << ", result files written " << n.ResultFiles << "\n";
+  if (!written) {
+    std::cerr << "zontal-batch: an output could not be written\n";
+    return IncompleteExit;
+  }
+  return run.ReachedEnd() ? 0 : IncompleteExit;
+}
+
+}  // namespace
+}  // namespace zontal
+
+int main(int argc, char** argv) {
+  using namespace zontal;
+  // An exceeded file-size limit is a write error of the result file, not the end.
+  signal(SIGXFSZ, SIG_IGN);
+  // Objects whose clean-up is on the exit chain are declared before it, so they outlive it.
+  ErrorReporter errors;
+  ExitChain exit_chain;
+  try {
+    int code = Main(argc, argv, errors, exit_chain);
+    exit_chain.Run();
+    return code;
+  } catch (const ProgramExit& end) {
+    exit_chain.Run();
+    return end.code;
+  }
+}
