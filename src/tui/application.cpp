@@ -3,6 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "tui/dialog.h"
 #include "tui/menu.h"
 #include "tui/window.h"
 
@@ -26,8 +27,7 @@ Application::Application(Screen& screen, EventSource& source, Clock clock)
   frame_.Resize(Size());
   menu_bar_ = Insert(std::make_unique<MenuBar>(MenuBarBounds(), std::vector<MenuItem>{}));
   desktop_ = Insert(std::make_unique<Desktop>(Rect(0, 1, Size().x, Size().y - 1)));
-  status_line_ =
-      Insert(std::make_unique<StatusLine>(StatusLineBounds(), std::vector<StatusItem>{}));
+  status_line_ = Insert(std::make_unique<StatusLine>(StatusLineBounds(), StandardStatusKeys()));
   SetCurrent(desktop_);
 }
 
@@ -143,7 +143,11 @@ uint16_t Application::ExecDialog(std::unique_ptr<View> dialog, std::span<std::by
     desktop_->Remove(view);
     throw;
   }
-  if (result != cmCancel && !data.empty()) view->GetData(data);
+  if (result != cmCancel) {
+    Event record = Event::Broadcast(cmRecordHistory);
+    view->HandleEvent(record);
+    if (!data.empty()) view->GetData(data);
+  }
   desktop_->Remove(view);
   return result;
 }
