@@ -59,6 +59,7 @@ class StaticText : public View {
   StaticText(const Rect& bounds, std::string_view text);
   void Draw(Canvas& canvas) override;
   const std::string& Text() const { return text_; }
+  void SetText(std::string_view text) { text_ = text; }
 
  protected:
   std::string text_;
