@@ -69,7 +69,10 @@ FileDialog::FileDialog(std::string_view wildcard, std::string_view title,
     const std::string& name = list_->Items()[static_cast<size_t>(i)];
     input_->SetText(name);
   };
-  list_->on_choose = [this](int) { PutEvent(Event::Command(first_command_)); };
+  list_->on_choose = [this](int i) {
+    input_->SetText(list_->Items()[static_cast<size_t>(i)]);
+    PutEvent(Event::Command(first_command_));
+  };
   first_command_ = (buttons & fdOpenButton) ? cmFileOpen : cmOK;
   input_->SetText(wildcard_);
   input_->Select();
