@@ -152,4 +152,16 @@ check "  and the windows follow" [ "${#top}" = 100 ]
 
 keys M-x
 check "Alt-X ends the program" timeout 5 bash -c "while tmux -L $socket has-session -t t 2>/dev/null; do sleep 0.05; done"
+
+# A monochrome terminal that knows none of the modified keys: still usable.
+tm -f /dev/null new-session -d -x 80 -y 25 -s t "env LANG=C.UTF-8 ESCDELAY=25 TERM=vt220 $demo"
+check "monochrome: starts" wait_for "Исходный текст"
+keys F3
+check "monochrome: F3 from our own key table" wait_for "Открыть телеграмму"
+keys Escape
+check "monochrome: Esc" wait_gone "Открыть телеграмму"
+keys M-2
+check "monochrome: Alt-2" wait_for "═ Протокол: ═"
+keys M-x
+check "monochrome: Alt-X ends it" timeout 5 bash -c "while tmux -L $socket has-session -t t 2>/dev/null; do sleep 0.05; done"
 exit $fail
