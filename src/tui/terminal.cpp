@@ -1,0 +1,348 @@
+#include "tui/terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "tui/keys.h"
+#include "util/cp866.h"
+
+namespace zontal::tui {
+
+namespace {
+
+// Mouse: press and release, motion while a button is held, SGR reports; Alt sends Esc.
+constexpr char kModesOn[] = "\033[?1000h\033[?1002h\033[?1006h\033[?1036h";
+constexpr char kModesOff[] = "\033[?1006l\033[?1002l\033[?1000l\033[?1036l";
+// What a fatal signal leaves behind: modes off, main screen, cursor shown, colours reset.
+constexpr char kSignalReset[] =
+    "\033[?1006l\033[?1002l\033[?1000l\033[?1036l\033[?1049l\033[?25h\033[0m\r\n";
+
+void ResetOnSignal(int sig) {
+  ssize_t ignored = write(STDOUT_FILENO, kSignalReset, sizeof(kSignalReset) - 1);
+  (void)ignored;
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+// PC colour numbers to curses colour numbers.
+constexpr int kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+struct Sequence {
+  const char* bytes;
+  uint16_t key;
+  uint8_t mods;
+};
+
+// The xterm sequences, registered at start so that the keys work whatever TERM says.
+constexpr Sequence kSequences[] = {
+    {"\033OP", kbF(1), 0},
+    {"\033OQ", kbF(2), 0},
+    {"\033OR", kbF(3), 0},
+    {"\033OS", kbF(4), 0},
+    {"\033[11~", kbF(1), 0},
+    {"\033[12~", kbF(2), 0},
+    {"\033[13~", kbF(3), 0},
+    {"\033[14~", kbF(4), 0},
+    {"\033[15~", kbF(5), 0},
+    {"\033[17~", kbF(6), 0},
+    {"\033[18~", kbF(7), 0},
+    {"\033[19~", kbF(8), 0},
+    {"\033[20~", kbF(9), 0},
+    {"\033[21~", kbF(10), 0},
+    {"\033[23~", kbF(11), 0},
+    {"\033[24~", kbF(12), 0},
+    {"\033[A", kbUp, 0},
+    {"\033[B", kbDown, 0},
+    {"\033[C", kbRight, 0},
+    {"\033[D", kbLeft, 0},
+    {"\033OA", kbUp, 0},
+    {"\033OB", kbDown, 0},
+    {"\033OC", kbRight, 0},
+    {"\033OD", kbLeft, 0},
+    {"\033[H", kbHome, 0},
+    {"\033[F", kbEnd, 0},
+    {"\033OH", kbHome, 0},
+    {"\033OF", kbEnd, 0},
+    {"\033[1~", kbHome, 0},
+    {"\033[4~", kbEnd, 0},
+    {"\033[7~", kbHome, 0},
+    {"\033[8~", kbEnd, 0},
+    {"\033[2~", kbIns, 0},
+    {"\033[3~", kbDel, 0},
+    {"\033[5~", kbPgUp, 0},
+    {"\033[6~", kbPgDn, 0},
+    {"\033[Z", kbShiftTab, kmShift},
+    {"\033[2;2~", kbShiftIns, kmShift},
+    {"\033[2;5~", kbCtrlIns, kmCtrl},
+    {"\033[3;2~", kbShiftDel, kmShift},
+    {"\033[3;5~", kbCtrlDel, kmCtrl},
+    {"\033[5;5~", kbCtrlPgUp, kmCtrl},
+    {"\033[6;5~", kbCtrlPgDn, kmCtrl},
+    {"\033[5;2~", kbPgUp, kmShift},
+    {"\033[6;2~", kbPgDn, kmShift},
+    {"\033[1;2A", kbUp, kmShift},
+    {"\033[1;2B", kbDown, kmShift},
+    {"\033[1;2C", kbRight, kmShift},
+    {"\033[1;2D", kbLeft, kmShift},
+    {"\033[1;2H", kbHome, kmShift},
+    {"\033[1;2F", kbEnd, kmShift},
+    {"\033[1;5C", kbCtrlRight, kmCtrl},
+    {"\033[1;5D", kbCtrlLeft, kmCtrl},
+    {"\033[1;5H", kbCtrlHome, kmCtrl},
+    {"\033[1;5F", kbCtrlEnd, kmCtrl},
+    {"\033[1;5A", kbUp, kmCtrl},
+    {"\033[1;5B", kbDown, kmCtrl},
+};
+
+// Function keys with modifiers: F1..F4 as ESC [1;m P..S, F5..F12 as ESC [n;m ~.
+constexpr int kFNumbers[12] = {0, 0, 0, 0, 15, 17, 18, 19, 20, 21, 23, 24};
+
+}  // namespace
+
+CursesTerminal::CursesTerminal() {
+  Start(stdout, stdin, nullptr, true);
+}
+
+CursesTerminal::CursesTerminal(FILE* out, FILE* in, const char* term) {
+  Start(out, in, term, false);
+}
+
+void CursesTerminal::Start(FILE* out, FILE* in, const char* term, bool controlling) {
+  out_ = out;
+  controlling_ = controlling;
+  // Exported sizes would freeze the screen size; a C locale would blank every box character.
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
+  setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
+  screen_ = newterm(term, out, in);
+  if (screen_ == nullptr) throw std::runtime_error("cannot start the terminal");
+  set_term(screen_);
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+  if (has_colors()) {
+    start_color();
+    colors_ = true;
+    bright_ = COLORS >= 16 && COLOR_PAIRS > 128;
+    pairs_.assign(16 * 8, -1);
+  }
+  RegisterKeys();
+  if (controlling_) {
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+      struct sigaction sa {};
+      sa.sa_handler = ResetOnSignal;
+      sigemptyset(&sa.sa_mask);
+      sigaction(kSignals[i], &sa, &saved_[i]);
+    }
+  }
+  SendModes(true);
+  shown_.Resize(Size());
+}
+
+CursesTerminal::~CursesTerminal() {
+  if (screen_ == nullptr) return;
+  set_term(screen_);
+  endwin();
+  SendModes(false);
+  if (controlling_) {
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+      sigaction(kSignals[i], &saved_[i], nullptr);
+  }
+  delscreen(screen_);
+}
+
+void CursesTerminal::SendModes(bool on) {
+  std::fputs(on ? kModesOn : kModesOff, out_);
+  std::fflush(out_);
+}
+
+void CursesTerminal::RegisterKeys() {
+  // Keys that curses itself names.
+  decoder_.Map(KEY_UP, kbUp);
+  decoder_.Map(KEY_DOWN, kbDown);
+  decoder_.Map(KEY_LEFT, kbLeft);
+  decoder_.Map(KEY_RIGHT, kbRight);
+  decoder_.Map(KEY_HOME, kbHome);
+  decoder_.Map(KEY_END, kbEnd);
+  decoder_.Map(KEY_PPAGE, kbPgUp);
+  decoder_.Map(KEY_NPAGE, kbPgDn);
+  decoder_.Map(KEY_IC, kbIns);
+  decoder_.Map(KEY_DC, kbDel);
+  decoder_.Map(KEY_BACKSPACE, kbBack);
+  decoder_.Map(KEY_ENTER, kbEnter);
+  decoder_.Map(KEY_BTAB, kbShiftTab, kmShift);
+  decoder_.Map(KEY_SLEFT, kbLeft, kmShift);
+  decoder_.Map(KEY_SRIGHT, kbRight, kmShift);
+  decoder_.Map(KEY_SR, kbUp, kmShift);
+  decoder_.Map(KEY_SF, kbDown, kmShift);
+  decoder_.Map(KEY_SHOME, kbHome, kmShift);
+  decoder_.Map(KEY_SEND, kbEnd, kmShift);
+  decoder_.Map(KEY_SPREVIOUS, kbPgUp, kmShift);
+  decoder_.Map(KEY_SNEXT, kbPgDn, kmShift);
+  decoder_.Map(KEY_SIC, kbShiftIns, kmShift);
+  decoder_.Map(KEY_SDC, kbShiftDel, kmShift);
+  decoder_.Map(KEY_HOME, kbHome);
+  decoder_.MapSpecial(KEY_RESIZE, SpecialKey::Resize);
+  // xterm's F13..F60 are F1..F12 with Shift, Ctrl, Ctrl-Shift and Alt.
+  for (int n = 1; n <= 12; ++n) {
+    decoder_.Map(KEY_F(n), kbF(n));
+    decoder_.Map(KEY_F(n + 12), kbShiftF(n), kmShift);
+    decoder_.Map(KEY_F(n + 24), kbCtrlF(n), kmCtrl);
+    decoder_.Map(KEY_F(n + 48), kbAltF(n), kmAlt);
+  }
+  // Our own table: a sequence terminfo already knows keeps its code, the others get ours.
+  int next_code = 0x2000;
+  auto add = [&](const std::string& bytes, uint16_t key, uint8_t mods, bool special,
+                 SpecialKey which) {
+    int code = key_defined(bytes.c_str());
+    if (code < 0) return;  // a prefix of a longer known sequence
+    if (code == 0) {
+      code = next_code++;
+      if (define_key(bytes.c_str(), code) != OK) return;
+    }
+    if (special) {
+      decoder_.MapSpecial(code, which);
+    } else if (!decoder_.Knows(code) || code >= 0x2000) {
+      decoder_.Map(code, key, mods);
+    }
+  };
+  for (const Sequence& s : kSequences)
+    add(s.bytes, s.key, s.mods, false, SpecialKey::Resize);
+  for (int n = 1; n <= 12; ++n) {
+    struct Mod {
+      char digit;
+      uint16_t key;
+      uint8_t mods;
+    };
+    const Mod mods[] = {
+        {'2', kbShiftF(n), kmShift}, {'5', kbCtrlF(n), kmCtrl}, {'3', kbAltF(n), kmAlt}};
+    for (const Mod& m : mods) {
+      std::string seq = n <= 4 ? std::string("\033[1;") + m.digit + static_cast<char>('P' + n - 1)
+                               : "\033[" + std::to_string(kFNumbers[n - 1]) + ";" + m.digit + "~";
+      add(seq, m.key, m.mods, false, SpecialKey::Resize);
+    }
+  }
+  // Mouse reports: the rest after these prefixes is ours to parse.
+  for (const char* prefix : {"\033[<", "\033[M"}) {
+    int code = key_defined(prefix);
+    if (code > 0) define_key(prefix, 0);  // curses would want its own mouse set-up
+    code = next_code++;
+    if (define_key(prefix, code) == OK) {
+      decoder_.MapSpecial(code, prefix[2] == '<' ? SpecialKey::SgrMouse : SpecialKey::X10Mouse);
+    }
+  }
+}
+
+bool CursesTerminal::Read(RawKey& key, int timeout_ms) {
+  wtimeout(stdscr, timeout_ms);
+  wint_t wc = 0;
+  int r = wget_wch(stdscr, &wc);
+  if (r == ERR) return false;
+  key.code = r == KEY_CODE_YES;
+  key.value = static_cast<uint32_t>(wc);
+  return true;
+}
+
+bool CursesTerminal::NextEvent(Event& event, bool wait) {
+  set_term(screen_);
+  if (!decoder_.Next(*this, event, wait)) return false;
+  if (event.what == evResize) {
+    event.where = Size();
+    full_ = true;
+  }
+  return true;
+}
+
+Point CursesTerminal::Size() const {
+  return {getmaxx(stdscr), getmaxy(stdscr)};
+}
+
+int CursesTerminal::PairOf(int fg, int bg) {
+  int index = fg * 8 + bg;
+  if (pairs_[static_cast<size_t>(index)] >= 0) return pairs_[static_cast<size_t>(index)];
+  if (next_pair_ >= COLOR_PAIRS) return 0;
+  int cfg = kCursesColor[fg & 7] + ((fg & 8) ? 8 : 0);
+  init_pair(static_cast<short>(next_pair_), static_cast<short>(cfg),
+            static_cast<short>(kCursesColor[bg & 7]));
+  pairs_[static_cast<size_t>(index)] = next_pair_;
+  return next_pair_++;
+}
+
+unsigned CursesTerminal::AttrsOf(Attr attr, int& pair) {
+  int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+  pair = 0;
+  if (colors_) {
+    if (bright_) {
+      pair = PairOf(fg, bg);
+      return A_NORMAL;
+    }
+    // Eight colours: a bright foreground is the low colour in bold.
+    pair = PairOf(fg & 7, bg);
+    return (fg & 8) && fg != DarkGray ? A_BOLD : A_NORMAL;
+  }
+  // Monochrome: light backgrounds in reverse, bright text bold, hot letters underlined,
+  // disabled text dim.
+  unsigned a = A_NORMAL;
+  if (bg == LightGray || bg == Green || bg == Cyan) a |= A_REVERSE;
+  if (fg == DarkGray) {
+    a |= A_DIM;
+  } else if (fg == Red || fg == Yellow) {
+    a |= A_UNDERLINE;
+  } else if (fg & 8) {
+    a |= A_BOLD;
+  }
+  return a;
+}
+
+void CursesTerminal::Flush(const ScreenBuffer& frame, Point cursor, CursorShape shape) {
+  set_term(screen_);
+  if (shown_.Size() != frame.Size()) {
+    shown_.Resize(frame.Size());
+    full_ = true;
+  }
+  last_changed_ = 0;
+  for (int y = 0; y < frame.Size().y; ++y) {
+    const Cell* row = frame.Row(y);
+    Cell* old = shown_.Row(y);
+    for (int x = 0; x < frame.Size().x; ++x) {
+      if (!full_ && row[x] == old[x]) continue;
+      old[x] = row[x];
+      ++last_changed_;
+      int pair = 0;
+      unsigned attrs = AttrsOf(row[x].attr, pair);
+      wchar_t ws[2] = {
+          static_cast<wchar_t>(Cp866ToUnicode(static_cast<unsigned char>(row[x].ch), true)), 0};
+      cchar_t cc;
+      setcchar(&cc, ws, attrs, static_cast<short>(pair), nullptr);
+      mvwadd_wch(stdscr, y, x, &cc);
+    }
+  }
+  full_ = false;
+  int want = shape == CursorShape::Hidden ? 0 : shape == CursorShape::Underline ? 1 : 2;
+  if (want != cursor_shape_) {
+    curs_set(want);
+    cursor_shape_ = want;
+  }
+  if (want != 0) wmove(stdscr, cursor.y, cursor.x);
+  wrefresh(stdscr);
+}
+
+bool CursesTerminal::RequestLines(int lines) {
+  std::fprintf(out_, "\033[8;%d;%dt", lines, Size().x);
+  std::fflush(out_);
+  return true;
+}
+
+}  // namespace zontal::tui

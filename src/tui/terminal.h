@@ -1,0 +1,61 @@
+// The real terminal through ncursesw: the screen (only changed cells are written) and the
+// event source (keys, mouse, size changes). Its modes are put back however the program ends.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "tui/event.h"
+#include "tui/key_decoder.h"
+#include "tui/screen.h"
+
+struct screen;
+
+namespace zontal::tui {
+
+class CursesTerminal final : public Screen, public EventSource, private RawInput {
+ public:
+  // The controlling terminal on standard input and output; or, for benchmarks, `out` and `in`
+  // with the terminal type `term`.
+  CursesTerminal();
+  CursesTerminal(FILE* out, FILE* in, const char* term);
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  Point Size() const override;
+  void Flush(const ScreenBuffer& frame, Point cursor, CursorShape shape) override;
+  // Sends the xterm request for a window of `lines` lines; the terminal answers, if it does,
+  // with a size change.
+  bool RequestLines(int lines) override;
+  bool NextEvent(Event& event, bool wait) override;
+  bool HasColors() const { return colors_; }
+  size_t LastChanged() const { return last_changed_; }
+
+ private:
+  void Start(FILE* out, FILE* in, const char* term, bool controlling);
+  bool Read(RawKey& key, int timeout_ms) override;
+  void RegisterKeys();
+  void SendModes(bool on);
+  int PairOf(int fg, int bg);
+  unsigned AttrsOf(Attr attr, int& pair);
+
+  struct screen* screen_ = nullptr;
+  FILE* out_ = nullptr;
+  bool controlling_ = false;
+  bool colors_ = false;
+  bool bright_ = false;  // 16 foreground colours
+  KeyDecoder decoder_;
+  ScreenBuffer shown_;
+  bool full_ = true;
+  int cursor_shape_ = -1;
+  size_t last_changed_ = 0;
+  std::vector<int> pairs_;
+  int next_pair_ = 1;
+  static constexpr int kSignals[7] = {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+  struct sigaction saved_[7] = {};
+};
+
+}  // namespace zontal::tui

@@ -1,0 +1,119 @@
+#include "tui/terminal_view.h"
+
+#include <algorithm>
+
+#include "tui/window.h"
+
+namespace zontal::tui {
+
+TerminalView::TerminalView(const Rect& bounds, ScrollBar* h_bar, ScrollBar* v_bar,
+                           size_t buffer_size, int line_width)
+    : View(bounds),
+      h_bar_(h_bar),
+      v_bar_(v_bar),
+      ring_(std::max<size_t>(buffer_size, 2)),
+      line_width_(line_width) {
+  grow_mode = gfGrowHiX | gfGrowHiY;
+  starts_.push_back(0);
+  if (h_bar_ != nullptr) h_bar_->on_change = [this](ScrollBar& b) { delta_.x = b.Value(); };
+  if (v_bar_ != nullptr) v_bar_->on_change = [this](ScrollBar& b) { delta_.y = b.Value(); };
+  Adjust();
+}
+
+void TerminalView::Put(char c) {
+  // An overlong line cannot push itself out: its excess is dropped.
+  while (end_ + 1 - starts_.front() > ring_.size()) {
+    if (starts_.size() == 1) return;
+    starts_.pop_front();
+  }
+  ring_[end_ % ring_.size()] = c;
+  ++end_;
+}
+
+void TerminalView::NewLine() {
+  if (end_ + 1 - starts_.front() > ring_.size() && starts_.size() == 1) {
+    // A line as long as the buffer: give up its last character for the line end.
+    --end_;
+  }
+  Put('\n');
+  starts_.push_back(end_);
+}
+
+void TerminalView::Write(std::string_view text) {
+  for (char c : text) {
+    if (c == '\n') {
+      NewLine();
+    } else if (c != '\r') {
+      Put(c);
+    }
+  }
+  Adjust();
+  RequestFlush();
+}
+
+void TerminalView::EndLine() {
+  NewLine();
+  Adjust();
+  RequestFlush();
+}
+
+std::string TerminalView::Line(size_t index) const {
+  std::string out;
+  if (index >= starts_.size()) return out;
+  uint64_t from = starts_[index];
+  uint64_t to = index + 1 < starts_.size() ? starts_[index + 1] - 1 : end_;
+  for (uint64_t p = from; p < to; ++p)
+    out += ByteAt(p);
+  return out;
+}
+
+void TerminalView::Adjust() {
+  int h = Size().y, w = Size().x;
+  int max_y = std::max(0, static_cast<int>(starts_.size()) - h);
+  int max_x = std::max(0, line_width_ - w);
+  delta_.y = max_y;
+  delta_.x = std::clamp(delta_.x, 0, max_x);
+  if (v_bar_ != nullptr) v_bar_->SetParams(delta_.y, 0, max_y, std::max(h - 1, 1), 1);
+  if (h_bar_ != nullptr) h_bar_->SetParams(delta_.x, 0, max_x, std::max(w / 2, 1), 1);
+}
+
+void TerminalView::ChangeBounds(const Rect& bounds) {
+  View::ChangeBounds(bounds);
+  Adjust();
+}
+
+void TerminalView::ScrollTo(int x, int y) {
+  if (h_bar_ != nullptr) {
+    h_bar_->SetValue(x);
+  } else {
+    delta_.x = std::clamp(x, 0, std::max(0, line_width_ - Size().x));
+  }
+  if (v_bar_ != nullptr) {
+    v_bar_->SetValue(y);
+  } else {
+    delta_.y = std::clamp(y, 0, std::max(0, static_cast<int>(starts_.size()) - Size().y));
+  }
+}
+
+void TerminalView::Draw(Canvas& canvas) {
+  auto* window = dynamic_cast<Window*>(Owner());
+  Attr a = window != nullptr ? window->Colors().text : ColorsOf(WindowPalette::Blue).text;
+  int w = Size().x, h = Size().y;
+  for (int y = 0; y < h; ++y) {
+    size_t index = static_cast<size_t>(delta_.y + y);
+    int x = 0;
+    if (index < starts_.size()) {
+      uint64_t from = starts_[index];
+      uint64_t to = index + 1 < starts_.size() ? starts_[index + 1] - 1 : end_;
+      // Columns beyond the line width are never shown.
+      uint64_t shown_end = std::min<uint64_t>(to, from + static_cast<uint64_t>(line_width_));
+      for (uint64_t p = from + static_cast<uint64_t>(delta_.x); p < shown_end && x < w; ++p, ++x) {
+        canvas.Put(x, y, ByteAt(p), a);
+      }
+    }
+    for (; x < w; ++x)
+      canvas.Put(x, y, ' ', a);
+  }
+}
+
+}  // namespace zontal::tui

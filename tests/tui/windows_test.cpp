@@ -1,0 +1,295 @@
+// Windows on the desktop, terminal views and the menu bar, read off the test screen.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "tui/terminal_view.h"
+
+namespace zontal::tui {
+namespace {
+
+class TextWindow : public Window {
+ public:
+  TextWindow(const Rect& r, std::string_view title, int number, size_t buffer, int width)
+      : Window(r, title, number) {
+    flags &= static_cast<uint8_t>(~wfClose);
+    h = StandardScrollBar(false, true);
+    v = StandardScrollBar(true, true);
+    view = Insert(std::make_unique<TerminalView>(Extent().Shrunk(1, 1), h, v, buffer, width));
+  }
+  ScrollBar* h;
+  ScrollBar* v;
+  TerminalView* view;
+};
+
+class WindowsTest : public TuiTest {
+ protected:
+  void SetUp() override {
+    Point d = app->GetDesktop().Size();
+    ASSERT_EQ(d, (Point{80, 23}));
+    protocol = app->GetDesktop().Insert(
+        std::make_unique<TextWindow>(Rect(0, 0, d.x, d.y / 2), "Протокол:"_cp, 2, 8192, 80));
+    observations = app->GetDesktop().Insert(
+        std::make_unique<TextWindow>(Rect(d.x / 2, 0, d.x, d.y), "Наблюдения"_cp, 3, 8192, 40));
+    source = app->GetDesktop().Insert(std::make_unique<TextWindow>(
+        Rect(0, d.y / 2, d.x, d.y), "Исходный текст"_cp, 1, 16384, 120));
+  }
+  Window* Active() { return dynamic_cast<Window*>(app->GetDesktop().Current()); }
+  TextWindow* protocol;
+  TextWindow* observations;
+  TextWindow* source;
+};
+
+TEST_F(WindowsTest, TheLastInsertedIsActiveWithADoubleFrame) {
+  EXPECT_EQ(Active(), source);
+  EXPECT_NE(Row(12).find("╔═"), std::string::npos);
+  EXPECT_NE(Row(12).find("Исходный текст"), std::string::npos);
+  EXPECT_NE(Row(1).find("┌"), std::string::npos);
+  EXPECT_EQ(Row(12).find("[■]"), std::string::npos);  // no close icon
+}
+
+TEST_F(WindowsTest, WindowKeysSelectMoveAndZoom) {
+  events.Key(AltCode('2'));
+  events.Call([&] { EXPECT_EQ(Active(), protocol); });
+  events.Key(AltCode('3'));
+  events.Call([&] { EXPECT_EQ(Active(), observations); });
+  events.Key(AltCode('1'));
+  events.Call([&] { EXPECT_EQ(Active(), source); });
+  events.Key(kbF6);  // the window at the back comes forward
+  events.Call([&] { EXPECT_EQ(Active(), protocol); });
+  events.Key(kbF6);
+  events.Call([&] { EXPECT_EQ(Active(), observations); });
+  events.Key(kbShiftF6);
+  events.Call([&] { EXPECT_EQ(Active(), protocol); });
+  events.Key(kbAltF3);  // no close icon: nothing
+  events.Call([&] { EXPECT_EQ(app->GetDesktop().Children().size(), 3u); });
+  events.Key(kbF5);
+  events.Call([&] { EXPECT_EQ(protocol->Bounds(), Rect(0, 0, 80, 23)); });
+  events.Key(kbF5);
+  events.Call([&] { EXPECT_EQ(protocol->Bounds(), Rect(0, 0, 80, 11)); });
+  events.Key(kbCtrlF5);
+  events.Key(kbDown);
+  events.Key(kbLeft, kmShift);
+  events.Key(kbRight);
+  events.Key(kbEnter);
+  events.Call([&] { EXPECT_EQ(protocol->Bounds(), Rect(1, 1, 80, 12)); });
+  events.Key(kbCtrlF5);
+  events.Key(kbDown);
+  events.Key(kbEsc);  // put back
+  events.Call([&] { EXPECT_EQ(protocol->Bounds(), Rect(1, 1, 80, 12)); });
+  RunScript();
+}
+
+TEST_F(WindowsTest, MouseSelectsDragsAndResizes) {
+  events.Click({5, 2});  // inside the protocol window
+  events.Call([&] { EXPECT_EQ(Active(), protocol); });
+  // Drag the title bar two rows down and three columns right.
+  events.Add(Event::Mouse(evMouseDown, {10, 1}));
+  events.Add(Event::Mouse(evMouseMove, {13, 3}));
+  events.Add(Event::Mouse(evMouseUp, {13, 3}));
+  events.Call([&] { EXPECT_EQ(protocol->Bounds(), Rect(0, 2, 80, 13)); });
+  // The lower-right corner resizes.
+  events.Add(Event::Mouse(evMouseDown, {79, 13}));
+  events.Add(Event::Mouse(evMouseMove, {60, 16}));
+  events.Add(Event::Mouse(evMouseUp, {60, 16}));
+  events.Call([&] { EXPECT_EQ(protocol->Bounds(), Rect(0, 2, 61, 16)); });
+  RunScript();
+}
+
+TEST_F(WindowsTest, WindowsFollowTheScreenSize) {
+  app->ToggleScreenLines();  // 50 lines
+  EXPECT_EQ(app->GetDesktop().Size(), (Point{80, 48}));
+  EXPECT_EQ(protocol->Bounds(), Rect(0, 0, 80, 23));
+  EXPECT_EQ(source->Bounds(), Rect(0, 23, 80, 48));
+  EXPECT_EQ(observations->Bounds(), Rect(40, 0, 80, 48));
+  EXPECT_NE(Row(49).find(""), std::string::npos);
+  app->ToggleScreenLines();
+  EXPECT_EQ(protocol->Bounds(), Rect(0, 0, 80, 11));
+  EXPECT_EQ(source->Bounds(), Rect(0, 11, 80, 23));
+  events.Add(Event::Resize({100, 30}));
+  events.Call([&] {
+    EXPECT_EQ(app->GetStatusLine().Bounds(), Rect(0, 29, 100, 30));
+    EXPECT_EQ(observations->Bounds(), Rect(50, 0, 100, 28));
+  });
+  RunScript();
+}
+
+TEST_F(WindowsTest, TileCascadeAndCloseAll) {
+  class Closable : public Window {
+   public:
+    Closable(const Rect& r, int n) : Window(r, "W", n) { options |= ofTileable; }
+  };
+  auto* a = app->GetDesktop().Insert(std::make_unique<Closable>(Rect(5, 5, 30, 15), 4));
+  auto* b = app->GetDesktop().Insert(std::make_unique<Closable>(Rect(6, 6, 31, 16), 5));
+  events.Command(cmTile);
+  events.Call([&] {
+    EXPECT_EQ(b->Bounds(), Rect(0, 0, 40, 23));
+    EXPECT_EQ(a->Bounds(), Rect(40, 0, 80, 23));
+    EXPECT_EQ(source->Bounds(), Rect(0, 11, 80, 23));  // not tileable: stays
+  });
+  events.Command(cmCascade);
+  events.Call([&] {
+    EXPECT_EQ(a->Bounds(), Rect(0, 0, 80, 23));
+    EXPECT_EQ(b->Bounds(), Rect(1, 1, 80, 23));
+  });
+  events.Command(cmCloseAll);
+  events.Call([&] { EXPECT_EQ(app->GetDesktop().Children().size(), 3u); });
+  RunScript();
+}
+
+TEST_F(WindowsTest, CloseIconAndCloseCommandAskTheCheck) {
+  class Asking : public Window {
+   public:
+    explicit Asking(int* asked) : Window({10, 5, 50, 15}, "W", 4), asked_(asked) {}
+    bool Valid(uint16_t command) override {
+      if (command == cmClose) ++*asked_;
+      return *asked_ > 1;
+    }
+    int* asked_;
+  };
+  int asked = 0;
+  app->GetDesktop().Insert(std::make_unique<Asking>(&asked));
+  EXPECT_NE(Row(6).find("[■]"), std::string::npos);
+  events.Click({13, 6});  // refused
+  events.Call([&] { EXPECT_EQ(app->GetDesktop().Children().size(), 4u); });
+  events.Key(kbAltF3);
+  events.Call([&] { EXPECT_EQ(app->GetDesktop().Children().size(), 3u); });
+  RunScript();
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(WindowsTest, TerminalViewKeepsTheNewestLines) {
+  TerminalView& v = *protocol->view;
+  for (int i = 0; i < 2000; ++i)
+    v.WriteLine("line " + std::to_string(i));
+  // Each line of 9 or 10 bytes with its line end: 8192 bytes hold the last 744 or so.
+  EXPECT_LE(v.LineCount() * 9, 8192u + 10);
+  EXPECT_EQ(v.Line(v.LineCount() - 2), "line 1999");
+  EXPECT_NE(v.Line(0).rfind("line ", 0), std::string::npos);
+  EXPECT_GT(std::stoi(v.Line(0).substr(5)), 1000);
+  // Scrolled to the newest: the last line written is on the window's last text row but one
+  // (the unfinished empty line is the last).
+  app->GetDesktop().Select();
+  protocol->Select();
+  EXPECT_NE(Row(9).find("line 1999"), std::string::npos);
+  EXPECT_EQ(protocol->v->Value(), protocol->v->Max());
+}
+
+TEST_F(WindowsTest, TerminalViewScrollsOnlyToItsLineWidth) {
+  protocol->Select();
+  std::string longline(79, 'a');
+  longline += "BCDEFG";
+  protocol->view->WriteLine(longline);
+  EXPECT_EQ(protocol->h->Max(), 80 - 78);
+  events.Key(kbEnd);  // the horizontal bar takes End
+  events.Call([&] {
+    std::string row = screen.Line(2);
+    EXPECT_NE(row.find("aaB▲"), std::string::npos) << row;  // column 80 is the last shown
+    EXPECT_EQ(row.find("C"), std::string::npos);
+  });
+  RunScript();
+}
+
+TEST_F(WindowsTest, TerminalViewCoalescesUpdatesDuringLongWrites) {
+  app->Update();
+  int before = app->Updates();
+  for (int i = 0; i < 1000; ++i) {
+    source->view->WriteLine("x");
+    if (i % 100 == 99) now += 10;  // 100 lines every 10 ms
+  }
+  // 100 ms of writing: about three updates, not a thousand.
+  EXPECT_LE(app->Updates() - before, 4);
+  EXPECT_GE(app->Updates() - before, 2);
+}
+
+TEST_F(WindowsTest, BytesBeyondTheBufferDropTheOldestLines) {
+  TerminalView v({0, 0, 10, 3}, nullptr, nullptr, 16, 10);
+  v.WriteLine("aaaa");  // 5 bytes with the line end
+  v.WriteLine("bbbb");
+  v.WriteLine("cccc");
+  v.Write("dd");  // 17 bytes: "aaaa" goes
+  EXPECT_EQ(v.LineCount(), 3u);
+  EXPECT_EQ(v.Line(0), "bbbb");
+  EXPECT_EQ(v.Line(2), "dd");
+  v.Write(std::string(40, 'e'));  // longer than the buffer: cut, never a crash
+  EXPECT_LE(v.Line(v.LineCount() - 1).size(), 16u);
+  v.EndLine();
+  v.WriteLine("\x07 bell");
+  EXPECT_EQ(v.Line(v.LineCount() - 2), "\x07 bell");
+}
+
+class MenuTest : public TuiTest {
+ protected:
+  void SetUp() override {
+    using M = MenuItem;
+    app->SetMenuBar(std::make_unique<MenuBar>(
+        app->MenuBarBounds(),
+        std::vector<M>{
+            M::Submenu("~Ф~айл"_cp, {M::Item("~О~ткрыть"_cp, 31, kbF3, "F3"), M::Separator(),
+                                     M::Item("~В~ыход"_cp, cmQuit, kbAltX, "AltX")}),
+            M::Item("~В~ыборка"_cp, 100, kbF9), M::Submenu("~О~кна"_cp, StandardWindowItems())}));
+    seen = app->Insert(std::make_unique<Recorder>());
+  }
+  class Recorder : public View {
+   public:
+    Recorder() : View({0, 0, 0, 0}) { options |= ofPreProcess; }
+    void HandleEvent(Event& e) override {
+      if (e.what == evCommand && e.command != cmQuit) {
+        commands.push_back(e.command);
+        ClearEvent(e);
+      }
+    }
+    std::vector<uint16_t> commands;
+  };
+  Recorder* seen;
+};
+
+TEST_F(MenuTest, KeysOpenAndChoose) {
+  events.Key(kbF10);  // the bar, no menu pulled down
+  events.Call([&] { EXPECT_FALSE(screen.Contains("Открыть")); });
+  events.Key(kbDown);
+  events.Call([&] { EXPECT_TRUE(screen.Contains("Открыть  F3")); });
+  events.Key(kbDown);  // over the separator to "Выход"
+  events.Key(kbUp);
+  events.Key(kbEnter);
+  events.Key(AltCode('a'));  // Alt-A: "~Ф~айл" by the key it shares with Ф
+  events.Call([&] { EXPECT_TRUE(screen.Contains("│ Выход")); });
+  events.Key(kbRight);  // the command entry has no menu
+  events.Key(kbEnter);
+  events.Key(AltCode('j'));  // "~О~кна"
+  events.Type("n");          // "~N~ext" by its plain letter
+  events.Key(kbF3);          // an item's key
+  RunScript();
+  EXPECT_EQ(seen->commands, (std::vector<uint16_t>{31, 100, cmNext, 31}));
+}
+
+TEST_F(MenuTest, DisabledItemsAreDimmedAndCannotBeChosen) {
+  app->DisableCommand(31);
+  app->DisableCommand(100);
+  app->Update();
+  Point p = screen.Find("Выборка");
+  EXPECT_EQ(screen.At(p.x, p.y).attr, kTheme.menu_disabled);
+  events.Key(kbF3);
+  events.Key(AltCode('d'));  // "~В~ыборка"
+  events.Key(AltCode('a'));
+  events.Call([&] {
+    Point o = screen.Find("Открыть");
+    EXPECT_EQ(screen.At(o.x, o.y).attr, kTheme.menu_selected_disabled);
+  });
+  events.Key(kbEnter);  // nothing
+  events.Key(kbEsc);
+  events.Key(kbEsc);
+  RunScript();
+  EXPECT_TRUE(seen->commands.empty());
+}
+
+TEST_F(MenuTest, MouseOpensAndChooses) {
+  events.Click({3, 0});
+  events.Call([&] { EXPECT_TRUE(screen.Contains("Открыть  F3")); });
+  events.Click({4, 2});
+  events.Click({10, 0});  // the command entry
+  RunScript();
+  EXPECT_EQ(seen->commands, (std::vector<uint16_t>{31, 100}));
+}
+
+}  // namespace
+}  // namespace zontal::tui
