@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace zontal {
 
@@ -83,18 +84,15 @@ char32_t NextUtf8(std::string_view text, size_t& pos);
 // character that the code page lacks does not compile.
 namespace detail {
 
+// The code page 866 form of a literal: at most as many bytes as its UTF-8 form.
 template <size_t N>
-struct Utf8Literal {
-  char text[N];
-  consteval Utf8Literal(const char (&s)[N]) {  // NOLINT: implicit by design
-    for (size_t i = 0; i < N; ++i)
-      text[i] = s[i];
-  }
+struct Cp866Bytes {
+  char bytes[N + 1]{};
+  size_t size = 0;
 };
 
-// constexpr rather than consteval: clang 14 rejects consteval calls in the static initialiser
-// below. `value` is static constexpr, so the conversion still runs when the program is compiled
-// and a character without a code page 866 form still fails to compile.
+// constexpr, evaluated into a constexpr variable: the conversion runs when the program is
+// compiled, and a character without a code page 866 form does not compile.
 constexpr int Cp866Of(char32_t u) {
   if (u < 0x80) return static_cast<int>(u);
   for (int i = 0; i < 128; ++i) {
@@ -103,45 +101,56 @@ constexpr int Cp866Of(char32_t u) {
   throw "character without a code page 866 form";
 }
 
-template <Utf8Literal L>
-struct Cp866Text {
-  static constexpr auto Make() {
-    struct Result {
-      char bytes[sizeof(L.text)]{};
-      size_t size = 0;
-    } r{};
-    size_t i = 0;
-    while (i + 1 < sizeof(L.text)) {
-      auto b = static_cast<unsigned char>(L.text[i]);
-      char32_t u = 0;
-      int extra = 0;
-      if (b < 0x80) {
-        u = b;
-      } else if ((b & 0xE0) == 0xC0) {
-        u = b & 0x1F, extra = 1;
-      } else if ((b & 0xF0) == 0xE0) {
-        u = b & 0x0F, extra = 2;
-      } else {
-        u = b & 0x07, extra = 3;
-      }
-      for (int k = 1; k <= extra; ++k) {
-        u = (u << 6) | (static_cast<unsigned char>(L.text[i + static_cast<size_t>(k)]) & 0x3F);
-      }
-      i += static_cast<size_t>(extra) + 1;
-      r.bytes[r.size++] = static_cast<char>(Cp866Of(u));
+template <char... Utf8>
+constexpr Cp866Bytes<sizeof...(Utf8)> ConvertToCp866() {
+  constexpr char text[sizeof...(Utf8) + 1] = {Utf8..., '\0'};
+  constexpr size_t n = sizeof...(Utf8);
+  Cp866Bytes<n> r{};
+  size_t i = 0;
+  while (i < n) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    char32_t u = b;
+    size_t extra = 0;
+    if ((b & 0xE0) == 0xC0) {
+      u = b & 0x1F;
+      extra = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+      u = b & 0x0F;
+      extra = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+      u = b & 0x07;
+      extra = 3;
     }
-    return r;
+    for (size_t k = 1; k <= extra && i + k < n; ++k) {
+      u = (u << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    i += extra + 1;
+    r.bytes[r.size++] = static_cast<char>(Cp866Of(u));
   }
-  static constexpr auto value = Make();
-};
+  return r;
+}
+
+template <char... Utf8>
+inline constexpr Cp866Bytes<sizeof...(Utf8)> kCp866Literal = ConvertToCp866<Utf8...>();
 
 }  // namespace detail
 
 namespace literals {
-template <detail::Utf8Literal L>
+// A string literal operator template over the characters (a GNU extension that GCC and clang
+// share; the standard form with a class-type parameter crashes clang 14).
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#endif
+template <typename Char, Char... Utf8>
 constexpr std::string_view operator""_cp() {
-  return std::string_view(detail::Cp866Text<L>::value.bytes, detail::Cp866Text<L>::value.size);
+  static_assert(std::is_same_v<Char, char>);
+  return std::string_view(detail::kCp866Literal<Utf8...>.bytes,
+                          detail::kCp866Literal<Utf8...>.size);
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 }  // namespace literals
 using namespace literals;  // NOLINT: the suffix is used throughout
 
