@@ -1,5 +1,6 @@
 // The memo editor, the key decoder and the file-open dialog.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <deque>
@@ -272,8 +273,8 @@ class FileDialogTest : public TuiTest {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("zontal-fd-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           std::to_string(reinterpret_cast<uintptr_t>(this)));
+          ("zontal-fd-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir / "TLG");
     std::ofstream(dir / "a.txt") << "x";
     std::ofstream(dir / "b.dat") << "x";
