@@ -256,8 +256,11 @@ TEST_F(AppTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
     std::function<void()> before, after;
     std::string reason;
   };
-  std::vector<Case> cases = {{"FAULTS.TXT", [&] { limit.Exhaust(); }, [&] { limit.Restore(); },
-                              "слишком много открытых файлов"}};
+  std::vector<Case> cases;
+#ifndef ZONTAL_SANITIZED  // the sanitizers' checks need descriptors of their own
+  cases.push_back({"FAULTS.TXT", [&] { limit.Exhaust(); }, [&] { limit.Restore(); },
+                   "слишком много открытых файлов"});
+#endif
   // Permissions do not hold back the superuser.
   if (geteuid() != 0) {
     cases.push_back({"DOUBTS.TXT", [&] { chmod(WorkPath("TLG/DOUBTS.TXT").c_str(), 0); }, [] {},

@@ -106,6 +106,10 @@ struct FaultAnswer {
   bool filed;
 };
 
+void PrintTo(const FaultAnswer& answer, std::ostream* out) {
+  *out << answer.name;
+}
+
 class FaultAnswerTest : public TelegramWindowTest,
                         public ::testing::WithParamInterface<FaultAnswer> {};
 
