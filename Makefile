@@ -1,7 +1,7 @@
 # Thin wrapper around CMake so that a newcomer needs nothing else.
 #   make          configure and build into build/
 #   make test     build, then run every test
-#   make run      build, then run zontal-batch in the sample workspace
+#   make run      build, then start the program in the sample workspace
 #   make bench    build and run the benchmarks
 #   make fuzz     build and run the fuzz targets for longer (clang)
 #   SANITIZE=1    build into build-san/ with ASan and UBSan
@@ -26,9 +26,8 @@ configure:
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# Until the interactive program exists: one unattended selection run over a sample file.
 run: all
-	cd sample && ../$(BUILD)/zontal-batch --utf8 --today=2026-11-10 MOSKVA.TXT
+	cd sample && ../$(BUILD)/zontal
 
 bench: all
 	@if [ -x bench/run ]; then bench/run $(BUILD); else echo "no benchmarks yet"; fi

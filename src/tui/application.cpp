@@ -130,6 +130,10 @@ uint16_t Application::ExecView(View& view) {
 }
 
 uint16_t Application::ExecDialog(std::unique_ptr<View> dialog, std::span<std::byte> data) {
+  return ExecKeptDialog(dialog, data);
+}
+
+uint16_t Application::ExecKeptDialog(std::unique_ptr<View>& dialog, std::span<std::byte> data) {
   if (!data.empty() && data.size() != dialog->DataSize()) {
     throw std::invalid_argument("dialog data of the wrong size");
   }
@@ -140,7 +144,7 @@ uint16_t Application::ExecDialog(std::unique_ptr<View> dialog, std::span<std::by
   try {
     result = ExecView(*view);
   } catch (...) {
-    desktop_->Remove(view);
+    dialog = desktop_->Remove(view);
     throw;
   }
   if (result != cmCancel) {
@@ -148,7 +152,7 @@ uint16_t Application::ExecDialog(std::unique_ptr<View> dialog, std::span<std::by
     view->HandleEvent(record);
     if (!data.empty()) view->GetData(data);
   }
-  desktop_->Remove(view);
+  dialog = desktop_->Remove(view);
   return result;
 }
 

@@ -62,6 +62,9 @@ class Application : public Group, public MessageBoxes, public Commands {
   // it ended with cmCancel, removes it and returns the closing command. `data` is empty or
   // exactly dialog->DataSize() bytes long.
   uint16_t ExecDialog(std::unique_ptr<View> dialog, std::span<std::byte> data = {});
+  // As ExecDialog, but the caller keeps the dialog: it is inserted for the run and handed back
+  // in `dialog` afterwards, so that more than its data record can be read from it.
+  uint16_t ExecKeptDialog(std::unique_ptr<View>& dialog, std::span<std::byte> data = {});
 
   // MessageBoxes.
   uint16_t MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override;

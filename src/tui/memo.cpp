@@ -71,6 +71,11 @@ void Memo::SetText(std::string_view text) {
   Sync();
 }
 
+void Memo::SetModified(bool on) {
+  modified_ = on;
+  Sync();
+}
+
 void Memo::Reindex() {
   starts_.assign(1, 0);
   for (size_t i = 0; i < text_.size(); ++i) {

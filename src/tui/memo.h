@@ -48,7 +48,8 @@ class Memo : public View {
   std::string_view Text() const { return text_; }
   size_t BufferSize() const { return buffer_size_; }
   bool Modified() const { return modified_; }
-  void SetModified(bool on) { modified_ = on; }
+  // The indicator's mark follows.
+  void SetModified(bool on);
   bool Overwrite() const { return GetState(sfCursorIns); }
   // Cursor as a text offset, and as 1-based line and column.
   size_t CursorOffset() const { return cur_; }

@@ -137,6 +137,12 @@ TEST_F(MemoTest, TheIndicatorShowsOnlyWhileTheWindowIsActive) {
   other->Hide();
   window->Select();
   EXPECT_TRUE(Text().find(" 1:1 ") != std::string::npos);
+  // The mark of a modified text comes and goes with the flag, also when set from outside.
+  EXPECT_FALSE(screen.Contains("☼"));
+  memo->SetModified(true);
+  EXPECT_TRUE(Text().find("☼") != std::string::npos);
+  memo->SetModified(false);
+  EXPECT_TRUE(Text().find("☼") == std::string::npos);
 }
 
 // Raw input from a list.
@@ -331,6 +337,27 @@ TEST_F(FileDialogTest, CancelLeavesTheNameAndOKTakesATypedName) {
   EXPECT_EQ(app->ExecDialog(std::move(dialog), std::as_writable_bytes(std::span(&name, 1))), cmOK);
   (void)fd;
   EXPECT_EQ(Cp866ToUtf8(name.View()), (dir / "new.txt").string());
+}
+
+TEST_F(FileDialogTest, AKeptDialogGivesThePathBeyondTheRecord) {
+  // A path longer than the 79 characters of the data record, with a name beyond ASCII.
+  std::filesystem::path deep = dir / std::string(60, 'd') / "Сводка.txt";
+  std::filesystem::create_directories(deep.parent_path());
+  std::ofstream(deep) << "x";
+  InputData<79> name;
+  name.Set("*.*");
+  std::unique_ptr<View> dialog =
+      std::make_unique<FileDialog>("*.*", "Открыть телеграмму"_cp, "~И~мя файла"_cp,
+                                   fdOpenButton | fdOKButton, 1, deep.parent_path().string());
+  events.Key(kbIns);
+  events.Type("Сводка.txt"_cp);
+  events.Key(kbEnter);
+  EXPECT_EQ(app->ExecKeptDialog(dialog, std::as_writable_bytes(std::span(&name, 1))), cmFileOpen);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Owner(), nullptr);
+  EXPECT_EQ(static_cast<FileDialog&>(*dialog).FileNameUtf8(), deep.string());
+  EXPECT_EQ(name.View(), Utf8ToCp866(deep.string()).substr(0, 79));
+  EXPECT_TRUE(app->GetDesktop().Children().empty());
 }
 
 }  // namespace

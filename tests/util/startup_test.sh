@@ -28,8 +28,11 @@ check "catalogue without TLG ends with 3" 3 $?
 grep -q TLG out.txt && check "one line names TLG" yes yes || check "one line names TLG" yes no
 check "catalogue read silently" 0 "$(stat -c %s err.txt)"
 mkdir TLG
+# Without a terminal the application cannot start: one line on standard error, ENOTTY (25).
+# The normal end with 0 is tried in a terminal by tests/app/tmux_test.sh.
 "$zontal" >out.txt 2>err.txt </dev/null
-check "catalogue and TLG end with 0" 0 $?
+check "catalogue and TLG but no terminal end with 25" 25 $?
+check "one line says so" 1 "$(grep -c 'терминал' err.txt)"
 "$zontal" 2>&- >out.txt </dev/null
 check "standard error closed ends with 77" 77 $?
 exit $fail

@@ -1,0 +1,231 @@
+#include "app/temp_app.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <span>
+
+#include "app/dialogs.h"
+#include "app/telegram_window.h"
+#include "tui/file_dialog.h"
+#include "util/cp866.h"
+#include "util/strings.h"
+
+namespace zontal {
+
+namespace {
+
+constexpr size_t FileNameLength = 79;
+constexpr uint8_t TelegramHistory = 1;
+
+std::string_view TrueFalse(bool value) {
+  return value ? "TRUE" : "FALSE";
+}
+
+// Why a file could not be opened, in the operator's words.
+std::string OpenFailureReason(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return std::string("нет права на чтение"_cp);
+    case ENOENT:
+      return std::string("файл не найден"_cp);
+    case EISDIR:
+      return std::string("это каталог"_cp);
+    case EMFILE:
+    case ENFILE:
+      return std::string("слишком много открытых файлов"_cp);
+    case ENOMEM:
+      return std::string("не хватает памяти"_cp);
+    case EIO:
+      return std::string("сбой ввода-вывода"_cp);
+    default:
+      return std::string("ошибка "_cp) + FormatInt(error);
+  }
+}
+
+}  // namespace
+
+TTempApp::TTempApp(tui::Screen& screen, tui::EventSource& events, const StationCatalog& catalog,
+                   Settings& settings, const DateDefaults& defaults, DayNumber term_date,
+                   MemorySource memory, tui::Clock clock)
+    : tui::Application(screen, events, std::move(clock)),
+      catalog_(catalog),
+      settings_(settings),
+      defaults_(defaults),
+      memory_(std::move(memory)) {
+  SetMenuBar(MakeMenuBar(MenuBarBounds()));
+  SetStatusLine(MakeStatusLine(StatusLineBounds()));
+  DisableCommand(cmSelection);
+  DisableCommand(cmEditTelegram);
+  DisableCommand(cmDecodeTelegram);
+  // Protocol at the back, source text in front and selected.
+  const tui::Point d = GetDesktop().Size();
+  protocol_ = GetDesktop().Insert(std::make_unique<TProtocolWindow>(d));
+  observations_ = GetDesktop().Insert(std::make_unique<TObservationsWindow>(d));
+  source_ = GetDesktop().Insert(std::make_unique<TSourceWindow>(d));
+  decoder_ = std::make_unique<Decoder>(settings_, Protocol(), Observations(), *this, *this);
+  run_ = std::make_unique<SelectionRun>(*decoder_, catalog_, settings_, Protocol(), SourceText(),
+                                        *this, *this, *this, term_date);
+}
+
+TTempApp::~TTempApp() {
+  // The editing window goes while the run and this object are whole.
+  GetDesktop().DestroyChildren();
+}
+
+std::unique_ptr<tui::MenuBar> TTempApp::MakeMenuBar(const tui::Rect& bounds) {
+  using tui::MenuItem;
+  std::vector<MenuItem> telegram = {
+      MenuItem::Item("~Р~едактировать"_cp, cmEditTelegram, tui::kbF4, "F4"),
+      MenuItem::Item("Р~а~скодировать"_cp, cmDecodeTelegram, tui::kbAltF9, "AltF9"),
+      MenuItem::Item("С~о~хранить"_cp, cmMemory, tui::kbF2, "F2"),
+      MenuItem::Item("~З~акрыть"_cp, cmClose, tui::kbAltF3, "AltF3"), MenuItem::Separator()};
+  for (MenuItem& item : tui::StandardEditItems())
+    telegram.push_back(std::move(item));
+  return std::make_unique<tui::MenuBar>(
+      bounds,
+      std::vector<MenuItem>{
+          MenuItem::Submenu("~Ф~айл"_cp,
+                            {MenuItem::Item("~О~ткрыть"_cp, cmOpenTelegram, tui::kbF3, "F3"),
+                             MenuItem::Item("~В~ыход"_cp, cmQuit, tui::kbAltX, "AltX")}),
+          MenuItem::Item("~В~ыборка"_cp, cmSelection, tui::kbF9),
+          MenuItem::Submenu("~Т~елеграмма"_cp, std::move(telegram)),
+          MenuItem::Submenu("~О~кна"_cp, tui::StandardWindowItems()),
+          MenuItem::Submenu(
+              "~У~становки"_cp,
+              {MenuItem::Item("~В~ывод результатов"_cp, cmResultsOutput),
+               MenuItem::Item("~А~вторедактирование"_cp, cmAutoEdit),
+               MenuItem::Item("~П~ауза"_cp, cmPauses), MenuItem::Item("~Э~кран"_cp, cmScreenMode),
+               MenuItem::Item("Па~м~ять"_cp, cmMemory, tui::kbF2, "F2"),
+               MenuItem::Item("~Д~иректория DBR"_cp, cmDbrDirectory),
+               MenuItem::Item("~3~1313"_cp, cm31313)}),
+          MenuItem::Submenu("~П~омощь ?"_cp, {MenuItem::Item("~О~ программке..."_cp, cmAbout)})});
+}
+
+std::unique_ptr<tui::StatusLine> TTempApp::MakeStatusLine(const tui::Rect& bounds) {
+  std::vector<tui::StatusItem> keys = {
+      {std::string("~F9~ Выборка телеграмм"_cp), tui::kbF9, cmSelection},
+      {std::string("~F4~ Правка телеграммы"_cp), tui::kbF4, cmEditTelegram},
+      {std::string("~AltF9~ Раскодирование телеграммы"_cp), tui::kbAltF9, cmDecodeTelegram}};
+  for (tui::StatusItem& key : tui::StandardStatusKeys())
+    keys.push_back(std::move(key));
+  return std::make_unique<tui::StatusLine>(bounds, std::move(keys));
+}
+
+void TTempApp::HandleEvent(tui::Event& event) {
+  if (event.what == tui::evCommand && event.command == cmQuit && run_->DataPresent() &&
+      !ConfirmDataLoss()) {
+    ClearEvent(event);
+    return;
+  }
+  tui::Application::HandleEvent(event);
+  if (event.what != tui::evCommand) return;
+  const uint16_t command = event.command;
+  ClearEvent(event);
+  Dispatch(command);
+}
+
+void TTempApp::Dispatch(uint16_t command) {
+  switch (command) {
+    case cmOpenTelegram:
+      // Not while a telegram is being edited: the run's file stays as it is.
+      if (editing_window_ == nullptr) OpenTelegramFile();
+      break;
+    case cmSelection:
+      if (editing_window_ == nullptr) run_->Run();
+      break;
+    case cmEditTelegram:
+      if (editing_window_ != nullptr) {
+        editing_window_->Select();
+      } else {
+        OpenTelegramEditor(*this);
+      }
+      break;
+    case cmDecodeTelegram:
+      if (editing_window_ != nullptr) DecodeEditedTelegram(*this, editing_window_->Editor());
+      break;
+    case cmResultsOutput:
+      AskSetting("Выводить результаты?"_cp, "Вывод результатов "_cp, settings_.ResultsOutput);
+      break;
+    case cmAutoEdit:
+      AskSetting("Авторедактирование?"_cp, "Авторедактирование "_cp, settings_.AutoEdit);
+      break;
+    case cmPauses:
+      AskSetting("Паузы?"_cp, "Паузы "_cp, settings_.Pauses);
+      break;
+    case cm31313:
+      AskSetting("31313?", "31313 - ошибка?"_cp, settings_.Strict31313);
+      break;
+    case cmDbrDirectory:
+      if (!run_->DataPresent()) DbrDirectoryDialog(*this, settings_.DbrDirectory);
+      break;
+    case cmScreenMode:
+      ToggleScreenLines();
+      break;
+    case cmAbout:
+      AboutDialog(*this);
+      break;
+    case cmMemory:
+      Protocol().WriteLine(MemoryLine(memory_()));
+      break;
+    default:
+      break;
+  }
+}
+
+void TTempApp::AskSetting(std::string_view question, std::string_view echo, bool& setting) {
+  setting = MessageBox(BoxKind::Confirmation, question, mbYesNoCancel) == cmYes;
+  Protocol().WriteLine(std::string(echo) + std::string(TrueFalse(setting)));
+}
+
+bool TTempApp::ConfirmDataLoss() {
+  const std::string text = std::string("\x03Данные из файла \r\x03"_cp) + run_->FileName() +
+                           std::string("\r\x03 будут потеряны!"_cp);
+  return MessageBox(BoxKind::Warning, text, mbOKCancel) != cmCancel;
+}
+
+void TTempApp::OpenTelegramFile() {
+  if (run_->DataPresent()) {
+    if (!ConfirmDataLoss()) return;
+    run_->FreeTermStore();
+  }
+  tui::InputData<FileNameLength> name;
+  name.Set("*.*");
+  std::unique_ptr<tui::View> dialog =
+      std::make_unique<tui::FileDialog>("*.*", "Открыть телеграмму"_cp, "~И~мя файла"_cp,
+                                        tui::fdOpenButton | tui::fdOKButton, TelegramHistory);
+  PutInsertKey();
+  if (ExecKeptDialog(dialog, std::as_writable_bytes(std::span(&name, 1))) == cmCancel) return;
+  // The whole path as the system spells it; the data record holds only 79 characters of it.
+  const std::string path = static_cast<tui::FileDialog&>(*dialog).FileNameUtf8();
+  struct stat info {};
+  if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  if (!run_->OpenTelegramFile(path)) {
+    const int error = errno;
+    MessageBox(BoxKind::Error,
+               std::string("\x03Не могу открыть файл\r\x03"_cp) + Utf8ToCp866(path, '?') +
+                   "\r\x03" + OpenFailureReason(error),
+               mbOK);
+    return;
+  }
+  protocol_->SetTitle(std::string("Протокол:"_cp) + run_->FileName());
+}
+
+bool TTempApp::NewTermDialog(DayNumber& date, uint8_t hour_index) {
+  return zontal::NewTermDialog(*this, defaults_, date, hour_index);
+}
+
+uint16_t TTempApp::DoubtDialog(std::string_view title, std::string& line) {
+  return zontal::DoubtDialog(*this, title, line);
+}
+
+bool TTempApp::PollStopRequest() {
+  return zontal::PollStopRequest(*this);
+}
+
+void TTempApp::EditingWindowGone(TTelegramWindow* window) {
+  if (editing_window_ == window) editing_window_ = nullptr;
+}
+
+}  // namespace zontal

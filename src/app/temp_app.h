@@ -1,0 +1,82 @@
+// The program's application object: the menu bar, the status line, the three windows and the
+// dispatch of every command to the selection run, the editing window, the settings, the memory
+// line, the screen mode and the dialogs. It is also the operator of the core: its message
+// boxes, commands and dialogs are the ones the selection run and the decoder use.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/memory_line.h"
+#include "app/windows.h"
+#include "catalog/station_catalog.h"
+#include "decode/decoder.h"
+#include "input/selection_dialogs.h"
+#include "input/selection_run.h"
+#include "tui/application.h"
+#include "tui/menu.h"
+#include "util/dates.h"
+#include "util/settings.h"
+
+namespace zontal {
+
+class TTelegramWindow;
+
+class TTempApp final : public tui::Application, public SelectionDialogs {
+ public:
+  // `term_date` is TermDate of the first selection run (today); `memory` gives the figures of
+  // the memory line.
+  TTempApp(tui::Screen& screen, tui::EventSource& events, const StationCatalog& catalog,
+           Settings& settings, const DateDefaults& defaults, DayNumber term_date,
+           MemorySource memory = SystemMemory, tui::Clock clock = tui::SteadyClock());
+  ~TTempApp() override;
+
+  void HandleEvent(tui::Event& event) override;
+  static std::unique_ptr<tui::MenuBar> MakeMenuBar(const tui::Rect& bounds);
+  static std::unique_ptr<tui::StatusLine> MakeStatusLine(const tui::Rect& bounds);
+
+  // Before the data of the open file are dropped: true unless the operator cancels.
+  bool ConfirmDataLoss();
+  // The open command: the file dialog, then the chosen file becomes the telegram file.
+  void OpenTelegramFile();
+
+  // SelectionDialogs.
+  bool NewTermDialog(DayNumber& date, uint8_t hour_index) override;
+  uint16_t DoubtDialog(std::string_view title, std::string& line) override;
+  bool PollStopRequest() override;
+
+  SelectionRun& Selection() { return *run_; }
+  const StationCatalog& Catalog() const { return catalog_; }
+  const Settings& GetSettings() const { return settings_; }
+  TextOutput& Protocol() { return protocol_->Device(); }
+  TextOutput& Observations() { return observations_->Device(); }
+  TextOutput& SourceText() { return source_->Device(); }
+  TProtocolWindow& ProtocolWindow() { return *protocol_; }
+  TObservationsWindow& ObservationsWindow() { return *observations_; }
+  TSourceWindow& SourceWindow() { return *source_; }
+
+  // The telegram editing window while it is open, else null.
+  TTelegramWindow* EditingWindow() const { return editing_window_; }
+  void SetEditingWindow(TTelegramWindow* window) { editing_window_ = window; }
+  // Called by the window as it goes.
+  void EditingWindowGone(TTelegramWindow* window);
+
+ private:
+  void Dispatch(uint16_t command);
+  // A yes-or-no setting: the question, the answer into `setting`, the echo line.
+  void AskSetting(std::string_view question, std::string_view echo, bool& setting);
+
+  const StationCatalog& catalog_;
+  Settings& settings_;
+  const DateDefaults& defaults_;
+  MemorySource memory_;
+  TProtocolWindow* protocol_ = nullptr;
+  TObservationsWindow* observations_ = nullptr;
+  TSourceWindow* source_ = nullptr;
+  std::unique_ptr<Decoder> decoder_;
+  std::unique_ptr<SelectionRun> run_;
+  TTelegramWindow* editing_window_ = nullptr;
+};
+
+}  // namespace zontal

@@ -1,0 +1,274 @@
+#!/usr/bin/env bash
+# The real program in a real terminal: each scenario copies the sample workspace, starts
+# zontal there in tmux, types keys and clicks, and reads the screen and the files it writes.
+# Every step waits for a text on the screen (with a time limit), never for a fixed time.
+# Arguments: zontal, zontal-batch, the sample workspace.
+set -u
+export LC_ALL=C.UTF-8
+zontal=$(realpath "$1")
+batch=$(realpath "$2")
+sample=$(realpath "$3")
+socket="zontal-app-$$-$RANDOM"
+work=$(mktemp -d)
+tm() { tmux -L "$socket" "$@"; }
+trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+fail=0
+
+screen() { tm capture-pane -p -t t; }
+# The screen with its colours, for telling dimmed keys from live ones.
+colours() { tm capture-pane -e -p -t t; }
+# Waits until the screen passes `test` (a command reading the screen on its input).
+wait_until() {
+  local deadline=$((SECONDS + 5))
+  while [ $SECONDS -lt $deadline ]; do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+shows() { screen | grep -qF -- "$1"; }
+wait_for() { wait_until shows "$1"; }
+gone() { ! shows "$1"; }
+wait_gone() { wait_until gone "$1"; }
+# A line of the screen matching the extended regular expression.
+matches() { screen | grep -qE -- "$1"; }
+wait_match() { wait_until matches "$1"; }
+# A hot key drawn red is live; dimmed it is dark grey.
+live() { colours | grep -qF -- $'\e[31m'"$1"; }
+dimmed() {
+  local k
+  for k in "$@"; do live "$k" && return 1; done
+  return 0
+}
+# count_is TEXT N: the screen shows TEXT on exactly N lines.
+count_is() { [ "$(screen | grep -cF -- "$1")" = "$2" ]; }
+check() {  # description, then a command that must succeed
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok: $what"
+  else
+    echo "FAIL: $what"
+    screen | sed 's/^/  | /'
+    fail=1
+  fi
+}
+keys() { tm send-keys -t t "$@"; }
+text() { tm send-keys -t t -l "$1"; }
+# A left click at a 0-based column and row, as an SGR report (press, then release).
+click() {
+  local x=$(($1 + 1)) y=$(($2 + 1))
+  text "$(printf '\033[<0;%d;%dM' $x $y)"
+  text "$(printf '\033[<0;%d;%dm' $x $y)"
+}
+
+# start NAME: a fresh copy of the sample workspace in $ws and the program in it; its exit code
+# goes to $ws/rc.
+start() {
+  ws=$work/$1
+  cp -r "$sample" "$ws"
+  rm -rf "$ws"/[0-9]*/
+  tm -f /dev/null new-session -d -x 80 -y 25 -s t -c "$ws" \
+    "env LANG=C.UTF-8 ESCDELAY=25 TERM=tmux-256color $zontal; echo \$? >rc"
+  check "$1: starts with the three windows" wait_for "Исходный текст"
+}
+ended() { ! tm has-session -t t 2>/dev/null && [ -s "$ws/rc" ]; }
+# quit: Alt-X (and OK to the data-loss question when `held` is given); the exit code is 0.
+quit() {
+  keys M-x
+  if [ "${1:-}" = held ]; then
+    check "the data-loss question" wait_for "будут потеряны!"
+    keys Enter
+  fi
+  check "Alt-X ends the program" wait_until ended
+  check "  with exit code 0" [ "$(cat "$ws/rc" 2>/dev/null)" = 0 ]
+}
+# open NAME: F3, the name typed over "*.*", Enter.
+open_file() {
+  keys F3
+  check "F3 opens the file dialog" wait_for "Открыть телеграмму"
+  text "$1"
+  keys Enter
+  check "  and the file is opened" wait_for "$ws/TLG/$1"
+}
+# The new term, confirmed with the date of the sample telegrams.
+new_term() {
+  check "the new-term dialog" wait_for "Новый срок 00 ?"
+  text "11/11/2026"
+  keys Enter
+  wait_gone "Новый срок 00 ?"
+}
+# The end of a run, saving every term.
+save_all() {
+  check "the file is finished" wait_for "Файл весь!"
+  keys Enter
+  check "the save question" wait_for "Сохранить срок?"
+  keys Enter
+  wait_gone "Сохранить срок?"
+}
+# The protocol window's lines end with a memory line: number, "/ ", number, "/FALSE".
+memory_line='^[│║][0-9]+/ [0-9]+/FALSE'
+
+# --- Start-up, the settings, the windows, the file dialog, a resize ---
+start startup
+check "the status line" wait_for "F9 Выборка телеграмм  F4 Правка телеграммы  AltF9 Раскодирование телеграммы"
+check "F9, F4 and AltF9 are dimmed" dimmed F9 F4 AltF9 "В"
+check "  and Файл is live" live "Ф"
+keys F9 F4 M-F9 F2
+check "F2 writes the memory line" wait_match "$memory_line"
+check "  and F9, F4, Alt-F9 did nothing" gone "Правка КН-04"
+
+keys M-e
+check "Alt-У opens the settings" wait_for "Директория DBR"
+text "п"
+check "  the pauses question" wait_for "Паузы?"
+text "н"
+check "  No gives Паузы FALSE" wait_for "Паузы FALSE"
+keys M-e 3
+check "31313" wait_for "31313?"
+keys Enter
+check "  Yes gives 31313 - ошибка?TRUE" wait_for "31313 - ошибка?TRUE"
+keys M-e
+wait_for "Директория DBR"
+text "в"
+check "the results question" wait_for "Выводить результаты?"
+keys Escape
+check "  Esc gives Вывод результатов FALSE" wait_for "Вывод результатов FALSE"
+keys M-e
+wait_for "Директория DBR"
+text "а"
+check "the auto-edit question" wait_for "Авторедактирование?"
+keys Enter
+check "  Yes gives Авторедактирование TRUE" wait_for "Авторедактирование TRUE"
+
+keys M-g
+wait_for "О программке..."
+keys Enter
+check "the About box" wait_for "ZONTAL, версия"
+keys Enter
+wait_gone "ZONTAL, версия"
+
+keys M-2
+check "Alt-2 selects the protocol window" wait_for "═ Протокол: ═"
+keys M-F3 M-3
+check "  Alt-F3 leaves it; Alt-3 selects the observations" wait_for "═ Наблюдения ═"
+keys M-F3 M-2
+check "  the protocol window is still there" wait_for "═ Протокол: ═"
+keys M-1
+check "Alt-1 selects the source text" wait_for "═ Исходный текст ═"
+keys M-F3 F2
+wait_until count_is "/FALSE" 2
+check "  Alt-F3 does not close it either" wait_for "═ Исходный текст ═"
+
+keys F3
+check "F3 opens the file dialog" wait_for "Открыть телеграмму"
+keys Escape
+check "  Esc cancels it" wait_gone "Открыть телеграмму"
+
+tm resize-window -t t -x 100 -y 30
+status_at() { [ "$(screen | grep -nF 'F9 Выборка' | cut -d: -f1)" = "$1" ]; }
+# The observations window's corner at the right edge, the source text's title halfway down.
+places() {
+  local top
+  top=$(screen | sed -n 2p)
+  [ "${#top}" = 100 ] && [ "${top: -1}" = "┐" ] &&
+    [ "$(screen | grep -nF 'Исходный текст' | cut -d: -f1)" = 15 ]
+}
+check "a resize moves the status line" wait_until status_at 30
+check "  and the windows keep their places" wait_until places
+quit
+
+# --- A whole run over MOSKVA.TXT, then the data of a second run guarded against Alt-X ---
+start moskva
+open_file MOSKVA.TXT
+keys F9
+new_term
+save_all
+check "the result file" wait_until test -f "$ws/27612/26111100.TXT"
+cp -r "$sample" "$work/batch"
+rm -rf "$work/batch"/[0-9]*/
+(cd "$work/batch" && "$batch" --today=2026-11-10 MOSKVA.TXT >/dev/null 2>&1)
+check "  is the one zontal-batch writes" cmp -s "$ws/27612/26111100.TXT" "$work/batch/27612/26111100.TXT"
+check "F9 is dimmed after the run" dimmed F9 F4
+keys M-e
+wait_for "Директория DBR"
+text "п"
+wait_for "Паузы?"
+keys Enter
+check "pauses on" wait_for "Паузы TRUE"
+open_file MOSKVA.TXT
+keys M-2  # the protocol in front, whole lines
+wait_for "═ Протокол:"
+keys F9
+new_term
+check "the run pauses after the first telegram" wait_until count_is "TTAA 11/11/2026- 00:1" 2
+check "  with its data held" wait_until live F9
+keys M-x
+check "Alt-X asks first" wait_for "будут потеряны!"
+keys Escape
+check "  Esc keeps the program" wait_gone "будут потеряны!"
+keys F9
+check "F9 goes on with the next telegram" wait_until count_is "TTBB 11/11/2026- 00:1" 2
+quit held
+
+# --- FAULTS.TXT: the editing window ---
+start faults
+open_file FAULTS.TXT
+keys F9
+new_term
+check "a faulty telegram opens the editing window" wait_for "Правка КН-04 22845"
+check "  on its text" wait_for "║TTAA 11001 22845 99007"
+check "  F9 and F4 dimmed, AltF9 live" wait_until live AltF9
+check "  F9 and F4 dimmed" dimmed F9 F4
+keys Escape
+check "Esc before decoding" wait_for "Телеграмма не раскодирована"
+keys Enter
+wait_gone "Телеграмма не раскодирована"
+# 08753 at line 2, column 13 should read 08740.
+keys Down Home
+for _ in $(seq 15); do keys Right; done
+text "40"
+check "typing overwrites" wait_for "║20012 85451 08740 22015"
+keys M-F9
+check "Alt-F9 decodes it" wait_until dimmed F4
+keys Escape
+check "without a fault Esc closes, and the run goes on to part B" wait_for "║TTBB 11008 22845 00007"
+check "  whose fault the run found" wait_until count_is "Нарушен порядок давлений" 1
+keys M-F9
+check "Alt-F9 finds it again" wait_until count_is "Нарушен порядок давлений" 2
+text "T"
+keys Escape
+check "a change after decoding must be decoded" wait_for "Телеграмма не раскодирована"
+keys Enter
+wait_gone "Телеграмма не раскодирована"
+keys M-F9
+wait_until count_is "Нарушен порядок давлений" 3
+keys Escape
+check "after faults: Принять как есть?" wait_for "Принять как есть?"
+text "д"
+save_all
+check "the result file" wait_until test -f "$ws/22845/26111100.TXT"
+check "  with the corrected 850 hPa" grep -q "850.0  -8.7  4.0" "$ws/22845/26111100.TXT"
+check "  and part B kept as it is" grep -q "830.0" "$ws/22845/26111100.TXT"
+quit
+
+# --- DOUBTS.TXT: a key typed ahead stops the run; a doubtful heading corrected ---
+start doubts
+open_file DOUBTS.TXT
+keys F9 x
+check "a key during the run stops it" wait_for "Выборка остановлена"
+keys Enter
+check "  Enter goes on: the doubtful heading" wait_for "сомнительно YY:"
+check "  with its line" wait_for "║ TTAA 32001 26477 99011"
+keys Right Right Right Right Right
+text "11"
+check "the line is corrected" wait_for "║ TTAA 11001 26477 99011"
+click 58 5 # "ОК"
+new_term
+check "the next heading is doubted" wait_for "неизвестный индекс:"
+keys Tab Enter # "Прекратить"
+check "  Прекратить ends the run for now" wait_gone "неизвестный индекс:"
+check "the corrected heading was taken" wait_for "1 26477 VELIKIE LUKI TTAA"
+quit held
+
+exit $fail
