@@ -45,7 +45,7 @@ std::string FormatReal(double value, uint8_t width, uint8_t places);
 std::string FormatScaled(int64_t scaled, int width, int places);
 // FormatScaled written into `out`, which must hold FormatScaledLimit characters (or, with
 // `places` at most 1 and `width` at most 22, 24); returns the number written. For lines built
-// field by field in a fixed buffer. Widths and places beyond 255 count as 255.
+// field by field in a fixed buffer. Widths and places beyond 255 count as 255, negative ones as 0.
 inline constexpr size_t FormatScaledLimit = 300;
 size_t FormatScaledTo(char* out, int64_t scaled, int width, int places);
 
