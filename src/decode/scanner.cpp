@@ -1,5 +1,8 @@
 #include "decode/scanner.h"
 
+#include <array>
+#include <string>
+
 #include "util/cp866.h"
 #include "util/strings.h"
 
@@ -7,27 +10,33 @@ namespace zontal {
 
 namespace {
 
-constexpr CharSet AllowedChars("\t /0123456789=ABCDT");
-constexpr CharSet GroupChars("/0123456789ABCDT");
-constexpr CharSet LetterChars("ABCDT");
+// What NextLine makes of each character: the Cyrillic capitals keyed in place of the Latin
+// letters of the code become those letters, the other allowed characters (TAB, blank, "/", the
+// figures, "=", A, B, C, D and T) stay, and 0 marks a character that no telegram may hold.
+constexpr std::array<char, 256> CleanForms = [] {
+  std::array<char, 256> forms{};
+  for (char c : std::string_view("\t /0123456789=ABCDT"))
+    forms[static_cast<unsigned char>(c)] = c;
+  forms[0x80] = 'A';
+  forms[0x81] = 'B';
+  forms[0x84] = 'D';
+  forms[0x92] = 'T';
+  forms[0x96] = 'C';
+  return forms;
+}();
 
-// Cyrillic capitals keyed in place of the Latin letters of the code.
-char LatinLookAlike(char c) {
-  switch (static_cast<unsigned char>(c)) {
-    case 0x80:
-      return 'A';
-    case 0x81:
-      return 'B';
-    case 0x84:
-      return 'D';
-    case 0x92:
-      return 'T';
-    case 0x96:
-      return 'C';
-    default:
-      return c;
-  }
-}
+// How NextGroup takes each character: a figure or "/", a letter of a part name, "=", or
+// skipped.
+enum class CharKind : uint8_t { Skipped, Figure, Letter, Equals };
+constexpr std::array<CharKind, 256> CharKinds = [] {
+  std::array<CharKind, 256> kinds{};
+  for (char c : std::string_view("/0123456789"))
+    kinds[static_cast<unsigned char>(c)] = CharKind::Figure;
+  for (char c : std::string_view("ABCDT"))
+    kinds[static_cast<unsigned char>(c)] = CharKind::Letter;
+  kinds['='] = CharKind::Equals;
+  return kinds;
+}();
 
 }  // namespace
 
@@ -40,38 +49,51 @@ void Scanner::Reset() {
 
 bool Scanner::NextLine() {
   DecoderState& s = state_;
-  const uint16_t length = buffer_.Length;
-  s.ScanPos = static_cast<uint16_t>(s.ScanPos + s.LineLen);
-  while (s.ScanPos < length) {
-    char c = buffer_.Text[s.ScanPos];
+  // The text and the scanner values are worked on in locals: every character written back
+  // into the buffer could otherwise alias them.
+  char* const text = buffer_.Text.data();
+  const size_t length = buffer_.Length;
+  size_t pos = static_cast<size_t>(s.ScanPos) + s.LineLen;
+  int16_t line_no = s.LineNo;
+  while (pos < length) {
+    const char c = text[pos];
     if (c != '\t' && c != '\n' && c != '\r' && c != ' ') break;
-    if (c == '\r') ++s.LineNo;
-    ++s.ScanPos;
+    if (c == '\r') ++line_no;
+    ++pos;
   }
+  s.ScanPos = static_cast<uint16_t>(pos);
+  s.LineNo = line_no;
   s.LineLen = 0;
-  if (s.ScanPos >= length) return false;
+  if (pos >= length) return false;
 
   int invalid = 0;
-  std::string collected;
-  while (s.ScanPos + s.LineLen < length) {
-    char& c = buffer_.Text[s.ScanPos + s.LineLen];
-    ++s.LineLen;
-    c = LatinLookAlike(c);
-    if (!AllowedChars.Contains(c)) {
-      if (invalid < 5) collected.push_back(c);
+  char collected[5];
+  char* const line = text + pos;
+  const size_t rest = length - pos;
+  size_t n = 0;  // characters of the line so far
+  for (;;) {
+    char& c = line[n++];
+    const char form = CleanForms[static_cast<unsigned char>(c)];
+    if (form == 0) {
+      if (invalid < 5) collected[invalid] = c;
       ++invalid;
       c = ' ';
+    } else {
+      c = form;
     }
-    if (s.LineLen > MaxLineLength) {
+    if (n > static_cast<size_t>(MaxLineLength)) {
+      s.LineLen = static_cast<uint8_t>(n);
       ProtocolLine(std::string("Превышена допустимая длина строки "_cp) + FormatInt(s.LineNo + 1));
       s.FaultFlag = true;
       return true;
     }
-    if (At(s.ScanPos + s.LineLen) == '\r') break;
+    if (n == rest || line[n] == '\r') break;
   }
+  s.LineLen = static_cast<uint8_t>(n);
   if (invalid > 0) {
     ProtocolLine(std::string("Недопустимый символ "_cp) + FormatInt(s.LineNo + 1) + " " +
-                 collected + (invalid > 5 ? ".." : ""));
+                 std::string(collected, static_cast<size_t>(invalid < 5 ? invalid : 5)) +
+                 (invalid > 5 ? ".." : ""));
   }
   return true;
 }
@@ -79,46 +101,62 @@ bool Scanner::NextLine() {
 bool Scanner::NextGroup(bool strict) {
   DecoderState& s = state_;
   if (s.LineLen > MaxLineLength) return false;
-  s.CurrentGroup.Clear();
+  // The group is built in locals and handed to CurrentGroup and ColPos before every return and
+  // every fault line.
+  char group[5];
+  size_t size = 0;
   bool letters = false;
+  bool equals = false;
+  int col = s.ColPos;
+  auto keep = [&] {
+    s.ColPos = static_cast<int16_t>(col);
+    s.CurrentGroup.Assign(std::string_view(group, size));
+  };
+  auto fault = [&] {
+    keep();
+    GroupFault("Ошибка в группе"_cp);
+    return false;
+  };
   for (;;) {
-    if (s.ColPos >= s.LineLen) {
+    if (col >= s.LineLen) {
       // A line found too long ends the text here, even before its first group is complete.
-      if (s.LineLen > MaxLineLength) return false;
-      if (s.ScanPos + s.LineLen >= buffer_.Length) return false;
-      bool more = NextLine();
-      s.ColPos = 0;
-      if (!more) return false;
+      if (s.LineLen > MaxLineLength || s.ScanPos + s.LineLen >= buffer_.Length) {
+        keep();
+        return false;
+      }
+      const bool more = NextLine();
+      col = 0;
+      if (!more) {
+        keep();
+        return false;
+      }
     }
-    char c = At(static_cast<size_t>(s.ScanPos) + static_cast<size_t>(s.ColPos));
-    ++s.ColPos;
-    if (GroupChars.Contains(c)) {
-      if (LetterChars.Contains(c)) {
-        if (!letters && !s.CurrentGroup.Empty()) {
-          GroupFault("Ошибка в группе"_cp);
-          return false;
-        }
+    const char c = At(static_cast<size_t>(s.ScanPos) + static_cast<size_t>(col));
+    ++col;
+    switch (CharKinds[static_cast<unsigned char>(c)]) {
+      case CharKind::Letter:
+        if (!letters && size > 0) return fault();  // a letter after figures
         letters = true;
-      } else if (letters) {
-        GroupFault("Ошибка в группе"_cp);
-        return false;
-      }
-      s.CurrentGroup.Append(c);
-    } else if (c == '=') {
-      if (!s.CurrentGroup.Empty()) {
-        GroupFault("Ошибка в группе"_cp);
-        return false;
-      }
-      s.CurrentGroup.Assign("=");
+        group[size++] = c;
+        break;
+      case CharKind::Figure:
+        if (letters) return fault();  // a figure after letters
+        group[size++] = c;
+        break;
+      case CharKind::Equals:
+        if (size > 0) return fault();  // "=" inside a group
+        group[size++] = c;
+        equals = true;
+        break;
+      case CharKind::Skipped:
+        continue;  // blanks, TAB, line ends and blanked characters do not end a group
     }
-    const size_t size = s.CurrentGroup.Size();
-    if ((letters && size == 4) || (!letters && size == 5) || s.CurrentGroup == "=") break;
+    if (equals || size == (letters ? 4u : 5u)) break;
   }
-  if (!strict) return true;
-  if (s.CurrentGroup.Size() == 5) return true;
-  if (s.CurrentGroup == "=") return false;
-  GroupFault("Ошибка в группе"_cp);
-  return false;
+  keep();
+  if (!strict || size == 5) return true;
+  if (equals) return false;
+  return fault();  // four letters where five characters are due
 }
 
 void Scanner::GroupFault(std::string_view message) {
