@@ -19,9 +19,16 @@ constexpr size_t HeldBytes = 4 * MaxTelegramLine + 4;
 constexpr unsigned char EndOfFileMark = 26;
 constexpr unsigned char CyrillicHa = 149;
 
-bool IsDigitOrSlash(char c) {
-  return (c >= '0' && c <= '9') || c == '/';
-}
+// What the group-line test sees in each character.
+enum class GroupLineChar : uint8_t { Other, Figure, Blank, Equals };
+constexpr std::array<GroupLineChar, 256> GroupLineChars = [] {
+  std::array<GroupLineChar, 256> kinds{};
+  for (char c : std::string_view("/0123456789"))
+    kinds[static_cast<unsigned char>(c)] = GroupLineChar::Figure;
+  kinds[' '] = GroupLineChar::Blank;
+  kinds['='] = GroupLineChar::Equals;
+  return kinds;
+}();
 
 // What normalising makes of each character: itself, its capital, "#", or 0 for the blank and
 // the control characters, which become one blank at most.
@@ -49,35 +56,43 @@ constexpr std::array<char, 256> NormalForms = [] {
 }  // namespace
 
 std::string NormaliseLine(std::string_view raw) {
-  std::string line;
-  line.reserve(raw.size());
+  // Each raw character gives at most one: the first MaxTelegramLine characters of the line are
+  // complete once that many are there.
+  char line[MaxTelegramLine];
+  size_t n = 0;
   for (char ch : raw) {
+    if (n == MaxTelegramLine) break;
     const char form = NormalForms[static_cast<unsigned char>(ch)];
     if (form != 0) {
-      line.push_back(form);
-    } else if (line.size() >= 2 && line.back() != ' ') {
-      line.push_back(' ');
+      line[n++] = form;
+    } else if (n >= 2 && line[n - 1] != ' ') {
+      line[n++] = ' ';
     }
   }
-  if (line.size() > MaxTelegramLine) line.resize(MaxTelegramLine);
-  return line;
+  return std::string(line, n);
 }
 
 bool IsGroupLine(std::string_view s) {
-  if (s.size() > 200 || s.find('#') != std::string_view::npos) return false;
-  int c = 0;  // characters of the current group
-  for (size_t i = 1; i <= s.size(); ++i) {
-    char ch = s[i - 1];
-    if (IsDigitOrSlash(ch)) {
-      if (i % 6 == 0) return false;
-      ++c;
-    } else if (ch == ' ') {
-      if (i % 6 != 0) return false;
-      c = 0;
-    } else if (ch == '=') {
-      if (c != 0 && c != 5) return false;
-    } else {
-      return false;
+  // A "#" is one of the other characters, which the walk rejects wherever they stand.
+  if (s.size() > 200) return false;
+  int c = 0;         // characters of the current group
+  int position = 0;  // the position from 1, modulo 6
+  for (char ch : s) {
+    if (++position == 6) position = 0;
+    switch (GroupLineChars[static_cast<unsigned char>(ch)]) {
+      case GroupLineChar::Figure:
+        if (position == 0) return false;
+        ++c;
+        break;
+      case GroupLineChar::Blank:
+        if (position != 0) return false;
+        c = 0;
+        break;
+      case GroupLineChar::Equals:
+        if (c != 0 && c != 5) return false;
+        break;
+      case GroupLineChar::Other:
+        return false;
     }
   }
   return true;
@@ -156,10 +171,18 @@ bool TelegramReader::ReadRawLine(std::string& raw) {
     const char* begin = buffer_.data() + pos_;
     const char* end = buffer_.data() + len_;
     const char* p = begin;
+    unsigned char bits = 0;  // every byte ORed: the top bit tells a byte beyond ASCII
     for (; p != end; ++p) {
       const auto c = static_cast<unsigned char>(*p);
       if (c <= EndOfFileMark && (c == '\r' || c == '\n' || c == EndOfFileMark)) break;
-      utf8.Feed(c);
+      bits |= c;
+    }
+    if (bits & 0x80) {
+      for (const char* q = begin; q != p; ++q)
+        utf8.Feed(static_cast<unsigned char>(*q));
+    } else if (p != begin) {
+      // ASCII changes the validator only inside a character, and then its first byte decides.
+      utf8.Feed(static_cast<unsigned char>(*begin));
     }
     const size_t room = HeldBytes - held_.size();
     held_.append(begin, std::min(static_cast<size_t>(p - begin), room));
@@ -176,7 +199,7 @@ bool TelegramReader::ReadRawLine(std::string& raw) {
   if (utf8.Valid() && utf8.BeyondAscii()) {
     raw = Utf8ToCp866(held_, '\0');
   } else {
-    raw = held_;
+    raw.swap(held_);  // held_ is emptied before the next line
   }
   if (raw.size() > MaxTelegramLine) raw.resize(MaxTelegramLine);
   return error_ == 0;
