@@ -14,21 +14,24 @@ void CheckOutput(const TextOutput& out) {
 }
 
 // A line built in place: every field has at most one decimal and a width of at most 6, so each
-// takes at most 24 characters.
+// takes at most 24 characters. Widths and places are template arguments, so that each field's
+// formatting is compiled for its own width.
 class LineBuffer {
  public:
-  void Number(int value, int width, int places) {
-    length_ += FormatScaledTo(text_ + length_, value, width, places);
+  template <int Width, int Places>
+  void Number(int value) {
+    length_ += FormatScaledTo(text_ + length_, value, Width, Places);
   }
   // A blank, then the value in its field, or the field's asterisk when missing.
-  void Value(bool missing, int value, int width, int places) {
+  template <int Width, int Places>
+  void Value(bool missing, int value) {
     text_[length_++] = ' ';
     if (missing) {
-      for (int i = 1; i < width; ++i)
+      for (int i = 1; i < Width; ++i)
         text_[length_++] = ' ';
       text_[length_++] = '*';
     } else {
-      Number(value, width, places);
+      Number<Width, Places>(value);
     }
   }
   void Put(char c) { text_[length_++] = c; }
@@ -57,9 +60,9 @@ void WriteSounding(TextOutput& out, const SoundingRecord& record) {
   for (int k = 1; k <= record.ShearCount; ++k) {
     const WindShear& shear = record.Shear(k);
     LineBuffer line;
-    line.Number(shear.Pressure, 6, 1);
-    line.Number(shear.ShearBelow, 4, 0);
-    line.Number(shear.ShearAbove, 4, 0);
+    line.Number<6, 1>(shear.Pressure);
+    line.Number<4, 0>(shear.ShearBelow);
+    line.Number<4, 0>(shear.ShearAbove);
     out.WriteLine(line.View());
     CheckOutput(out);
   }
@@ -67,12 +70,12 @@ void WriteSounding(TextOutput& out, const SoundingRecord& record) {
   for (int k = 1; k <= record.LevelCount; ++k) {
     const SoundingLevel& level = record.Level(k);
     LineBuffer line;
-    line.Number(level.Pressure, 6, 1);
-    line.Value(IsMissing(level.Temperature), level.Temperature - 1000, 5, 1);
-    line.Value(IsMissing(level.DewDepression), level.DewDepression, 4, 1);
-    line.Value(IsMissing(level.Height), level.Height, 5, 0);
-    line.Value(IsMissing(level.WindDir), level.WindDir, 3, 0);
-    line.Value(IsMissing(level.WindSpeed), level.WindSpeed, 3, 0);
+    line.Number<6, 1>(level.Pressure);
+    line.Value<5, 1>(IsMissing(level.Temperature), level.Temperature - 1000);
+    line.Value<4, 1>(IsMissing(level.DewDepression), level.DewDepression);
+    line.Value<5, 0>(IsMissing(level.Height), level.Height);
+    line.Value<3, 0>(IsMissing(level.WindDir), level.WindDir);
+    line.Value<3, 0>(IsMissing(level.WindSpeed), level.WindSpeed);
     line.Put(' ');
     for (size_t bit = 0; bit < LevelKindLetters.size(); ++bit) {
       if (level.Flags & (1u << bit)) line.Put(LevelKindLetters[bit]);

@@ -95,7 +95,10 @@ void SelectionRun::Run() {
       flags_.ReadNext = true;
     }
 
-    switch (recogniser_.RecogniseHeading()) {
+    // Tested once for the recogniser and for collecting: a group line is never asked about
+    // and stays as it is; any other line may be edited in a doubt and is tested again below.
+    const bool group_line = IsGroupLine(context_.CurrentLine);
+    switch (recogniser_.RecogniseHeading(group_line)) {
       case HeadingResult::NilReport:
         ++counts_.NilReports;
         // A NIL line closes an open telegram as the end of the file would.
@@ -115,7 +118,7 @@ void SelectionRun::Run() {
 
     if (flags_.StopRequested) return;
     if (!flags_.InTelegram) continue;  // lines outside telegrams are passed over
-    if (!IsGroupLine(context_.CurrentLine)) {
+    if (!group_line && !IsGroupLine(context_.CurrentLine)) {
       switch (AskDoubt(dialogs_, "Сомнительная строка"_cp, context_.CurrentLine)) {
         case cmYes:
           // Kept as it stands; it never ends the telegram, even with "=".

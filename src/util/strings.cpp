@@ -1,6 +1,5 @@
 #include "util/strings.h"
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -14,17 +13,6 @@ int HexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
-
-// 10 to the powers 0 to 19, for counting the figures of a 64-bit magnitude.
-constexpr std::array<uint64_t, 20> PowersOfTen = [] {
-  std::array<uint64_t, 20> powers{};
-  uint64_t power = 1;
-  for (uint64_t& p : powers) {
-    p = power;
-    power *= 10;
-  }
-  return powers;
-}();
 
 }  // namespace
 
@@ -73,35 +61,6 @@ bool ParseInt16(std::string_view text, int16_t& value) {
 
 std::string FormatInt(int32_t value) {
   return std::to_string(value);
-}
-
-size_t FormatScaledTo(char* out, int64_t scaled, int width, int places) {
-  places = places < 0 ? 0 : (places > 255 ? 255 : places);
-  width = width < 0 ? 0 : (width > 255 ? 255 : width);
-  const bool negative = scaled < 0;
-  uint64_t m = negative ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
-  // The whole part has at least one figure: 5 with 3 places is 0.005.
-  int figures = 1;
-  while (figures < 20 && m >= PowersOfTen[static_cast<size_t>(figures)])
-    ++figures;
-  const int whole = figures > places ? figures - places : 1;
-  const int length = whole + places + (places > 0 ? 1 : 0) + (negative ? 1 : 0);
-  const int total = length > width ? length : width;
-  // From the right: decimals, point, whole figures, sign, then blanks.
-  char* p = out + total;
-  for (int i = 0; i < places; ++i) {
-    *--p = static_cast<char>('0' + m % 10);
-    m /= 10;
-  }
-  if (places > 0) *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + m % 10);
-    m /= 10;
-  } while (m > 0);
-  if (negative) *--p = '-';
-  while (p > out)
-    *--p = ' ';
-  return static_cast<size_t>(total);
 }
 
 std::string FormatScaled(int64_t scaled, int width, int places) {

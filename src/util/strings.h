@@ -3,10 +3,24 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace zontal {
+
+namespace detail {
+// 10 to the powers 0 to 19, for counting the figures of a 64-bit magnitude.
+inline constexpr std::array<uint64_t, 20> PowersOfTen = [] {
+  std::array<uint64_t, 20> powers{};
+  uint64_t power = 1;
+  for (uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+}  // namespace detail
 
 // A set of 8-bit character codes.
 class CharSet {
@@ -44,10 +58,49 @@ std::string FormatReal(double value, uint8_t width, uint8_t places);
 // padded left to `width`; never cut. The exact form of FormatReal for values held in tenths.
 std::string FormatScaled(int64_t scaled, int width, int places);
 // FormatScaled written into `out`, which must hold FormatScaledLimit characters (or, with
-// `places` at most 1 and `width` at most 22, 24); returns the number written. For lines built
-// field by field in a fixed buffer. Widths and places beyond 255 count as 255, negative ones as 0.
+// `places` at most 1 and `width` at most 22, 24); returns the number of characters of the
+// field. The characters after the field, up to 16 from its start, may be overwritten. For lines
+// built field by field in a fixed buffer. Widths and places beyond 255 count as 255, negative
+// ones as 0. Inline, so that fixed widths and places fold away where the result text calls it.
 inline constexpr size_t FormatScaledLimit = 300;
-size_t FormatScaledTo(char* out, int64_t scaled, int width, int places);
+inline size_t FormatScaledTo(char* out, int64_t scaled, int width, int places) {
+  places = places < 0 ? 0 : (places > 255 ? 255 : places);
+  width = width < 0 ? 0 : (width > 255 ? 255 : width);
+  const bool negative = scaled < 0;
+  uint64_t m = negative ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+  // The figures of m; counted without branches for the short numbers of telegrams.
+  int figures = 1;
+  if (m < 100000) {
+    figures += (m >= 10) + (m >= 100) + (m >= 1000) + (m >= 10000);
+  } else {
+    while (figures < 20 && m >= detail::PowersOfTen[static_cast<size_t>(figures)])
+      ++figures;
+  }
+  // The whole part has at least one figure: 5 with 3 places is 0.005.
+  const int whole = figures > places ? figures - places : 1;
+  const int length = whole + places + (places > 0 ? 1 : 0) + (negative ? 1 : 0);
+  const int total = length > width ? length : width;
+  // Blanks first (a short field as 16, what follows it being the caller's to overwrite), then
+  // from the right: decimals, point, whole figures, sign.
+  constexpr int Short = 16;
+  if (total <= Short) {
+    std::memset(out, ' ', Short);
+  } else {
+    std::memset(out, ' ', static_cast<size_t>(total));
+  }
+  char* p = out + total;
+  for (int i = 0; i < places; ++i) {
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+  }
+  if (places > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+  } while (m > 0);
+  if (negative) *--p = '-';
+  return static_cast<size_t>(total);
+}
 
 std::string PadLeft(std::string_view text, char fill, uint8_t length);
 // Drops trailing characters of code 32 or below.
