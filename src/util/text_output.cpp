@@ -14,11 +14,22 @@ constexpr size_t BufferLimit = 1 << 16;
 FdTextOutput::FdTextOutput(int fd, std::string line_end, bool unbuffered)
     : fd_(fd), line_end_(std::move(line_end)), unbuffered_(unbuffered) {}
 
-FdTextOutput::~FdTextOutput() { Flush(); }
+FdTextOutput::~FdTextOutput() {
+  Flush();
+}
 
-void FdTextOutput::Write(std::string_view text) { Put(text); }
+void FdTextOutput::Write(std::string_view text) {
+  Put(text);
+}
 
-void FdTextOutput::EndLine() { Put(line_end_); }
+void FdTextOutput::EndLine() {
+  Put(line_end_);
+}
+
+void FdTextOutput::WriteLine(std::string_view text) {
+  Put(text);
+  Put(line_end_);
+}
 
 void FdTextOutput::Put(std::string_view text) {
   if (error_ != 0 || fd_ < 0) return;
@@ -46,8 +57,8 @@ bool FdTextOutput::Flush() {
 }
 
 FileTextOutput::FileTextOutput(const std::string& path, std::string line_end, bool append)
-    : FdTextOutput(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
-                          0644),
+    : FdTextOutput(::open(path.c_str(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0644),
                    std::move(line_end)) {
   if (Fd() < 0) {
     SetError(errno);
@@ -56,7 +67,9 @@ FileTextOutput::FileTextOutput(const std::string& path, std::string line_end, bo
   }
 }
 
-FileTextOutput::~FileTextOutput() { Close(); }
+FileTextOutput::~FileTextOutput() {
+  Close();
+}
 
 bool FileTextOutput::Close() {
   if (!open_) return Error() == 0;

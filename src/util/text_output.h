@@ -12,7 +12,8 @@ class TextOutput {
   virtual ~TextOutput() = default;
   virtual void Write(std::string_view text) = 0;
   virtual void EndLine() = 0;
-  void WriteLine(std::string_view text) {
+  // The text and a line end; an output may do both in one step.
+  virtual void WriteLine(std::string_view text) {
     Write(text);
     EndLine();
   }
@@ -45,6 +46,7 @@ class FdTextOutput : public TextOutput {
 
   void Write(std::string_view text) override;
   void EndLine() override;
+  void WriteLine(std::string_view text) override;
   int Error() const override { return error_; }
   // Writes out the buffer; false (with Error() set) when that fails.
   bool Flush();
