@@ -17,8 +17,11 @@ struct FixedString {
   // Takes at most N characters of `text`.
   void Assign(std::string_view text) {
     length = static_cast<uint8_t>(text.size() < N ? text.size() : N);
-    for (size_t i = 0; i < N; ++i)
-      chars[i] = i < length ? text[i] : '\0';
+    size_t i = 0;
+    for (; i < length; ++i)
+      chars[i] = text[i];
+    for (; i < N; ++i)
+      chars[i] = '\0';
   }
   void Clear() { Assign({}); }
   void Append(char c) {

@@ -1,5 +1,6 @@
 #include "decode/scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -37,6 +38,10 @@ constexpr std::array<CharKind, 256> CharKinds = [] {
   kinds['='] = CharKind::Equals;
   return kinds;
 }();
+
+bool IsFigure(char c) {
+  return CharKinds[static_cast<unsigned char>(c)] == CharKind::Figure;
+}
 
 }  // namespace
 
@@ -117,8 +122,11 @@ bool Scanner::NextGroup(bool strict) {
     GroupFault("Ошибка в группе"_cp);
     return false;
   };
+  // The current line in the buffer. NextLine keeps it within Length; checked once here.
+  const char* line = buffer_.Text.data() + s.ScanPos;
+  int line_len = std::min<int>(s.LineLen, buffer_.Length - s.ScanPos);
   for (;;) {
-    if (col >= s.LineLen) {
+    if (col >= line_len) {
       // A line found too long ends the text here, even before its first group is complete.
       if (s.LineLen > MaxLineLength || s.ScanPos + s.LineLen >= buffer_.Length) {
         keep();
@@ -130,8 +138,18 @@ bool Scanner::NextGroup(bool strict) {
         keep();
         return false;
       }
+      line = buffer_.Text.data() + s.ScanPos;
+      line_len = s.LineLen;
     }
-    const char c = At(static_cast<size_t>(s.ScanPos) + static_cast<size_t>(col));
+    const char c = line[col];
+    // Five figures in a row open the common group: taken at once.
+    if (size == 0 && col + 5 <= line_len && IsFigure(c) && IsFigure(line[col + 1]) &&
+        IsFigure(line[col + 2]) && IsFigure(line[col + 3]) && IsFigure(line[col + 4])) {
+      std::copy_n(line + col, 5, group);
+      size = 5;
+      col += 5;
+      break;
+    }
     ++col;
     switch (CharKinds[static_cast<unsigned char>(c)]) {
       case CharKind::Letter:
