@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 
 #include "decode/decoder.h"
@@ -35,12 +36,27 @@ class LineBuffer {
     }
   }
   void Put(char c) { text_[length_++] = c; }
+  void Append(std::string_view text) {
+    for (char c : text)
+      Put(c);
+  }
   std::string_view View() const { return std::string_view(text_, length_); }
 
  private:
   char text_[6 * 25 + 8];
   size_t length_ = 0;
 };
+
+// The letters of every combination of level kinds, one for each bit set, bit 0 first.
+constexpr std::array<FixedString<6>, 64> KindLetters = [] {
+  std::array<FixedString<6>, 64> letters{};
+  for (size_t flags = 0; flags < letters.size(); ++flags) {
+    for (size_t bit = 0; bit < LevelKindLetters.size(); ++bit) {
+      if (flags & (1u << bit)) letters[flags].Append(LevelKindLetters[bit]);
+    }
+  }
+  return letters;
+}();
 
 }  // namespace
 
@@ -77,9 +93,7 @@ void WriteSounding(TextOutput& out, const SoundingRecord& record) {
     line.Value<3, 0>(IsMissing(level.WindDir), level.WindDir);
     line.Value<3, 0>(IsMissing(level.WindSpeed), level.WindSpeed);
     line.Put(' ');
-    for (size_t bit = 0; bit < LevelKindLetters.size(); ++bit) {
-      if (level.Flags & (1u << bit)) line.Put(LevelKindLetters[bit]);
-    }
+    line.Append(KindLetters[level.Flags & 63].View());
     out.WriteLine(line.View());
     CheckOutput(out);
   }

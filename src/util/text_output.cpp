@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace zontal {
 
@@ -12,7 +13,9 @@ constexpr size_t BufferLimit = 1 << 16;
 }
 
 FdTextOutput::FdTextOutput(int fd, std::string line_end, bool unbuffered)
-    : fd_(fd), line_end_(std::move(line_end)), unbuffered_(unbuffered) {}
+    : fd_(fd), line_end_(std::move(line_end)), unbuffered_(unbuffered) {
+  buffer_.resize(unbuffered ? 256 : BufferLimit);
+}
 
 FdTextOutput::~FdTextOutput() {
   Flush();
@@ -32,19 +35,21 @@ void FdTextOutput::WriteLine(std::string_view text) {
 }
 
 void FdTextOutput::Put(std::string_view text) {
-  if (error_ != 0 || fd_ < 0) return;
-  buffer_.append(text);
-  if (unbuffered_ || buffer_.size() >= BufferLimit) Flush();
+  if (error_ != 0 || fd_ < 0 || text.empty()) return;
+  if (text.size() > buffer_.size() - held_) buffer_.resize(held_ + text.size());
+  std::memcpy(buffer_.data() + held_, text.data(), text.size());
+  held_ += text.size();
+  if (unbuffered_ || held_ >= BufferLimit) Flush();
 }
 
 bool FdTextOutput::Flush() {
   if (fd_ < 0) {
-    buffer_.clear();
+    held_ = 0;
     return error_ == 0;
   }
   size_t done = 0;
-  while (error_ == 0 && done < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (error_ == 0 && done < held_) {
+    ssize_t n = ::write(fd_, buffer_.data() + done, held_ - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       SetError(errno);
@@ -52,7 +57,7 @@ bool FdTextOutput::Flush() {
       done += static_cast<size_t>(n);
     }
   }
-  buffer_.clear();
+  held_ = 0;
   return error_ == 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zontal {
 
@@ -65,7 +66,8 @@ class FdTextOutput : public TextOutput {
   int fd_;
   std::string line_end_;
   bool unbuffered_;
-  std::string buffer_;
+  std::vector<char> buffer_;  // its first held_ characters are waiting to be written
+  size_t held_ = 0;
   int error_ = 0;
 };
 
