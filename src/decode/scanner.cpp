@@ -179,7 +179,9 @@ bool Scanner::NextGroup(bool strict) {
 
 void Scanner::GroupFault(std::string_view message) {
   const DecoderState& s = state_;
-  std::string line(message);
+  std::string line;
+  line.reserve(message.size() + 40);  // the fields after the message take about 30
+  line += message;
   line += PadLeft(s.CurrentGroup.View(), ' ', 6);
   line += " Стр:"_cp;
   line += PadLeft(FormatInt(s.LineNo + 1), ' ', 3);

@@ -228,7 +228,7 @@ bool SelectionRun::StartTelegram() {
 }
 
 bool SelectionRun::AddLine() {
-  const std::string line = TrimTrailing(context_.CurrentLine);
+  const std::string_view line = TrimTrailing(context_.CurrentLine);
   TelegramBuffer& buffer = decoder_.Buffer();
   if (buffer.Length >= LongTelegramLimit ||
       static_cast<size_t>(buffer.Length) + line.size() + 2 > TelegramCapacity) {

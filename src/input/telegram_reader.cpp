@@ -56,18 +56,18 @@ constexpr std::array<char, 256> NormalForms = [] {
 }  // namespace
 
 std::string NormaliseLine(std::string_view raw) {
-  // Each raw character gives at most one: the first MaxTelegramLine characters of the line are
-  // complete once that many are there.
-  char line[MaxTelegramLine];
+  // Each character is stored and then counted or not, without branching on it; the line never
+  // grows past MaxTelegramLine, each raw character giving at most one.
+  char line[MaxTelegramLine + 1];
   size_t n = 0;
+  char last = '\0';  // the last character counted
   for (char ch : raw) {
-    if (n == MaxTelegramLine) break;
     const char form = NormalForms[static_cast<unsigned char>(ch)];
-    if (form != 0) {
-      line[n++] = form;
-    } else if (n >= 2 && line[n - 1] != ' ') {
-      line[n++] = ' ';
-    }
+    const char c = form != 0 ? form : ' ';
+    const bool take = (form != 0 || (n >= 2 && last != ' ')) && n < MaxTelegramLine;
+    line[n] = c;
+    n += take ? 1 : 0;
+    last = take ? c : last;
   }
   return std::string(line, n);
 }
@@ -75,11 +75,21 @@ std::string NormaliseLine(std::string_view raw) {
 bool IsGroupLine(std::string_view s) {
   // A "#" is one of the other characters, which the walk rejects wherever they stand.
   if (s.size() > 200) return false;
+  auto figure = [&](size_t i) {
+    return GroupLineChars[static_cast<unsigned char>(s[i])] == GroupLineChar::Figure;
+  };
+  // Whole groups of five figures and their blank, six characters at a time: after them the
+  // walk starts with no characters of a group counted, at a position that is a multiple of 6.
+  size_t i = 0;
+  while (i + 6 <= s.size() && figure(i) && figure(i + 1) && figure(i + 2) && figure(i + 3) &&
+         figure(i + 4) && s[i + 5] == ' ') {
+    i += 6;
+  }
   int c = 0;         // characters of the current group
   int position = 0;  // the position from 1, modulo 6
-  for (char ch : s) {
+  for (; i < s.size(); ++i) {
     if (++position == 6) position = 0;
-    switch (GroupLineChars[static_cast<unsigned char>(ch)]) {
+    switch (GroupLineChars[static_cast<unsigned char>(s[i])]) {
       case GroupLineChar::Figure:
         if (position == 0) return false;
         ++c;

@@ -89,11 +89,11 @@ std::string PadLeft(std::string_view text, char fill, uint8_t length) {
   return result;
 }
 
-std::string TrimTrailing(std::string_view text) {
+std::string_view TrimTrailing(std::string_view text) {
   size_t n = text.size();
   while (n > 0 && static_cast<unsigned char>(text[n - 1]) <= 32)
     --n;
-  return std::string(text.substr(0, n));
+  return text.substr(0, n);
 }
 
 std::string NthWord(uint8_t n, std::string_view text, const CharSet& delimiters) {

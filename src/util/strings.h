@@ -103,8 +103,8 @@ inline size_t FormatScaledTo(char* out, int64_t scaled, int width, int places) {
 }
 
 std::string PadLeft(std::string_view text, char fill, uint8_t length);
-// Drops trailing characters of code 32 or below.
-std::string TrimTrailing(std::string_view text);
+// `text` without its trailing characters of code 32 or below.
+std::string_view TrimTrailing(std::string_view text);
 // The n-th (from 1) maximal run of characters not in `delimiters`; empty when there is none.
 std::string NthWord(uint8_t n, std::string_view text, const CharSet& delimiters);
 // "a".."z" to "A".."Z"; every other character unchanged.
