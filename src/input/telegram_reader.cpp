@@ -55,21 +55,21 @@ constexpr std::array<char, 256> NormalForms = [] {
 
 }  // namespace
 
-std::string NormaliseLine(std::string_view raw) {
+void NormaliseLine(std::string_view raw, std::string& line) {
   // Each character is stored and then counted or not, without branching on it; the line never
   // grows past MaxTelegramLine, each raw character giving at most one.
-  char line[MaxTelegramLine + 1];
+  char text[MaxTelegramLine + 1];
   size_t n = 0;
   char last = '\0';  // the last character counted
   for (char ch : raw) {
     const char form = NormalForms[static_cast<unsigned char>(ch)];
     const char c = form != 0 ? form : ' ';
     const bool take = (form != 0 || (n >= 2 && last != ' ')) && n < MaxTelegramLine;
-    line[n] = c;
+    text[n] = c;
     n += take ? 1 : 0;
     last = take ? c : last;
   }
-  return std::string(line, n);
+  line.assign(text, n);
 }
 
 bool IsGroupLine(std::string_view s) {
@@ -222,7 +222,7 @@ bool TelegramReader::ReadTelegramLine(std::string& current_line, TextOutput& sou
     if (!ReadRawLine(raw)) return false;
     if (raw.empty() || static_cast<unsigned char>(raw[0]) != CyrillicHa) {
       source_text.WriteLine(raw);
-      if (raw.size() >= 5) current_line = NormaliseLine(raw);
+      if (raw.size() >= 5) NormaliseLine(raw, current_line);
     }
     bool at_end = AtEnd();
     if (Failed()) return false;
