@@ -20,6 +20,15 @@ inline constexpr std::array<uint64_t, 20> PowersOfTen = [] {
   }
   return powers;
 }();
+// "00" to "99", the figures of the numbers below 100.
+inline constexpr std::array<char, 200> FigurePairs = [] {
+  std::array<char, 200> pairs{};
+  for (size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
 }  // namespace detail
 
 // A set of 8-bit character codes.
@@ -94,10 +103,21 @@ inline size_t FormatScaledTo(char* out, int64_t scaled, int width, int places) {
     m /= 10;
   }
   if (places > 0) *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + m % 10);
-    m /= 10;
-  } while (m > 0);
+  // The whole figures two at a time, which halves the chain of divisions.
+  while (m >= 100) {
+    const size_t pair = 2 * static_cast<size_t>(m % 100);
+    m /= 100;
+    p -= 2;
+    p[0] = detail::FigurePairs[pair];
+    p[1] = detail::FigurePairs[pair + 1];
+  }
+  if (m >= 10) {
+    p -= 2;
+    p[0] = detail::FigurePairs[2 * m];
+    p[1] = detail::FigurePairs[2 * m + 1];
+  } else {
+    *--p = static_cast<char>('0' + m);
+  }
   if (negative) *--p = '-';
   return static_cast<size_t>(total);
 }
