@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "util/cp866.h"
@@ -71,30 +72,30 @@ bool Scanner::NextLine() {
   s.LineLen = 0;
   if (pos >= length) return false;
 
+  // The line ends before a CR or at the end of the text; of a longer line 81 characters are
+  // taken, and cleaned, before it is refused.
+  char* const line = text + pos;
+  const size_t look = std::min(length - pos, static_cast<size_t>(MaxLineLength) + 1);
+  const void* cr = std::memchr(line, '\r', look);
+  const size_t n = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - line) : look;
   int invalid = 0;
   char collected[5];
-  char* const line = text + pos;
-  const size_t rest = length - pos;
-  size_t n = 0;  // characters of the line so far
-  for (;;) {
-    char& c = line[n++];
-    const char form = CleanForms[static_cast<unsigned char>(c)];
+  for (size_t i = 0; i < n; ++i) {
+    const char form = CleanForms[static_cast<unsigned char>(line[i])];
     if (form == 0) {
-      if (invalid < 5) collected[invalid] = c;
+      if (invalid < 5) collected[invalid] = line[i];
       ++invalid;
-      c = ' ';
+      line[i] = ' ';
     } else {
-      c = form;
+      line[i] = form;
     }
-    if (n > static_cast<size_t>(MaxLineLength)) {
-      s.LineLen = static_cast<uint8_t>(n);
-      ProtocolLine(std::string("Превышена допустимая длина строки "_cp) + FormatInt(s.LineNo + 1));
-      s.FaultFlag = true;
-      return true;
-    }
-    if (n == rest || line[n] == '\r') break;
   }
   s.LineLen = static_cast<uint8_t>(n);
+  if (n > static_cast<size_t>(MaxLineLength)) {
+    ProtocolLine(std::string("Превышена допустимая длина строки "_cp) + FormatInt(s.LineNo + 1));
+    s.FaultFlag = true;
+    return true;
+  }
   if (invalid > 0) {
     ProtocolLine(std::string("Недопустимый символ "_cp) + FormatInt(s.LineNo + 1) + " " +
                  std::string(collected, static_cast<size_t>(invalid < 5 ? invalid : 5)) +
