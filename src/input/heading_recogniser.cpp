@@ -43,8 +43,8 @@ int16_t ParsedOrPosition(std::string_view text) {
   return value;
 }
 
-std::string Field(std::string_view text, size_t from, size_t count) {
-  return from < text.size() ? std::string(text.substr(from, count)) : std::string();
+std::string_view Field(std::string_view text, size_t from, size_t count) {
+  return from < text.size() ? text.substr(from, count) : std::string_view();
 }
 
 }  // namespace

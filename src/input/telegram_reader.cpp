@@ -56,19 +56,22 @@ constexpr std::array<char, 256> NormalForms = [] {
 }  // namespace
 
 void NormaliseLine(std::string_view raw, std::string& line) {
-  // Each character is stored and then counted or not, without branching on it; the line never
-  // grows past MaxTelegramLine, each raw character giving at most one.
-  char text[MaxTelegramLine + 1];
+  char text[MaxTelegramLine];
   size_t n = 0;
-  char last = '\0';  // the last character counted
-  for (char ch : raw) {
+  auto take = [&](char ch) {
     const char form = NormalForms[static_cast<unsigned char>(ch)];
-    const char c = form != 0 ? form : ' ';
-    const bool take = (form != 0 || (n >= 2 && last != ' ')) && n < MaxTelegramLine;
-    text[n] = c;
-    n += take ? 1 : 0;
-    last = take ? c : last;
-  }
+    if (form != 0) {
+      text[n++] = form;
+    } else if (n >= 2 && text[n - 1] != ' ') {
+      text[n++] = ' ';
+    }
+  };
+  // Each raw character gives at most one: the first MaxTelegramLine cannot overfill the line.
+  const size_t head = std::min(raw.size(), MaxTelegramLine);
+  for (size_t i = 0; i < head; ++i)
+    take(raw[i]);
+  for (size_t i = head; i < raw.size() && n < MaxTelegramLine; ++i)
+    take(raw[i]);
   line.assign(text, n);
 }
 
