@@ -37,7 +37,14 @@ void FdTextOutput::WriteLine(std::string_view text) {
 void FdTextOutput::Put(std::string_view text) {
   if (error_ != 0 || fd_ < 0 || text.empty()) return;
   if (text.size() > buffer_.size() - held_) buffer_.resize(held_ + text.size());
-  std::memcpy(buffer_.data() + held_, text.data(), text.size());
+  char* to = buffer_.data() + held_;
+  if (text.size() <= 2) {
+    // A line end: cheaper copied in place than through memcpy.
+    for (char c : text)
+      *to++ = c;
+  } else {
+    std::memcpy(to, text.data(), text.size());
+  }
   held_ += text.size();
   if (unbuffered_ || held_ >= BufferLimit) Flush();
 }
