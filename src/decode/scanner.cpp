@@ -185,9 +185,9 @@ void Scanner::GroupFault(std::string_view message) {
   line += message;
   line += PadLeft(s.CurrentGroup.View(), ' ', 6);
   line += " Стр:"_cp;
-  line += PadLeft(FormatInt(s.LineNo + 1), ' ', 3);
+  line += FormatScaled(s.LineNo + 1, 3, 0);
   line += " Кол:"_cp;
-  line += PadLeft(FormatInt(s.ColPos - 4), ' ', 3);
+  line += FormatScaled(s.ColPos - 4, 3, 0);
   line += PadLeft(PartName(s.PartIndex), ' ', 5);
   protocol_.WriteLine(line);
   state_.FaultFlag = true;

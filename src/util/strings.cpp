@@ -97,19 +97,18 @@ std::string_view TrimTrailing(std::string_view text) {
 }
 
 std::string NthWord(uint8_t n, std::string_view text, const CharSet& delimiters) {
-  std::string result;
   int count = 0;
   size_t pos = 0;
   while (pos < text.size() && count != n) {
     while (pos < text.size() && delimiters.Contains(text[pos]))
       ++pos;
     if (pos < text.size()) ++count;
-    while (pos < text.size() && !delimiters.Contains(text[pos])) {
-      if (count == n) result.push_back(text[pos]);
+    const size_t start = pos;
+    while (pos < text.size() && !delimiters.Contains(text[pos]))
       ++pos;
-    }
+    if (count == n) return std::string(text.substr(start, pos - start));
   }
-  return result;
+  return std::string();
 }
 
 char UpperChar(char c) {
