@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include "util/cp866.h"
 
@@ -52,6 +54,36 @@ constexpr std::array<char, 256> NormalForms = [] {
   }
   return forms;
 }();
+
+// The first CR, LF or end-of-file mark in [begin, end), or end. Sought in windows, so that a
+// mark that a file does not use is not sought through the whole rest of the chunk every line.
+const char* LineEnd(const char* begin, const char* end) {
+  constexpr size_t Window = 256;
+  for (const char* from = begin;;) {
+    const char* to = static_cast<size_t>(end - from) > Window ? from + Window : end;
+    const char* found = to;
+    for (char mark : {'\r', '\n', static_cast<char>(EndOfFileMark)}) {
+      const void* at = std::memchr(from, mark, static_cast<size_t>(found - from));
+      if (at != nullptr) found = static_cast<const char*>(at);
+    }
+    if (found != to || to == end) return found;
+    from = to;
+  }
+}
+
+// True when a byte of [begin, end) has its top bit set; eight bytes at a time.
+bool BeyondAscii(const char* begin, const char* end) {
+  uint64_t bits = 0;
+  const char* p = begin;
+  for (; end - p >= 8; p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    bits |= word;
+  }
+  for (; p != end; ++p)
+    bits |= static_cast<unsigned char>(*p);
+  return (bits & 0x8080808080808080u) != 0;
+}
 
 }  // namespace
 
@@ -183,14 +215,8 @@ bool TelegramReader::ReadRawLine(std::string& raw) {
     // The rest of the line in the buffer, up to its end or the end-of-file mark.
     const char* begin = buffer_.data() + pos_;
     const char* end = buffer_.data() + len_;
-    const char* p = begin;
-    unsigned char bits = 0;  // every byte ORed: the top bit tells a byte beyond ASCII
-    for (; p != end; ++p) {
-      const auto c = static_cast<unsigned char>(*p);
-      if (c <= EndOfFileMark && (c == '\r' || c == '\n' || c == EndOfFileMark)) break;
-      bits |= c;
-    }
-    if (bits & 0x80) {
+    const char* p = LineEnd(begin, end);
+    if (BeyondAscii(begin, p)) {
       for (const char* q = begin; q != p; ++q)
         utf8.Feed(static_cast<unsigned char>(*q));
     } else if (p != begin) {
