@@ -77,12 +77,15 @@ void LevelStore::Merge(SoundingLevel& level, uint8_t kinds) {
     } else if (stored != fresh && (kinds & field.passed_over) == 0) {
       const std::string pressure = FormatScaled(level.Pressure, 6, 1);
       const std::string was = FormatInt(stored - field.shown_offset);
-      std::string question = pressure + "?" + std::string(field.label) + " " + was +
-                             "<=" + FormatInt(fresh - field.shown_offset);
-      if (boxes_.MessageBox(BoxKind::Confirmation, question, mbOKCancel) == cmOK) {
+      std::string text;
+      text.reserve(32);  // either text: the pressure, the label and two short numbers
+      text.append(pressure).append("?").append(field.label).append(" ").append(was);
+      text.append("<=").append(FormatInt(fresh - field.shown_offset));
+      if (boxes_.MessageBox(BoxKind::Confirmation, text, mbOKCancel) == cmOK) {
         stored = fresh;
       } else {
-        scanner_.GroupFault(pressure + std::string(field.label) + "<>" + was);
+        text.assign(pressure).append(field.label).append("<>").append(was);
+        scanner_.GroupFault(text);
       }
     }
   }

@@ -179,7 +179,9 @@ bool SelectionRun::StartTelegram() {
     }
   }
 
-  std::string progress = FormatInt(term);
+  std::string progress;
+  progress.reserve(64);  // room for the whole line: the station name takes at most 25
+  progress += FormatInt(term);
   progress += PadLeft(FormatInt(flags_.HeadingIndex), ' ', 6);
   progress += ' ';
   progress += catalog_.StationName(station);
