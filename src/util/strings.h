@@ -77,18 +77,19 @@ inline size_t FormatScaledTo(char* out, int64_t scaled, int width, int places) {
   width = width < 0 ? 0 : (width > 255 ? 255 : width);
   const bool negative = scaled < 0;
   uint64_t m = negative ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
-  // The figures of m; counted without branches for the short numbers of telegrams.
-  int figures = 1;
-  if (m < 100000) {
-    figures += (m >= 10) + (m >= 100) + (m >= 1000) + (m >= 10000);
-  } else {
+  // The whole part has at least one figure: 5 with 3 places is 0.005. A number whose figures
+  // fit the room that the width leaves fills exactly the width, without counting them.
+  const int room = width - (places > 0 ? places + 1 : 0) - (negative ? 1 : 0);
+  int total = width;
+  if (room < 1 ||
+      (room + places < 20 && m >= detail::PowersOfTen[static_cast<size_t>(room + places)])) {
+    int figures = 1;
     while (figures < 20 && m >= detail::PowersOfTen[static_cast<size_t>(figures)])
       ++figures;
+    const int whole = figures > places ? figures - places : 1;
+    const int length = whole + places + (places > 0 ? 1 : 0) + (negative ? 1 : 0);
+    if (length > total) total = length;
   }
-  // The whole part has at least one figure: 5 with 3 places is 0.005.
-  const int whole = figures > places ? figures - places : 1;
-  const int length = whole + places + (places > 0 ? 1 : 0) + (negative ? 1 : 0);
-  const int total = length > width ? length : width;
   // Blanks first (a short field as 16, what follows it being the caller's to overwrite), then
   // from the right: decimals, point, whole figures, sign.
   constexpr int Short = 16;

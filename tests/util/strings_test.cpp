@@ -71,8 +71,9 @@ TEST(Format, IntRealAndScaled) {
 }
 
 TEST(Format, ScaledAroundTheShortAndLongPaths) {
-  // Figures counted without a loop below 100000, with one above; figures written two at a
-  // time; fields of up to 16 characters blanked 16 at once, longer ones to their width.
+  // Numbers that fill their width exactly, that leave blanks, that need more than the width
+  // (their figures counted); figures written two at a time; fields of up to 16 characters
+  // blanked 16 at once, longer ones to their width.
   const struct {
     int64_t scaled;
     int width;
@@ -91,6 +92,13 @@ TEST(Format, ScaledAroundTheShortAndLongPaths) {
       {5, 20, 1, "                 0.5"},
       {-75, 17, 1, "             -7.5"},
       {7, -3, 0, "7"},  // a negative width counts as 0
+      {-99, 3, 0, "-99"},
+      {-100, 3, 0, "-100"},
+      {9999, 5, 1, "999.9"},
+      {10000, 5, 1, "1000.0"},
+      {-9999, 6, 1, "-999.9"},
+      {-10000, 6, 1, "-1000.0"},
+      {0, 0, 0, "0"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatScaled(c.scaled, c.width, c.places), c.text)
