@@ -14,38 +14,27 @@ void CheckOutput(const TextOutput& out) {
   if (out.Error() != 0) throw ProgramExit{out.Error()};
 }
 
-// A line built in place: every field has at most one decimal and a width of at most 6, so each
-// takes at most 24 characters. Widths and places are template arguments, so that each field's
-// formatting is compiled for its own width.
-class LineBuffer {
- public:
-  template <int Width, int Places>
-  void Number(int value) {
-    length_ += FormatScaledTo(text_ + length_, value, Width, Places);
-  }
-  // A blank, then the value in its field, or the field's asterisk when missing.
-  template <int Width, int Places>
-  void Value(bool missing, int value) {
-    text_[length_++] = ' ';
-    if (missing) {
-      for (int i = 1; i < Width; ++i)
-        text_[length_++] = ' ';
-      text_[length_++] = '*';
-    } else {
-      Number<Width, Places>(value);
-    }
-  }
-  void Put(char c) { text_[length_++] = c; }
-  void Append(std::string_view text) {
-    for (char c : text)
-      Put(c);
-  }
-  std::string_view View() const { return std::string_view(text_, length_); }
+// Lines are built in place, field by field; the end of the line is held in a local of the
+// caller, which the characters written cannot alias. Every field has at most one decimal and a
+// width of at most 6, so each takes at most 24 characters. Widths and places are template
+// arguments, so that each field's formatting is compiled for its own width.
+constexpr size_t LineLimit = 6 * 25 + 8;
 
- private:
-  char text_[6 * 25 + 8];
-  size_t length_ = 0;
-};
+template <int Width, int Places>
+char* Number(char* at, int value) {
+  return at + FormatScaledTo(at, value, Width, Places);
+}
+
+// A blank, then the value in its field, or the field's asterisk when missing.
+template <int Width, int Places>
+char* Value(char* at, bool missing, int value) {
+  *at++ = ' ';
+  if (!missing) return Number<Width, Places>(at, value);
+  for (int i = 1; i < Width; ++i)
+    *at++ = ' ';
+  *at++ = '*';
+  return at;
+}
 
 // The letters of every combination of level kinds, one for each bit set, bit 0 first.
 constexpr std::array<FixedString<6>, 64> KindLetters = [] {
@@ -75,26 +64,27 @@ void WriteSounding(TextOutput& out, const SoundingRecord& record) {
 
   for (int k = 1; k <= record.ShearCount; ++k) {
     const WindShear& shear = record.Shear(k);
-    LineBuffer line;
-    line.Number<6, 1>(shear.Pressure);
-    line.Number<4, 0>(shear.ShearBelow);
-    line.Number<4, 0>(shear.ShearAbove);
-    out.WriteLine(line.View());
+    char line[LineLimit];
+    char* at = Number<6, 1>(line, shear.Pressure);
+    at = Number<4, 0>(at, shear.ShearBelow);
+    at = Number<4, 0>(at, shear.ShearAbove);
+    out.WriteLine(std::string_view(line, static_cast<size_t>(at - line)));
     CheckOutput(out);
   }
 
   for (int k = 1; k <= record.LevelCount; ++k) {
     const SoundingLevel& level = record.Level(k);
-    LineBuffer line;
-    line.Number<6, 1>(level.Pressure);
-    line.Value<5, 1>(IsMissing(level.Temperature), level.Temperature - 1000);
-    line.Value<4, 1>(IsMissing(level.DewDepression), level.DewDepression);
-    line.Value<5, 0>(IsMissing(level.Height), level.Height);
-    line.Value<3, 0>(IsMissing(level.WindDir), level.WindDir);
-    line.Value<3, 0>(IsMissing(level.WindSpeed), level.WindSpeed);
-    line.Put(' ');
-    line.Append(KindLetters[level.Flags & 63].View());
-    out.WriteLine(line.View());
+    char line[LineLimit];
+    char* at = Number<6, 1>(line, level.Pressure);
+    at = Value<5, 1>(at, IsMissing(level.Temperature), level.Temperature - 1000);
+    at = Value<4, 1>(at, IsMissing(level.DewDepression), level.DewDepression);
+    at = Value<5, 0>(at, IsMissing(level.Height), level.Height);
+    at = Value<3, 0>(at, IsMissing(level.WindDir), level.WindDir);
+    at = Value<3, 0>(at, IsMissing(level.WindSpeed), level.WindSpeed);
+    *at++ = ' ';
+    for (char letter : KindLetters[level.Flags & 63].View())
+      *at++ = letter;
+    out.WriteLine(std::string_view(line, static_cast<size_t>(at - line)));
     CheckOutput(out);
   }
 }
