@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -40,21 +39,6 @@ constexpr std::array<CharKind, 256> CharKinds = [] {
   kinds['='] = CharKind::Equals;
   return kinds;
 }();
-
-// True when all eight characters at `p` are blanks, figures or "/", tested at once: "/" and
-// the figures are the codes 2Fh to 39h, the blank 20h.
-bool FiguresAndBlanks(const char* p) {
-  constexpr uint64_t Ones = 0x0101010101010101u;
-  constexpr uint64_t High = 0x8080808080808080u;
-  uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  if ((w & High) != 0) return false;
-  // Below 80h, adding 80h - x to a byte sets its top bit exactly when the byte is at least x.
-  const uint64_t figure = (w + (0x80 - 0x2F) * Ones) & ~(w + (0x80 - 0x3A) * Ones);
-  const uint64_t x = w ^ (0x20 * Ones);  // zero where a blank stands
-  const uint64_t blank = ~(((x & ~High) + ~High) | x);
-  return ((figure | blank) & High) == High;
-}
 
 bool IsFigure(char c) {
   return CharKinds[static_cast<unsigned char>(c)] == CharKind::Figure;
@@ -98,7 +82,7 @@ bool Scanner::NextLine() {
   char collected[5];
   for (size_t i = 0; i < n; ++i) {
     // Eight blanks, figures or "/" in a row, the bulk of any telegram, stay as they are.
-    if (n - i >= 8 && FiguresAndBlanks(line + i)) {
+    if (n - i >= 8 && FiguresAndBlanks(line + i).all) {
       i += 7;
       continue;
     }

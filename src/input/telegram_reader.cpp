@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "util/cp866.h"
+#include "util/strings.h"
 
 namespace zontal {
 
@@ -100,8 +101,20 @@ void NormaliseLine(std::string_view raw, std::string& line) {
   };
   // Each raw character gives at most one: the first MaxTelegramLine cannot overfill the line.
   const size_t head = std::min(raw.size(), MaxTelegramLine);
-  for (size_t i = 0; i < head; ++i)
-    take(raw[i]);
+  for (size_t i = 0; i < head;) {
+    // Eight figures, "/" and single blanks after the first two characters stay as they are.
+    if (n >= 2 && head - i >= 8) {
+      const EightCharacters eight = FiguresAndBlanks(raw.data() + i);
+      if (eight.all && (eight.blanks & (eight.blanks << 8)) == 0 &&
+          !(raw[i] == ' ' && text[n - 1] == ' ')) {
+        std::memcpy(text + n, raw.data() + i, 8);
+        n += 8;
+        i += 8;
+        continue;
+      }
+    }
+    take(raw[i++]);
+  }
   for (size_t i = head; i < raw.size() && n < MaxTelegramLine; ++i)
     take(raw[i]);
   line.assign(text, n);

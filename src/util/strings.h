@@ -31,6 +31,25 @@ inline constexpr std::array<char, 200> FigurePairs = [] {
 }();
 }  // namespace detail
 
+// Eight characters tested at once: whether all are blanks, figures or "/" (codes 20h and 2Fh
+// to 39h, the bulk of any telegram), and, when they are, which are blanks.
+struct EightCharacters {
+  bool all = false;
+  uint64_t blanks = 0;  // the top bit of each byte of the word read that holds a blank
+};
+inline EightCharacters FiguresAndBlanks(const char* p) {
+  constexpr uint64_t Ones = 0x0101010101010101u;
+  constexpr uint64_t High = 0x8080808080808080u;
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  if ((w & High) != 0) return {};
+  // Below 80h, adding 80h - x to a byte sets its top bit exactly when the byte is at least x.
+  const uint64_t figures = (w + (0x80 - 0x2F) * Ones) & ~(w + (0x80 - 0x3A) * Ones) & High;
+  const uint64_t x = w ^ (0x20 * Ones);  // zero where a blank stands
+  const uint64_t blanks = ~(((x & ~High) + ~High) | x) & High;
+  return {(figures | blanks) == High, blanks};
+}
+
 // A set of 8-bit character codes.
 class CharSet {
  public:
