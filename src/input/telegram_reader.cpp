@@ -56,34 +56,38 @@ constexpr std::array<char, 256> NormalForms = [] {
   return forms;
 }();
 
-// The first CR, LF or end-of-file mark in [begin, end), or end. Sought in windows, so that a
-// mark that a file does not use is not sought through the whole rest of the chunk every line.
-const char* LineEnd(const char* begin, const char* end) {
-  constexpr size_t Window = 256;
-  for (const char* from = begin;;) {
-    const char* to = static_cast<size_t>(end - from) > Window ? from + Window : end;
-    const char* found = to;
-    for (char mark : {'\r', '\n', static_cast<char>(EndOfFileMark)}) {
-      const void* at = std::memchr(from, mark, static_cast<size_t>(found - from));
-      if (at != nullptr) found = static_cast<const char*>(at);
-    }
-    if (found != to || to == end) return found;
-    from = to;
-  }
-}
-
-// True when a byte of [begin, end) has its top bit set; eight bytes at a time.
-bool BeyondAscii(const char* begin, const char* end) {
+// The first CR, LF or end-of-file mark in [begin, end), or end; `beyond_ascii` tells whether
+// a byte before it has its top bit set. Eight bytes at a time while none of them is a control
+// character (below 20h), which only a line end, a TAB or a stray code can be.
+const char* LineEnd(const char* begin, const char* end, bool& beyond_ascii) {
+  constexpr uint64_t Ones = 0x0101010101010101u;
+  constexpr uint64_t High = 0x8080808080808080u;
   uint64_t bits = 0;
   const char* p = begin;
-  for (; end - p >= 8; p += 8) {
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    bits |= word;
+  while (p != end) {
+    if (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      // The top bit of a byte set when its low seven bits reach 20h or it has the top bit.
+      const uint64_t printable = (((w & ~High) + (0x80 - 0x20) * Ones) | w) & High;
+      if (printable == High) {
+        bits |= w;
+        p += 8;
+        continue;
+      }
+    }
+    // A block with a control character, or the last few bytes: one at a time.
+    for (const char* stop = end - p >= 8 ? p + 8 : end; p != stop; ++p) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (c == '\r' || c == '\n' || c == EndOfFileMark) {
+        beyond_ascii = (bits & High) != 0;
+        return p;
+      }
+      bits |= c;
+    }
   }
-  for (; p != end; ++p)
-    bits |= static_cast<unsigned char>(*p);
-  return (bits & 0x8080808080808080u) != 0;
+  beyond_ascii = (bits & High) != 0;
+  return p;
 }
 
 }  // namespace
@@ -228,8 +232,9 @@ bool TelegramReader::ReadRawLine(std::string& raw) {
     // The rest of the line in the buffer, up to its end or the end-of-file mark.
     const char* begin = buffer_.data() + pos_;
     const char* end = buffer_.data() + len_;
-    const char* p = LineEnd(begin, end);
-    if (BeyondAscii(begin, p)) {
+    bool beyond_ascii = false;
+    const char* p = LineEnd(begin, end, beyond_ascii);
+    if (beyond_ascii) {
       for (const char* q = begin; q != p; ++q)
         utf8.Feed(static_cast<unsigned char>(*q));
     } else if (p != begin) {
