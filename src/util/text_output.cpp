@@ -10,7 +10,10 @@ namespace zontal {
 
 namespace {
 constexpr size_t BufferLimit = 1 << 16;
-}
+// A file's writing on to the disk is started every 8 MB: a large output, such as the
+// observations of a long run, is then mostly there when it is synced and closed.
+constexpr size_t WriteBackInterval = 8 << 20;
+}  // namespace
 
 FdTextOutput::FdTextOutput(int fd, std::string line_end, bool unbuffered)
     : fd_(fd), line_end_(std::move(line_end)), unbuffered_(unbuffered) {
@@ -72,6 +75,12 @@ bool FdTextOutput::Flush() {
     }
   }
   held_ = 0;
+  not_written_back_ += done;
+  if (write_back_every_ != 0 && not_written_back_ >= write_back_every_) {
+    not_written_back_ = 0;
+    // Only a hint: a failure of the writing itself is reported by the sync.
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
   return error_ == 0;
 }
 
@@ -83,6 +92,7 @@ FileTextOutput::FileTextOutput(const std::string& path, std::string line_end, bo
     SetError(errno);
   } else {
     open_ = true;
+    StartWriteBackEvery(WriteBackInterval);
   }
 }
 

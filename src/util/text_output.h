@@ -59,6 +59,9 @@ class FdTextOutput : public TextOutput {
   }
   // Forgets the descriptor: later writes are dropped.
   void Detach() { fd_ = -1; }
+  // Makes Flush ask the system, every `bytes` written, to start writing them on to the disk,
+  // so that a sync at the end finds little left to wait for. For files.
+  void StartWriteBackEvery(size_t bytes) { write_back_every_ = bytes; }
 
  private:
   void Put(std::string_view text);
@@ -69,6 +72,8 @@ class FdTextOutput : public TextOutput {
   std::vector<char> buffer_;  // its first held_ characters are waiting to be written
   size_t held_ = 0;
   int error_ = 0;
+  size_t write_back_every_ = 0;  // 0: never
+  size_t not_written_back_ = 0;  // bytes written since the writing back was last started
 };
 
 // A file created (or truncated) for writing; Close() reports whether all of it reached the disk.

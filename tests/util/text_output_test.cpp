@@ -75,6 +75,29 @@ TEST(TextOutput, FileKeepsEveryByteAcrossItsBuffer) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(TextOutput, ALargeFileIsWrittenWhole) {
+  // More than the 8 MB after which the writing on to the disk is started before the sync.
+  auto dir = std::filesystem::temp_directory_path() / ("zontal-big-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto path = (dir / "c.txt").string();
+  std::string expected;
+  {
+    FileTextOutput out(path, "\n");
+    for (int i = 0; i < 180000; ++i) {
+      const std::string line = std::to_string(i) + std::string(50, static_cast<char>('A' + i % 26));
+      out.WriteLine(line);
+      expected += line + "\n";
+    }
+    EXPECT_TRUE(out.Close());
+  }
+  ASSERT_GT(expected.size(), size_t{9} << 20);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_TRUE(text.str() == expected);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(OpenStdHandle, AcceptsOnlyTheStandardHandles) {
   EXPECT_NE(OpenStdHandle(1), nullptr);
   EXPECT_NE(OpenStdHandle(2), nullptr);
