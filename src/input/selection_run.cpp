@@ -180,7 +180,7 @@ bool SelectionRun::StartTelegram() {
   }
 
   std::string progress;
-  progress.reserve(64);  // room for the whole line: the station name takes at most 25
+  progress.reserve(64);  // room for the usual line: the station name takes at most 25
   progress += FormatInt(term);
   progress += PadLeft(FormatInt(flags_.HeadingIndex), ' ', 6);
   progress += ' ';
