@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "util/cp866.h"
@@ -166,6 +167,15 @@ class StationCatalog::Loader {
       if (TextOutput* file = errors_.ErrorFile()) file->WriteLine("Ошибка контрольной суммы"_cp);
       FormatError();
     }
+    // The index entries by their low 17 bits; equal ones keep the catalogue's order.
+    for (int i = 0; i < c_.index_count_; ++i) {
+      c_.by_index_[i] = {c_.indices_[i].StationIndex & StationIndexMask,
+                         c_.indices_[i].StationNumber};
+    }
+    std::stable_sort(c_.by_index_.begin(), c_.by_index_.begin() + c_.index_count_,
+                     [](const StationIndexEntry& a, const StationIndexEntry& b) {
+                       return a.StationIndex < b.StationIndex;
+                     });
   }
 
   void ReadDescriptions() {
@@ -251,10 +261,11 @@ void StationCatalog::Load(std::string_view file_name, ErrorReporter& errors) {
 
 uint8_t StationCatalog::FindStation(int32_t index) const {
   if (index < 0 || index > StationIndexMask) return 0;
-  for (int i = 0; i < index_count_; ++i) {
-    if ((indices_[i].StationIndex & StationIndexMask) == index) return indices_[i].StationNumber;
-  }
-  return 0;
+  const auto end = by_index_.begin() + index_count_;
+  const auto entry = std::lower_bound(
+      by_index_.begin(), end, index,
+      [](const StationIndexEntry& e, int32_t value) { return e.StationIndex < value; });
+  return entry != end && entry->StationIndex == index ? entry->StationNumber : 0;
 }
 
 int32_t StationCatalog::StationIndexOf(uint8_t number) const {

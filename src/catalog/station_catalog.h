@@ -79,6 +79,9 @@ class StationCatalog {
   int32_t checksum_ = 0;
   // Element k of the 1-based tables is at [k - 1].
   std::array<StationIndexEntry, CatalogTableSize> indices_{};
+  // The first IndexCount entries of indices_ with their indices cut to 17 bits, sorted by
+  // index, equal ones in the order of indices_: FindStation's binary search.
+  std::array<StationIndexEntry, CatalogTableSize> by_index_{};
   std::array<uint8_t, CatalogTableSize> primary_entry_{};
   std::array<StationSite, CatalogTableSize> sites_{};
   std::array<StationDescription, CatalogTableSize> descriptions_{};

@@ -32,7 +32,9 @@ bool Decoder::DecodeTelegram(const TelegramContext& context) {
   if (part == 4) return false;
   state_.PartIndex = static_cast<uint8_t>(part);
 
-  std::string heading = FormatInt(context.StationIndex);
+  std::string heading;
+  heading.reserve(48);  // room for the whole line: the station name takes at most 25
+  heading += FormatInt(context.StationIndex);
   heading += ' ';
   heading += context.StationName;
   heading += ' ';

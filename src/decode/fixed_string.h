@@ -15,19 +15,22 @@ struct FixedString {
   char chars[N] = {};
 
   // Takes at most N characters of `text`.
-  void Assign(std::string_view text) {
+  constexpr void Assign(std::string_view text) {
     length = static_cast<uint8_t>(text.size() < N ? text.size() : N);
-    for (size_t i = 0; i < N; ++i)
-      chars[i] = i < length ? text[i] : '\0';
+    size_t i = 0;
+    for (; i < length; ++i)
+      chars[i] = text[i];
+    for (; i < N; ++i)
+      chars[i] = '\0';
   }
-  void Clear() { Assign({}); }
-  void Append(char c) {
+  constexpr void Clear() { Assign({}); }
+  constexpr void Append(char c) {
     if (length < N) chars[length++] = c;
   }
-  std::string_view View() const { return std::string_view(chars, length); }
-  size_t Size() const { return length; }
-  bool Empty() const { return length == 0; }
-  bool operator==(std::string_view text) const { return View() == text; }
+  constexpr std::string_view View() const { return std::string_view(chars, length); }
+  constexpr size_t Size() const { return length; }
+  constexpr bool Empty() const { return length == 0; }
+  constexpr bool operator==(std::string_view text) const { return View() == text; }
 };
 
 }  // namespace zontal

@@ -25,9 +25,24 @@ inline std::string_view GroupTail(std::string_view group) {
 }
 
 // True when `field` has `width` characters, all "/": a missing value.
-bool AllSlashes(std::string_view field, size_t width);
+inline bool AllSlashes(std::string_view field, size_t width) {
+  if (field.size() != width) return false;
+  for (char c : field) {
+    if (c != '/') return false;
+  }
+  return true;
+}
 // Converts a field of exactly `width` figures; false for a shorter field, a "/" or a letter.
-bool FieldNumber(std::string_view field, size_t width, int& value);
+inline bool FieldNumber(std::string_view field, size_t width, int& value) {
+  if (field.size() != width) return false;
+  int number = 0;
+  for (char c : field) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  value = number;
+  return true;
+}
 
 class GroupDecoders {
  public:

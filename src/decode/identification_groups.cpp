@@ -5,21 +5,6 @@
 
 namespace zontal {
 
-bool AllSlashes(std::string_view field, size_t width) {
-  return field.size() == width && field.find_first_not_of('/') == std::string_view::npos;
-}
-
-bool FieldNumber(std::string_view field, size_t width, int& value) {
-  if (field.size() != width) return false;
-  int number = 0;
-  for (char c : field) {
-    if (c < '0' || c > '9') return false;
-    number = number * 10 + (c - '0');
-  }
-  value = number;
-  return true;
-}
-
 bool GroupDecoders::Fault(std::string_view message) {
   scanner_.GroupFault(message);
   return false;

@@ -34,9 +34,12 @@ void LevelStore::StoreLevel(uint8_t kinds) {
   SoundingRecord& r = sounding_;
   int i = 1;
   if (r.LevelCount > 0) {
-    // The first element at or below the new pressure; none: the new level goes last.
-    while (i < r.LevelCount && r.Levels[static_cast<size_t>(i - 1)].Pressure > s_.CurP)
-      ++i;
+    // The first element at or below the new pressure among all but the last; none: the last.
+    // The elements stand by strictly decreasing pressure, so a binary search finds it.
+    const auto above = [&](const SoundingLevel& level) { return level.Pressure > s_.CurP; };
+    const auto first =
+        std::partition_point(r.Levels.begin(), r.Levels.begin() + (r.LevelCount - 1), above);
+    i = 1 + static_cast<int>(first - r.Levels.begin());
     if (r.Level(i).Pressure == s_.CurP) {
       Merge(r.Level(i), kinds);
       return;
@@ -74,12 +77,15 @@ void LevelStore::Merge(SoundingLevel& level, uint8_t kinds) {
     } else if (stored != fresh && (kinds & field.passed_over) == 0) {
       const std::string pressure = FormatScaled(level.Pressure, 6, 1);
       const std::string was = FormatInt(stored - field.shown_offset);
-      std::string question = pressure + "?" + std::string(field.label) + " " + was +
-                             "<=" + FormatInt(fresh - field.shown_offset);
-      if (boxes_.MessageBox(BoxKind::Confirmation, question, mbOKCancel) == cmOK) {
+      std::string text;
+      text.reserve(32);  // either text: the pressure, the label and two short numbers
+      text.append(pressure).append("?").append(field.label).append(" ").append(was);
+      text.append("<=").append(FormatInt(fresh - field.shown_offset));
+      if (boxes_.MessageBox(BoxKind::Confirmation, text, mbOKCancel) == cmOK) {
         stored = fresh;
       } else {
-        scanner_.GroupFault(pressure + std::string(field.label) + "<>" + was);
+        text.assign(pressure).append(field.label).append("<>").append(was);
+        scanner_.GroupFault(text);
       }
     }
   }

@@ -1,6 +1,7 @@
 // Puts one decoded level into the sounding record: one element per pressure, ordered by
 // decreasing pressure; a pressure already there is merged field by field, and the operator
-// decides where the stored and the new value disagree.
+// decides where the stored and the new value disagree. Levels are added only here, and
+// pressures are positive, so the elements always stand by strictly decreasing pressure.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 
 #include "decode/decoder.h"
@@ -13,31 +14,38 @@ void CheckOutput(const TextOutput& out) {
   if (out.Error() != 0) throw ProgramExit{out.Error()};
 }
 
-// A line built in place: every field has at most one decimal and a width of at most 6, so each
-// takes at most 24 characters.
-class LineBuffer {
- public:
-  void Number(int value, int width, int places) {
-    length_ += FormatScaledTo(text_ + length_, value, width, places);
-  }
-  // A blank, then the value in its field, or the field's asterisk when missing.
-  void Value(bool missing, int value, int width, int places) {
-    text_[length_++] = ' ';
-    if (missing) {
-      for (int i = 1; i < width; ++i)
-        text_[length_++] = ' ';
-      text_[length_++] = '*';
-    } else {
-      Number(value, width, places);
+// Lines are built in place, field by field; the end of the line is held in a local of the
+// caller, which the characters written cannot alias. Every field has at most one decimal and a
+// width of at most 6, so each takes at most 24 characters. Widths and places are template
+// arguments, so that each field's formatting is compiled for its own width.
+constexpr size_t LineLimit = 6 * 25 + 8;
+
+template <int Width, int Places>
+char* Number(char* at, int value) {
+  return at + FormatScaledTo(at, value, Width, Places);
+}
+
+// A blank, then the value in its field, or the field's asterisk when missing.
+template <int Width, int Places>
+char* Value(char* at, bool missing, int value) {
+  *at++ = ' ';
+  if (!missing) return Number<Width, Places>(at, value);
+  for (int i = 1; i < Width; ++i)
+    *at++ = ' ';
+  *at++ = '*';
+  return at;
+}
+
+// The letters of every combination of level kinds, one for each bit set, bit 0 first.
+constexpr std::array<FixedString<6>, 64> KindLetters = [] {
+  std::array<FixedString<6>, 64> letters{};
+  for (size_t flags = 0; flags < letters.size(); ++flags) {
+    for (size_t bit = 0; bit < LevelKindLetters.size(); ++bit) {
+      if (flags & (1u << bit)) letters[flags].Append(LevelKindLetters[bit]);
     }
   }
-  void Put(char c) { text_[length_++] = c; }
-  std::string_view View() const { return std::string_view(text_, length_); }
-
- private:
-  char text_[6 * 25 + 8];
-  size_t length_ = 0;
-};
+  return letters;
+}();
 
 }  // namespace
 
@@ -56,28 +64,27 @@ void WriteSounding(TextOutput& out, const SoundingRecord& record) {
 
   for (int k = 1; k <= record.ShearCount; ++k) {
     const WindShear& shear = record.Shear(k);
-    LineBuffer line;
-    line.Number(shear.Pressure, 6, 1);
-    line.Number(shear.ShearBelow, 4, 0);
-    line.Number(shear.ShearAbove, 4, 0);
-    out.WriteLine(line.View());
+    char line[LineLimit];
+    char* at = Number<6, 1>(line, shear.Pressure);
+    at = Number<4, 0>(at, shear.ShearBelow);
+    at = Number<4, 0>(at, shear.ShearAbove);
+    out.WriteLine(std::string_view(line, static_cast<size_t>(at - line)));
     CheckOutput(out);
   }
 
   for (int k = 1; k <= record.LevelCount; ++k) {
     const SoundingLevel& level = record.Level(k);
-    LineBuffer line;
-    line.Number(level.Pressure, 6, 1);
-    line.Value(IsMissing(level.Temperature), level.Temperature - 1000, 5, 1);
-    line.Value(IsMissing(level.DewDepression), level.DewDepression, 4, 1);
-    line.Value(IsMissing(level.Height), level.Height, 5, 0);
-    line.Value(IsMissing(level.WindDir), level.WindDir, 3, 0);
-    line.Value(IsMissing(level.WindSpeed), level.WindSpeed, 3, 0);
-    line.Put(' ');
-    for (size_t bit = 0; bit < LevelKindLetters.size(); ++bit) {
-      if (level.Flags & (1u << bit)) line.Put(LevelKindLetters[bit]);
-    }
-    out.WriteLine(line.View());
+    char line[LineLimit];
+    char* at = Number<6, 1>(line, level.Pressure);
+    at = Value<5, 1>(at, IsMissing(level.Temperature), level.Temperature - 1000);
+    at = Value<4, 1>(at, IsMissing(level.DewDepression), level.DewDepression);
+    at = Value<5, 0>(at, IsMissing(level.Height), level.Height);
+    at = Value<3, 0>(at, IsMissing(level.WindDir), level.WindDir);
+    at = Value<3, 0>(at, IsMissing(level.WindSpeed), level.WindSpeed);
+    *at++ = ' ';
+    for (char letter : KindLetters[level.Flags & 63].View())
+      *at++ = letter;
+    out.WriteLine(std::string_view(line, static_cast<size_t>(at - line)));
     CheckOutput(out);
   }
 }

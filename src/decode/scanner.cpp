@@ -1,5 +1,10 @@
 #include "decode/scanner.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
 #include "util/cp866.h"
 #include "util/strings.h"
 
@@ -7,26 +12,36 @@ namespace zontal {
 
 namespace {
 
-constexpr CharSet AllowedChars("\t /0123456789=ABCDT");
-constexpr CharSet GroupChars("/0123456789ABCDT");
-constexpr CharSet LetterChars("ABCDT");
+// What NextLine makes of each character: the Cyrillic capitals keyed in place of the Latin
+// letters of the code become those letters, the other allowed characters (TAB, blank, "/", the
+// figures, "=", A, B, C, D and T) stay, and 0 marks a character that no telegram may hold.
+constexpr std::array<char, 256> CleanForms = [] {
+  std::array<char, 256> forms{};
+  for (char c : std::string_view("\t /0123456789=ABCDT"))
+    forms[static_cast<unsigned char>(c)] = c;
+  forms[0x80] = 'A';
+  forms[0x81] = 'B';
+  forms[0x84] = 'D';
+  forms[0x92] = 'T';
+  forms[0x96] = 'C';
+  return forms;
+}();
 
-// Cyrillic capitals keyed in place of the Latin letters of the code.
-char LatinLookAlike(char c) {
-  switch (static_cast<unsigned char>(c)) {
-    case 0x80:
-      return 'A';
-    case 0x81:
-      return 'B';
-    case 0x84:
-      return 'D';
-    case 0x92:
-      return 'T';
-    case 0x96:
-      return 'C';
-    default:
-      return c;
-  }
+// How NextGroup takes each character: a figure or "/", a letter of a part name, "=", or
+// skipped.
+enum class CharKind : uint8_t { Skipped, Figure, Letter, Equals };
+constexpr std::array<CharKind, 256> CharKinds = [] {
+  std::array<CharKind, 256> kinds{};
+  for (char c : std::string_view("/0123456789"))
+    kinds[static_cast<unsigned char>(c)] = CharKind::Figure;
+  for (char c : std::string_view("ABCDT"))
+    kinds[static_cast<unsigned char>(c)] = CharKind::Letter;
+  kinds['='] = CharKind::Equals;
+  return kinds;
+}();
+
+bool IsFigure(char c) {
+  return CharKinds[static_cast<unsigned char>(c)] == CharKind::Figure;
 }
 
 }  // namespace
@@ -40,38 +55,56 @@ void Scanner::Reset() {
 
 bool Scanner::NextLine() {
   DecoderState& s = state_;
-  const uint16_t length = buffer_.Length;
-  s.ScanPos = static_cast<uint16_t>(s.ScanPos + s.LineLen);
-  while (s.ScanPos < length) {
-    char c = buffer_.Text[s.ScanPos];
+  // The text and the scanner values are worked on in locals: every character written back
+  // into the buffer could otherwise alias them.
+  char* const text = buffer_.Text.data();
+  const size_t length = buffer_.Length;
+  size_t pos = static_cast<size_t>(s.ScanPos) + s.LineLen;
+  int16_t line_no = s.LineNo;
+  while (pos < length) {
+    const char c = text[pos];
     if (c != '\t' && c != '\n' && c != '\r' && c != ' ') break;
-    if (c == '\r') ++s.LineNo;
-    ++s.ScanPos;
+    if (c == '\r') ++line_no;
+    ++pos;
   }
+  s.ScanPos = static_cast<uint16_t>(pos);
+  s.LineNo = line_no;
   s.LineLen = 0;
-  if (s.ScanPos >= length) return false;
+  if (pos >= length) return false;
 
+  // The line ends before a CR or at the end of the text; of a longer line 81 characters are
+  // taken, and cleaned, before it is refused.
+  char* const line = text + pos;
+  const size_t look = std::min(length - pos, static_cast<size_t>(MaxLineLength) + 1);
+  const void* cr = std::memchr(line, '\r', look);
+  const size_t n = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - line) : look;
   int invalid = 0;
-  std::string collected;
-  while (s.ScanPos + s.LineLen < length) {
-    char& c = buffer_.Text[s.ScanPos + s.LineLen];
-    ++s.LineLen;
-    c = LatinLookAlike(c);
-    if (!AllowedChars.Contains(c)) {
-      if (invalid < 5) collected.push_back(c);
+  char collected[5];
+  for (size_t i = 0; i < n; ++i) {
+    // Eight blanks, figures or "/" in a row, the bulk of any telegram, stay as they are.
+    if (n - i >= 8 && FiguresAndBlanks(line + i).all) {
+      i += 7;
+      continue;
+    }
+    const char form = CleanForms[static_cast<unsigned char>(line[i])];
+    if (form == 0) {
+      if (invalid < 5) collected[invalid] = line[i];
       ++invalid;
-      c = ' ';
+      line[i] = ' ';
+    } else {
+      line[i] = form;
     }
-    if (s.LineLen > MaxLineLength) {
-      ProtocolLine(std::string("Превышена допустимая длина строки "_cp) + FormatInt(s.LineNo + 1));
-      s.FaultFlag = true;
-      return true;
-    }
-    if (At(s.ScanPos + s.LineLen) == '\r') break;
+  }
+  s.LineLen = static_cast<uint8_t>(n);
+  if (n > static_cast<size_t>(MaxLineLength)) {
+    ProtocolLine(std::string("Превышена допустимая длина строки "_cp) + FormatInt(s.LineNo + 1));
+    s.FaultFlag = true;
+    return true;
   }
   if (invalid > 0) {
     ProtocolLine(std::string("Недопустимый символ "_cp) + FormatInt(s.LineNo + 1) + " " +
-                 collected + (invalid > 5 ? ".." : ""));
+                 std::string(collected, static_cast<size_t>(invalid < 5 ? invalid : 5)) +
+                 (invalid > 5 ? ".." : ""));
   }
   return true;
 }
@@ -79,56 +112,87 @@ bool Scanner::NextLine() {
 bool Scanner::NextGroup(bool strict) {
   DecoderState& s = state_;
   if (s.LineLen > MaxLineLength) return false;
-  s.CurrentGroup.Clear();
+  // The group is built in locals and handed to CurrentGroup and ColPos before every return and
+  // every fault line.
+  char group[5];
+  size_t size = 0;
   bool letters = false;
+  bool equals = false;
+  int col = s.ColPos;
+  auto keep = [&] {
+    s.ColPos = static_cast<int16_t>(col);
+    s.CurrentGroup.Assign(std::string_view(group, size));
+  };
+  auto fault = [&] {
+    keep();
+    GroupFault("Ошибка в группе"_cp);
+    return false;
+  };
+  // The current line in the buffer. NextLine keeps it within Length; checked once here.
+  const char* line = buffer_.Text.data() + s.ScanPos;
+  int line_len = std::min<int>(s.LineLen, buffer_.Length - s.ScanPos);
   for (;;) {
-    if (s.ColPos >= s.LineLen) {
+    if (col >= line_len) {
       // A line found too long ends the text here, even before its first group is complete.
-      if (s.LineLen > MaxLineLength) return false;
-      if (s.ScanPos + s.LineLen >= buffer_.Length) return false;
-      bool more = NextLine();
-      s.ColPos = 0;
-      if (!more) return false;
+      if (s.LineLen > MaxLineLength || s.ScanPos + s.LineLen >= buffer_.Length) {
+        keep();
+        return false;
+      }
+      const bool more = NextLine();
+      col = 0;
+      if (!more) {
+        keep();
+        return false;
+      }
+      line = buffer_.Text.data() + s.ScanPos;
+      line_len = s.LineLen;
     }
-    char c = At(static_cast<size_t>(s.ScanPos) + static_cast<size_t>(s.ColPos));
-    ++s.ColPos;
-    if (GroupChars.Contains(c)) {
-      if (LetterChars.Contains(c)) {
-        if (!letters && !s.CurrentGroup.Empty()) {
-          GroupFault("Ошибка в группе"_cp);
-          return false;
-        }
+    const char c = line[col];
+    // Five figures in a row open the common group: taken at once.
+    if (size == 0 && col + 5 <= line_len && IsFigure(c) && IsFigure(line[col + 1]) &&
+        IsFigure(line[col + 2]) && IsFigure(line[col + 3]) && IsFigure(line[col + 4])) {
+      std::copy_n(line + col, 5, group);
+      size = 5;
+      col += 5;
+      break;
+    }
+    ++col;
+    switch (CharKinds[static_cast<unsigned char>(c)]) {
+      case CharKind::Letter:
+        if (!letters && size > 0) return fault();  // a letter after figures
         letters = true;
-      } else if (letters) {
-        GroupFault("Ошибка в группе"_cp);
-        return false;
-      }
-      s.CurrentGroup.Append(c);
-    } else if (c == '=') {
-      if (!s.CurrentGroup.Empty()) {
-        GroupFault("Ошибка в группе"_cp);
-        return false;
-      }
-      s.CurrentGroup.Assign("=");
+        group[size++] = c;
+        break;
+      case CharKind::Figure:
+        if (letters) return fault();  // a figure after letters
+        group[size++] = c;
+        break;
+      case CharKind::Equals:
+        if (size > 0) return fault();  // "=" inside a group
+        group[size++] = c;
+        equals = true;
+        break;
+      case CharKind::Skipped:
+        continue;  // blanks, TAB, line ends and blanked characters do not end a group
     }
-    const size_t size = s.CurrentGroup.Size();
-    if ((letters && size == 4) || (!letters && size == 5) || s.CurrentGroup == "=") break;
+    if (equals || size == (letters ? 4u : 5u)) break;
   }
-  if (!strict) return true;
-  if (s.CurrentGroup.Size() == 5) return true;
-  if (s.CurrentGroup == "=") return false;
-  GroupFault("Ошибка в группе"_cp);
-  return false;
+  keep();
+  if (!strict || size == 5) return true;
+  if (equals) return false;
+  return fault();  // four letters where five characters are due
 }
 
 void Scanner::GroupFault(std::string_view message) {
   const DecoderState& s = state_;
-  std::string line(message);
+  std::string line;
+  line.reserve(message.size() + 40);  // the fields after the message take about 30
+  line += message;
   line += PadLeft(s.CurrentGroup.View(), ' ', 6);
   line += " Стр:"_cp;
-  line += PadLeft(FormatInt(s.LineNo + 1), ' ', 3);
+  line += FormatScaled(s.LineNo + 1, 3, 0);
   line += " Кол:"_cp;
-  line += PadLeft(FormatInt(s.ColPos - 4), ' ', 3);
+  line += FormatScaled(s.ColPos - 4, 3, 0);
   line += PadLeft(PartName(s.PartIndex), ' ', 5);
   protocol_.WriteLine(line);
   state_.FaultFlag = true;

@@ -34,7 +34,6 @@ class Scanner {
   // Moves to the next line, replacing look-alike letters and blanking invalid characters in the
   // buffer; false when the text is exhausted.
   bool NextLine();
-  char At(size_t index) const { return index < buffer_.Length ? buffer_.Text[index] : '\0'; }
 
   DecoderState& state_;
   TelegramBuffer& buffer_;

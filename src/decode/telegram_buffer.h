@@ -11,22 +11,25 @@ namespace zontal {
 
 inline constexpr uint16_t TelegramCapacity = 8192;
 
+// Every character at or beyond Length is zero: Clear, AppendLine and Assign keep it, and the
+// scanner changes characters only below Length. Whoever stores into Text directly must keep it
+// too.
 struct TelegramBuffer {
   uint16_t Length = 0;
   std::array<char, TelegramCapacity> Text{};
 
-  // Length 0 and every character zero.
+  // Length 0 and every character zero (those beyond Length are zero already).
   void Clear() {
+    std::fill_n(Text.begin(), Length, '\0');
     Length = 0;
-    Text.fill('\0');
   }
   // Appends `line` and CR LF; false, with nothing appended, when they do not fit.
   bool AppendLine(std::string_view line) {
     if (static_cast<size_t>(Length) + line.size() + 2 > TelegramCapacity) return false;
-    for (char c : line)
-      Text[Length++] = c;
-    Text[Length++] = '\r';
-    Text[Length++] = '\n';
+    char* end = std::copy(line.begin(), line.end(), Text.begin() + Length);
+    *end++ = '\r';
+    *end = '\n';
+    Length = static_cast<uint16_t>(Length + line.size() + 2);
     return true;
   }
   // Replaces the text with at most TelegramCapacity characters of `text`; the rest of the

@@ -43,8 +43,8 @@ int16_t ParsedOrPosition(std::string_view text) {
   return value;
 }
 
-std::string Field(std::string_view text, size_t from, size_t count) {
-  return from < text.size() ? std::string(text.substr(from, count)) : std::string();
+std::string_view Field(std::string_view text, size_t from, size_t count) {
+  return from < text.size() ? text.substr(from, count) : std::string_view();
 }
 
 }  // namespace
@@ -59,9 +59,13 @@ void HeadingRecogniser::Doubt(std::string_view title) {
 }
 
 HeadingResult HeadingRecogniser::RecogniseHeading() {
+  return RecogniseHeading(IsGroupLine(c_.CurrentLine));
+}
+
+HeadingResult HeadingRecogniser::RecogniseHeading(bool group_line) {
   f_.HeadingAcceptedAsIs = false;
   const std::string& line = c_.CurrentLine;
-  if (IsGroupLine(line)) return HeadingResult::None;
+  if (group_line) return HeadingResult::None;
 
   // Heading form: TT or PP (Latin or Cyrillic) at position 1, a part pair at position 3.
   const std::string w1 = NthWord(1, line, Blank);

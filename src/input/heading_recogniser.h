@@ -36,6 +36,8 @@ class HeadingRecogniser {
 
   // Examines CurrentLine.
   HeadingResult RecogniseHeading();
+  // The same, given IsGroupLine(CurrentLine), for a caller that needs it as well.
+  HeadingResult RecogniseHeading(bool group_line);
 
  private:
   // A doubt handled the usual way: examine the line again (OK, accept as is), skip it

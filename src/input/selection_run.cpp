@@ -95,7 +95,10 @@ void SelectionRun::Run() {
       flags_.ReadNext = true;
     }
 
-    switch (recogniser_.RecogniseHeading()) {
+    // Tested once for the recogniser and for collecting: a group line is never asked about
+    // and stays as it is; any other line may be edited in a doubt and is tested again below.
+    const bool group_line = IsGroupLine(context_.CurrentLine);
+    switch (recogniser_.RecogniseHeading(group_line)) {
       case HeadingResult::NilReport:
         ++counts_.NilReports;
         // A NIL line closes an open telegram as the end of the file would.
@@ -115,7 +118,7 @@ void SelectionRun::Run() {
 
     if (flags_.StopRequested) return;
     if (!flags_.InTelegram) continue;  // lines outside telegrams are passed over
-    if (!IsGroupLine(context_.CurrentLine)) {
+    if (!group_line && !IsGroupLine(context_.CurrentLine)) {
       switch (AskDoubt(dialogs_, "Сомнительная строка"_cp, context_.CurrentLine)) {
         case cmYes:
           // Kept as it stands; it never ends the telegram, even with "=".
@@ -176,7 +179,9 @@ bool SelectionRun::StartTelegram() {
     }
   }
 
-  std::string progress = FormatInt(term);
+  std::string progress;
+  progress.reserve(64);  // room for the usual line: the station name takes at most 25
+  progress += FormatInt(term);
   progress += PadLeft(FormatInt(flags_.HeadingIndex), ' ', 6);
   progress += ' ';
   progress += catalog_.StationName(station);
@@ -225,7 +230,7 @@ bool SelectionRun::StartTelegram() {
 }
 
 bool SelectionRun::AddLine() {
-  const std::string line = TrimTrailing(context_.CurrentLine);
+  const std::string_view line = TrimTrailing(context_.CurrentLine);
   TelegramBuffer& buffer = decoder_.Buffer();
   if (buffer.Length >= LongTelegramLimit ||
       static_cast<size_t>(buffer.Length) + line.size() + 2 > TelegramCapacity) {

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include "util/cp866.h"
+#include "util/strings.h"
 
 namespace zontal {
 
@@ -19,9 +22,16 @@ constexpr size_t HeldBytes = 4 * MaxTelegramLine + 4;
 constexpr unsigned char EndOfFileMark = 26;
 constexpr unsigned char CyrillicHa = 149;
 
-bool IsDigitOrSlash(char c) {
-  return (c >= '0' && c <= '9') || c == '/';
-}
+// What the group-line test sees in each character.
+enum class GroupLineChar : uint8_t { Other, Figure, Blank, Equals };
+constexpr std::array<GroupLineChar, 256> GroupLineChars = [] {
+  std::array<GroupLineChar, 256> kinds{};
+  for (char c : std::string_view("/0123456789"))
+    kinds[static_cast<unsigned char>(c)] = GroupLineChar::Figure;
+  kinds[' '] = GroupLineChar::Blank;
+  kinds['='] = GroupLineChar::Equals;
+  return kinds;
+}();
 
 // What normalising makes of each character: itself, its capital, "#", or 0 for the blank and
 // the control characters, which become one blank at most.
@@ -46,38 +56,105 @@ constexpr std::array<char, 256> NormalForms = [] {
   return forms;
 }();
 
-}  // namespace
-
-std::string NormaliseLine(std::string_view raw) {
-  std::string line;
-  line.reserve(raw.size());
-  for (char ch : raw) {
-    const char form = NormalForms[static_cast<unsigned char>(ch)];
-    if (form != 0) {
-      line.push_back(form);
-    } else if (line.size() >= 2 && line.back() != ' ') {
-      line.push_back(' ');
+// The first CR, LF or end-of-file mark in [begin, end), or end; `beyond_ascii` tells whether
+// a byte before it has its top bit set. Eight bytes at a time while none of them is a control
+// character (below 20h), which only a line end, a TAB or a stray code can be.
+const char* LineEnd(const char* begin, const char* end, bool& beyond_ascii) {
+  constexpr uint64_t Ones = 0x0101010101010101u;
+  constexpr uint64_t High = 0x8080808080808080u;
+  uint64_t bits = 0;
+  const char* p = begin;
+  while (p != end) {
+    if (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      // The top bit of a byte set when its low seven bits reach 20h or it has the top bit.
+      const uint64_t printable = (((w & ~High) + (0x80 - 0x20) * Ones) | w) & High;
+      if (printable == High) {
+        bits |= w;
+        p += 8;
+        continue;
+      }
+    }
+    // A block with a control character, or the last few bytes: one at a time.
+    for (const char* stop = end - p >= 8 ? p + 8 : end; p != stop; ++p) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (c == '\r' || c == '\n' || c == EndOfFileMark) {
+        beyond_ascii = (bits & High) != 0;
+        return p;
+      }
+      bits |= c;
     }
   }
-  if (line.size() > MaxTelegramLine) line.resize(MaxTelegramLine);
-  return line;
+  beyond_ascii = (bits & High) != 0;
+  return p;
+}
+
+}  // namespace
+
+void NormaliseLine(std::string_view raw, std::string& line) {
+  char text[MaxTelegramLine];
+  size_t n = 0;
+  auto take = [&](char ch) {
+    const char form = NormalForms[static_cast<unsigned char>(ch)];
+    if (form != 0) {
+      text[n++] = form;
+    } else if (n >= 2 && text[n - 1] != ' ') {
+      text[n++] = ' ';
+    }
+  };
+  // Each raw character gives at most one: the first MaxTelegramLine cannot overfill the line.
+  const size_t head = std::min(raw.size(), MaxTelegramLine);
+  for (size_t i = 0; i < head;) {
+    // Eight figures, "/" and single blanks after the first two characters stay as they are.
+    if (n >= 2 && head - i >= 8) {
+      const EightCharacters eight = FiguresAndBlanks(raw.data() + i);
+      if (eight.all && (eight.blanks & (eight.blanks << 8)) == 0 &&
+          !(raw[i] == ' ' && text[n - 1] == ' ')) {
+        std::memcpy(text + n, raw.data() + i, 8);
+        n += 8;
+        i += 8;
+        continue;
+      }
+    }
+    take(raw[i++]);
+  }
+  for (size_t i = head; i < raw.size() && n < MaxTelegramLine; ++i)
+    take(raw[i]);
+  line.assign(text, n);
 }
 
 bool IsGroupLine(std::string_view s) {
-  if (s.size() > 200 || s.find('#') != std::string_view::npos) return false;
-  int c = 0;  // characters of the current group
-  for (size_t i = 1; i <= s.size(); ++i) {
-    char ch = s[i - 1];
-    if (IsDigitOrSlash(ch)) {
-      if (i % 6 == 0) return false;
-      ++c;
-    } else if (ch == ' ') {
-      if (i % 6 != 0) return false;
-      c = 0;
-    } else if (ch == '=') {
-      if (c != 0 && c != 5) return false;
-    } else {
-      return false;
+  // A "#" is one of the other characters, which the walk rejects wherever they stand.
+  if (s.size() > 200) return false;
+  auto figure = [&](size_t i) {
+    return GroupLineChars[static_cast<unsigned char>(s[i])] == GroupLineChar::Figure;
+  };
+  // Whole groups of five figures and their blank, six characters at a time: after them the
+  // walk starts with no characters of a group counted, at a position that is a multiple of 6.
+  size_t i = 0;
+  while (i + 6 <= s.size() && figure(i) && figure(i + 1) && figure(i + 2) && figure(i + 3) &&
+         figure(i + 4) && s[i + 5] == ' ') {
+    i += 6;
+  }
+  int c = 0;         // characters of the current group
+  int position = 0;  // the position from 1, modulo 6
+  for (; i < s.size(); ++i) {
+    if (++position == 6) position = 0;
+    switch (GroupLineChars[static_cast<unsigned char>(s[i])]) {
+      case GroupLineChar::Figure:
+        if (position == 0) return false;
+        ++c;
+        break;
+      case GroupLineChar::Blank:
+        if (position != 0) return false;
+        c = 0;
+        break;
+      case GroupLineChar::Equals:
+        if (c != 0 && c != 5) return false;
+        break;
+      case GroupLineChar::Other:
+        return false;
     }
   }
   return true;
@@ -155,11 +232,14 @@ bool TelegramReader::ReadRawLine(std::string& raw) {
     // The rest of the line in the buffer, up to its end or the end-of-file mark.
     const char* begin = buffer_.data() + pos_;
     const char* end = buffer_.data() + len_;
-    const char* p = begin;
-    for (; p != end; ++p) {
-      const auto c = static_cast<unsigned char>(*p);
-      if (c <= EndOfFileMark && (c == '\r' || c == '\n' || c == EndOfFileMark)) break;
-      utf8.Feed(c);
+    bool beyond_ascii = false;
+    const char* p = LineEnd(begin, end, beyond_ascii);
+    if (beyond_ascii) {
+      for (const char* q = begin; q != p; ++q)
+        utf8.Feed(static_cast<unsigned char>(*q));
+    } else if (p != begin) {
+      // ASCII changes the validator only inside a character, and then its first byte decides.
+      utf8.Feed(static_cast<unsigned char>(*begin));
     }
     const size_t room = HeldBytes - held_.size();
     held_.append(begin, std::min(static_cast<size_t>(p - begin), room));
@@ -176,7 +256,7 @@ bool TelegramReader::ReadRawLine(std::string& raw) {
   if (utf8.Valid() && utf8.BeyondAscii()) {
     raw = Utf8ToCp866(held_, '\0');
   } else {
-    raw = held_;
+    raw.swap(held_);  // held_ is emptied before the next line
   }
   if (raw.size() > MaxTelegramLine) raw.resize(MaxTelegramLine);
   return error_ == 0;
@@ -189,7 +269,7 @@ bool TelegramReader::ReadTelegramLine(std::string& current_line, TextOutput& sou
     if (!ReadRawLine(raw)) return false;
     if (raw.empty() || static_cast<unsigned char>(raw[0]) != CyrillicHa) {
       source_text.WriteLine(raw);
-      if (raw.size() >= 5) current_line = NormaliseLine(raw);
+      if (raw.size() >= 5) NormaliseLine(raw, current_line);
     }
     bool at_end = AtEnd();
     if (Failed()) return false;

@@ -16,8 +16,13 @@ inline constexpr size_t MaxTelegramLine = 255;
 
 // The normalised form of a raw line: letters in capitals (Latin and Cyrillic), runs of blanks
 // and control characters as one blank (never as the first or second character), "#" for every
-// character that no telegram may contain.
-std::string NormaliseLine(std::string_view raw);
+// character that no telegram may contain. Into `line`, whose room is kept from line to line.
+void NormaliseLine(std::string_view raw, std::string& line);
+inline std::string NormaliseLine(std::string_view raw) {
+  std::string line;
+  NormaliseLine(raw, line);
+  return line;
+}
 
 // True for a line of five-figure groups ("0"-"9" and "/") separated by single blanks, the last
 // group possibly shorter, "=" allowed right after a blank or a complete group; at most 200

@@ -63,38 +63,6 @@ std::string FormatInt(int32_t value) {
   return std::to_string(value);
 }
 
-size_t FormatScaledTo(char* out, int64_t scaled, int width, int places) {
-  places = places < 0 ? 0 : (places > 255 ? 255 : places);
-  width = width > 255 ? 255 : width;
-  const bool negative = scaled < 0;
-  const uint64_t magnitude =
-      negative ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
-  uint64_t whole = magnitude;
-  for (int i = 0; i < places && whole > 0; ++i)
-    whole /= 10;
-  size_t length = 1;
-  for (uint64_t w = whole; w >= 10; w /= 10)
-    ++length;
-  length += static_cast<size_t>(places) + (places > 0 ? 1 : 0) + (negative ? 1 : 0);
-  const size_t total = length > static_cast<size_t>(width) ? length : static_cast<size_t>(width);
-  // From the right: decimals, point, whole figures, sign, then blanks.
-  char* p = out + total;
-  uint64_t m = magnitude;
-  for (int i = 0; i < places; ++i) {
-    *--p = static_cast<char>('0' + m % 10);
-    m /= 10;
-  }
-  if (places > 0) *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + m % 10);
-    m /= 10;
-  } while (m > 0);
-  if (negative) *--p = '-';
-  while (p > out)
-    *--p = ' ';
-  return total;
-}
-
 std::string FormatScaled(int64_t scaled, int width, int places) {
   char text[FormatScaledLimit];
   return std::string(text, FormatScaledTo(text, scaled, width, places));
@@ -121,27 +89,26 @@ std::string PadLeft(std::string_view text, char fill, uint8_t length) {
   return result;
 }
 
-std::string TrimTrailing(std::string_view text) {
+std::string_view TrimTrailing(std::string_view text) {
   size_t n = text.size();
   while (n > 0 && static_cast<unsigned char>(text[n - 1]) <= 32)
     --n;
-  return std::string(text.substr(0, n));
+  return text.substr(0, n);
 }
 
 std::string NthWord(uint8_t n, std::string_view text, const CharSet& delimiters) {
-  std::string result;
   int count = 0;
   size_t pos = 0;
   while (pos < text.size() && count != n) {
     while (pos < text.size() && delimiters.Contains(text[pos]))
       ++pos;
     if (pos < text.size()) ++count;
-    while (pos < text.size() && !delimiters.Contains(text[pos])) {
-      if (count == n) result.push_back(text[pos]);
+    const size_t start = pos;
+    while (pos < text.size() && !delimiters.Contains(text[pos]))
       ++pos;
-    }
+    if (count == n) return std::string(text.substr(start, pos - start));
   }
-  return result;
+  return std::string();
 }
 
 char UpperChar(char c) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zontal {
 
@@ -12,7 +13,8 @@ class TextOutput {
   virtual ~TextOutput() = default;
   virtual void Write(std::string_view text) = 0;
   virtual void EndLine() = 0;
-  void WriteLine(std::string_view text) {
+  // The text and a line end; an output may do both in one step.
+  virtual void WriteLine(std::string_view text) {
     Write(text);
     EndLine();
   }
@@ -45,6 +47,7 @@ class FdTextOutput : public TextOutput {
 
   void Write(std::string_view text) override;
   void EndLine() override;
+  void WriteLine(std::string_view text) override;
   int Error() const override { return error_; }
   // Writes out the buffer; false (with Error() set) when that fails.
   bool Flush();
@@ -56,6 +59,9 @@ class FdTextOutput : public TextOutput {
   }
   // Forgets the descriptor: later writes are dropped.
   void Detach() { fd_ = -1; }
+  // Makes Flush ask the system, every `bytes` written, to start writing them on to the disk,
+  // so that a sync at the end finds little left to wait for. For files.
+  void StartWriteBackEvery(size_t bytes) { write_back_every_ = bytes; }
 
  private:
   void Put(std::string_view text);
@@ -63,8 +69,11 @@ class FdTextOutput : public TextOutput {
   int fd_;
   std::string line_end_;
   bool unbuffered_;
-  std::string buffer_;
+  std::vector<char> buffer_;  // its first held_ characters are waiting to be written
+  size_t held_ = 0;
   int error_ = 0;
+  size_t write_back_every_ = 0;  // 0: never
+  size_t not_written_back_ = 0;  // bytes written since the writing back was last started
 };
 
 // A file created (or truncated) for writing; Close() reports whether all of it reached the disk.

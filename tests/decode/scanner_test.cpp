@@ -100,6 +100,31 @@ TEST(Scanner, InvalidCharactersAreReportedOnceAndReadAsBlanks) {
   EXPECT_EQ(lf.state.LineNo, 1);  // the LF alone is no line end
 }
 
+TEST(Scanner, EveryCharacterOfARunOfFiguresIsChecked) {
+  // Runs of eight figures, blanks and "/" are passed over whole: a character next to them in
+  // code, at any place of such a run, is still found, and the allowed ones are not.
+  const std::string run = "12345 67/90 1234";
+  for (char bad : std::string_view("\x1f!.:\xa0\xaf\xb0\xb9\xff\x7f\x00", 11)) {
+    for (size_t at = 0; at < 8; ++at) {
+      std::string text = run;
+      text[at] = bad;
+      ScanFixture f(text);
+      f.Groups();
+      EXPECT_EQ(f.protocol.Text(), std::string("Недопустимый символ 1 "_cp) + bad + "\n")
+          << int(static_cast<unsigned char>(bad)) << " at " << at;
+      EXPECT_EQ(f.buffer.View()[at], ' ');
+    }
+  }
+  for (char good : std::string_view("/09 =\tABCDT")) {
+    std::string text = run;
+    text[3] = good;
+    ScanFixture f(text);
+    f.Groups();
+    EXPECT_EQ(f.protocol.Text().find("Недопустимый"_cp), std::string::npos) << good;
+    EXPECT_EQ(f.buffer.View()[3], good);
+  }
+}
+
 TEST(Scanner, LinesLongerThanEightyCharactersStopTheDecoding) {
   const std::string groups80 = "12345" + std::string(75, ' ');  // trailing blanks count
   ScanFixture ok("   " + groups80 + "\r\n22222");               // leading blanks do not

@@ -36,6 +36,27 @@ TEST(NormaliseLine, KeepsOnlyTelegramCharacters) {
     EXPECT_EQ(NormaliseLine(c.raw), c.line) << c.raw;
 }
 
+TEST(NormaliseLine, RunsOfFiguresKeepTheRulesForBlanks) {
+  // Long runs of figures, "/" and blanks are taken eight characters at a time; blanks in them
+  // still collapse, and still never stand first or second.
+  struct Case {
+    std::string raw;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"12345 67890 12345 67890", "12345 67890 12345 67890"},
+      {"12345  67890 12345 67890", "12345 67890 12345 67890"},
+      {"12345 67890  12345 6789", "12345 67890 12345 6789"},
+      {"12345 67 " + std::string(9, ' ') + "890 12345", "12345 67 890 12345"},
+      {"1 2345 67890 12345", "12345 67890 12345"},
+      {"12 345678 90/// 1234", "12 345678 90/// 1234"},
+      {"12345 6789\t012345 67890", "12345 6789 012345 67890"},
+      {"12345 678#0 12345 6a890", "12345 678#0 12345 6A890"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NormaliseLine(c.raw), c.line) << c.raw;
+}
+
 TEST(IsGroupLine, FiveFigureGroupsSeparatedBySingleBlanks) {
   struct Case {
     std::string line;

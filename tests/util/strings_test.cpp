@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace zontal {
@@ -67,6 +68,48 @@ TEST(Format, IntRealAndScaled) {
   EXPECT_EQ(FormatScaled(INT64_MIN, 0, 0), "-9223372036854775808");
   EXPECT_EQ(FormatScaled(INT64_MAX, 22, 2), "  92233720368547758.07");
   EXPECT_EQ(FormatScaled(7, 300, 0).size(), 255u);  // widths beyond 255 count as 255
+}
+
+TEST(Format, ScaledAroundTheShortAndLongPaths) {
+  // Numbers that fill their width exactly, that leave blanks, that need more than the width
+  // (their figures counted); figures written two at a time; fields of up to 16 characters
+  // blanked 16 at once, longer ones to their width.
+  const struct {
+    int64_t scaled;
+    int width;
+    int places;
+    const char* text;
+  } cases[] = {
+      {9, 3, 0, "  9"},
+      {10, 3, 0, " 10"},
+      {99, 3, 0, " 99"},
+      {100, 3, 0, "100"},
+      {99999, 7, 1, " 9999.9"},
+      {100000, 0, 1, "10000.0"},
+      {-100000, 0, 0, "-100000"},
+      {12345, 0, 0, "12345"},
+      {-9, 2, 1, "-0.9"},
+      {5, 20, 1, "                 0.5"},
+      {-75, 17, 1, "             -7.5"},
+      {7, -3, 0, "7"},  // a negative width counts as 0
+      {-99, 3, 0, "-99"},
+      {-100, 3, 0, "-100"},
+      {9999, 5, 1, "999.9"},
+      {10000, 5, 1, "1000.0"},
+      {-9999, 6, 1, "-999.9"},
+      {-10000, 6, 1, "-1000.0"},
+      {0, 0, 0, "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatScaled(c.scaled, c.width, c.places), c.text)
+        << c.scaled << " " << c.width << " " << c.places;
+  }
+  // In place, nothing beyond 16 characters from the start of a short field is touched.
+  char line[40];
+  std::fill(std::begin(line), std::end(line), '#');
+  EXPECT_EQ(FormatScaledTo(line, 5, 3, 0), 3u);
+  EXPECT_EQ(std::string(line, 3), "  5");
+  EXPECT_EQ(std::string(line + 16, 24), std::string(24, '#'));
 }
 
 TEST(Strings, FormatScaledToWritesInPlace) {

@@ -1,7 +1,7 @@
 #include "util/text_output.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -43,6 +43,58 @@ TEST(TextOutput, FileWritesCrLfAndReportsFailures) {
   full.WriteLine("nothing fits");
   EXPECT_FALSE(full.Close());
   EXPECT_EQ(full.Error(), ENOSPC);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TextOutput, FileKeepsEveryByteAcrossItsBuffer) {
+  // Lines of every length from 0 to 99, ended by a line of 70000 characters and then pieces,
+  // so that the held text is written out many times, once in the middle of a line.
+  auto dir = std::filesystem::temp_directory_path() / ("zontal-buf-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto path = (dir / "b.txt").string();
+  std::string expected;
+  {
+    FileTextOutput out(path, "\r\n");
+    for (int i = 0; i < 3000; ++i) {
+      const std::string line(static_cast<size_t>(i % 100), static_cast<char>('a' + i % 26));
+      out.WriteLine(line);
+      expected += line + "\r\n";
+    }
+    const std::string long_line(70000, 'L');
+    out.WriteLine(long_line);
+    out.Write("x");
+    out.Write("");
+    out.EndLine();
+    expected += long_line + "\r\nx\r\n";
+    EXPECT_TRUE(out.Close());
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), expected);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TextOutput, ALargeFileIsWrittenWhole) {
+  // More than the 8 MB after which the writing on to the disk is started before the sync.
+  auto dir = std::filesystem::temp_directory_path() / ("zontal-big-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto path = (dir / "c.txt").string();
+  std::string expected;
+  {
+    FileTextOutput out(path, "\n");
+    for (int i = 0; i < 180000; ++i) {
+      const std::string line = std::to_string(i) + std::string(50, static_cast<char>('A' + i % 26));
+      out.WriteLine(line);
+      expected += line + "\n";
+    }
+    EXPECT_TRUE(out.Close());
+  }
+  ASSERT_GT(expected.size(), size_t{9} << 20);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_TRUE(text.str() == expected);
   std::filesystem::remove_all(dir);
 }
 

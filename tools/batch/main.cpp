@@ -146,6 +146,7 @@ class NullOutput final : public TextOutput {
  public:
   void Write(std::string_view) override {}
   void EndLine() override {}
+  void WriteLine(std::string_view) override {}
 };
 
 // Passes code page 866 text on as UTF-8.
