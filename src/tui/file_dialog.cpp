@@ -115,7 +115,7 @@ void FileDialog::HandleEvent(Event& event) {
 
 bool FileDialog::Valid(uint16_t command) {
   if (command == 0 || command == cmCancel) return true;
-  std::string typed = TrimTrailing(input_->Text());
+  std::string typed(TrimTrailing(input_->Text()));
   if (typed.empty()) return false;
   std::string utf8 = Cp866ToUtf8(typed);
   std::error_code ec;
