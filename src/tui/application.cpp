@@ -1,6 +1,7 @@
 #include "tui/application.h"
 
-#include <chrono>
+#include <time.h>
+
 #include <stdexcept>
 
 #include "tui/dialog.h"
@@ -15,10 +16,12 @@ constexpr size_t kHistoryLimit = 20;
 }  // namespace
 
 Clock SteadyClock() {
+  // The coarse clock (a few milliseconds' resolution) costs a memory read: the devices ask for
+  // a flush on every write.
   return [] {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
   };
 }
 

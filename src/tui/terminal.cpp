@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -257,6 +258,15 @@ bool CursesTerminal::Read(RawKey& key, int timeout_ms) {
 
 bool CursesTerminal::NextEvent(Event& event, bool wait) {
   set_term(screen_);
+  if (!wait && !decoder_.Pending()) {
+    // A look without waiting (the selection run's stop check, once a line) asks the terminal
+    // at most once a millisecond: the system call would cost more than the line.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const int64_t us = static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+    if (us - last_look_us_ < kLookIntervalUs && us >= last_look_us_) return false;
+    last_look_us_ = us;
+  }
   if (!decoder_.Next(*this, event, wait)) return false;
   if (event.what == evResize) {
     event.where = Size();

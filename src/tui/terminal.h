@@ -52,6 +52,8 @@ class CursesTerminal final : public Screen, public EventSource, private RawInput
   bool full_ = true;
   int cursor_shape_ = -1;
   size_t last_changed_ = 0;
+  static constexpr int64_t kLookIntervalUs = 1000;
+  int64_t last_look_us_ = 0;
   std::vector<int> pairs_;
   int next_pair_ = 1;
   static constexpr int kSignals[7] = {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};

@@ -97,7 +97,7 @@ Application* View::App() const {
   const View* v = this;
   while (v->owner_ != nullptr)
     v = v->owner_;
-  return dynamic_cast<Application*>(const_cast<View*>(v));
+  return const_cast<View*>(v)->AsApplication();
 }
 
 void View::RequestFlush() const {

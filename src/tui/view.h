@@ -104,6 +104,8 @@ class View {
 
   // The application this view belongs to, null when it is not inside one.
   Application* App() const;
+  // This view as the application, if it is one (App() asks the root; no cast on every write).
+  virtual Application* AsApplication() { return nullptr; }
   // Asks for the screen to be brought up to date; long operations call it freely, the
   // application coalesces the flushes.
   void RequestFlush() const;
