@@ -55,7 +55,13 @@ void Application::SetStatusLine(std::unique_ptr<StatusLine> status_line) {
 }
 
 uint16_t Application::Run() {
-  return ExecView(*this);
+  try {
+    return ExecView(*this);
+  } catch (const EndRequest&) {
+    // Asked to end from outside: every modal view has been left on the way here; nothing is
+    // asked and no check before closing runs.
+    return cmQuit;
+  }
 }
 
 void Application::HandleEvent(Event& event) {

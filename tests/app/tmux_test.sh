@@ -2,12 +2,13 @@
 # The real program in a real terminal: each scenario copies the sample workspace, starts
 # zontal there in tmux, types keys and clicks, and reads the screen and the files it writes.
 # Every step waits for a text on the screen (with a time limit), never for a fixed time.
-# Arguments: zontal, zontal-batch, the sample workspace.
+# Arguments: zontal, zontal-batch, the sample workspace, the test build with fault keys.
 set -u
 export LC_ALL=C.UTF-8
 zontal=$(realpath "$1")
 batch=$(realpath "$2")
 sample=$(realpath "$3")
+faulty=$(realpath "$4")
 socket="zontal-app-$$-$RANDOM"
 work=$(mktemp -d)
 tm() { tmux -L "$socket" "$@"; }
@@ -270,5 +271,95 @@ keys Tab Enter # "Прекратить"
 check "  Прекратить ends the run for now" wait_gone "неизвестный индекс:"
 check "the corrected heading was taken" wait_for "1 26477 VELIKIE LUKI TTAA"
 quit held
+
+
+# --- The terminal put back: SIGTERM and SIGHUP end the program, a crash leaves a usable tty ---
+# start_kept NAME PROGRAM [PREFIX]: as start, but the pane outlives the program (its exit code
+# in rc, the tty attributes from before and after in stty.before and stty.after, the directory
+# the test build ends in in end.txt, standard error in stderr.txt). PREFIX goes before it in
+# the pane's shell. The sanitizers leave the crash signals to the program.
+start_kept() {
+  ws=$work/$1
+  cp -r "$sample" "$ws"
+  rm -rf "$ws"/[0-9]*/
+  tm -f /dev/null new-session -d -x 80 -y 25 -s t -c "$ws" \
+    "${3:-} stty -g >stty.before; env LANG=C.UTF-8 ESCDELAY=25 TERM=tmux-256color \
+     ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0 ZONTAL_END_DIRECTORY=$ws/end.txt \
+     $2 2>stderr.txt; echo \$? >rc; stty -g >stty.after; exec sleep 600"
+  check "$1: starts" wait_for "Исходный текст"
+}
+# The pane's alternate screen, mouse (any, SGR), keypad, cursor-key and cursor-shown flags.
+modes() { tm display -p -t t '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{keypad_flag}#{keypad_cursor_flag}#{cursor_flag}'; }
+modes_are() { [ "$(modes)" = "$1" ]; }
+program_pid() { pgrep -P "$(tm display -p -t t '#{pane_pid}')" | head -n 1; }
+finished() { [ -s "$ws/rc" ]; }
+# put_back CODE: the program ended with CODE, the pane is out of every mode it set, the tty
+# attributes are the ones from before.
+put_back() {
+  check "  it ends with $1" wait_until finished
+  check "  exit code $1" [ "$(cat "$ws/rc")" = "$1" ]
+  check "  the main screen, mouse, keypad and cursor modes back" modes_are 000001
+  check "  the tty attributes back" cmp -s "$ws/stty.before" "$ws/stty.after"
+  tm kill-server 2>/dev/null
+}
+
+# SIGTERM with data held and the data-loss question open: no question, no result file, code 0,
+# back in the start directory.
+start_kept sigterm "$faulty"
+check "the program's modes are on" modes_are 111110
+keys M-e
+wait_for "Директория DBR"
+text "п"
+wait_for "Паузы?"
+keys Enter
+open_file MOSKVA.TXT
+keys F9
+new_term
+check "paused with data held" wait_until live F9
+keys M-x
+check "the data-loss question" wait_for "будут потеряны!"
+kill -TERM "$(program_pid)"
+put_back 0
+check "  in the start directory" [ "$(cat "$ws/end.txt" 2>/dev/null)" = "$ws" ]
+check "  and nothing saved" [ ! -e "$ws/27612" ]
+
+# SIGHUP while a run works through a long file; then once more while it waits for a key.
+start_kept sighup "$faulty"
+awk '{ line[NR] = $0 } END { for (i = 0; i < 4000; i++) for (j = 1; j <= NR; j++) print line[j] }' \
+  "$ws/TLG/MOSKVA.TXT" >"$ws/TLG/LONG.TXT"
+open_file LONG.TXT
+keys F9
+new_term
+kill -HUP "$(program_pid)"
+put_back 0
+check "  in the start directory" [ "$(cat "$ws/end.txt" 2>/dev/null)" = "$ws" ]
+start_kept sighup-idle "$zontal"
+kill -HUP "$(program_pid)"
+put_back 0
+
+# The terminal gone while SIGHUP is ignored (nohup): the program ends instead of reading
+# nothing for ever.
+start_kept hangup "$zontal" "trap '' HUP;"
+pid=$(program_pid)
+tm kill-server
+gone_pid() { ! kill -0 "$pid" 2>/dev/null; }
+check "hang-up with SIGHUP ignored: the program ends" wait_until gone_pid
+check "  with exit code 0" wait_until finished
+check "  exit code 0" [ "$(cat "$ws/rc")" = 0 ]
+
+# Crashes: the signal from outside, then a real fault and a fatal error with the screen up in
+# the test build.
+for sig in SEGV BUS FPE ILL ABRT; do
+  start_kept "crash-$sig" "$zontal"
+  kill -"$sig" "$(program_pid)"
+  put_back $((128 + $(kill -l "$sig")))
+done
+start_kept crash-trap "$faulty"
+keys F12
+put_back $((128 + $(kill -l ILL)))
+start_kept fatal "$faulty"
+keys F11
+put_back 77
+check "  the fatal message on standard error" [ "$(cat "$ws/stderr.txt")" = F11 ]
 
 exit $fail
