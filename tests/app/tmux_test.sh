@@ -273,6 +273,58 @@ check "the corrected heading was taken" wait_for "1 26477 VELIKIE LUKI TTAA"
 quit held
 
 
+# --- Tiny terminals and storms of resizes: nothing breaks, and everything comes back ---
+alive() { tm has-session -t t 2>/dev/null && [ ! -s "$ws/rc" ]; }
+line_has() { screen | sed -n "$1p" | grep -qF -- "$2"; }
+# The layout of 80 by 25: the observations window's title on line 2, the source window's top
+# on line 13 (its number at the right), the status line on line 25; a dialog's title on line 3.
+whole_again() {
+  line_has 2 "Наблюдения ───────────3─┐" && line_has 13 "─1─┐" && line_has 25 "F9 Выборка" &&
+    line_has 3 "$1"
+}
+storm() {
+  local i
+  RANDOM=8
+  for i in $(seq 80); do
+    tm resize-window -t t -x $((RANDOM % 160 + 1)) -y $((RANDOM % 60 + 1))
+  done
+  tm resize-window -t t -x 80 -y 25
+}
+start tiny
+keys F3
+check "the file dialog" wait_for "Открыть телеграмму"
+for size in "20 5" "10 3" "1 1" "2 1" "19 4"; do
+  read -r x y <<<"$size"
+  tm resize-window -t t -x "$x" -y "$y"
+  sleep 0.1
+  check "at $x by $y the program goes on" alive
+done
+tm resize-window -t t -x 20 -y 5
+check "  at 20 by 5 the menu bar and the dialog clip" wait_until line_has 1 "  Файл  Выборка  Тел"
+check "  the dialog shows its upper left" wait_until line_has 2 "Отк"
+storm
+check "after a storm the layout is whole again" wait_until whole_again "Открыть телеграмму"
+keys Escape
+check "  and the program answers keys" wait_gone "Открыть телеграмму"
+keys F2
+check "  F2 writes the memory line" wait_match "$memory_line"
+quit
+
+# A storm while a run works through a long file.
+start storm-run
+awk '{ line[NR] = $0 } END { for (i = 0; i < 4000; i++) for (j = 1; j <= NR; j++) print line[j] }' \
+  "$ws/TLG/MOSKVA.TXT" >"$ws/TLG/LONG.TXT"
+open_file LONG.TXT
+keys F9
+new_term
+storm
+check "the run ends after the storm" wait_for "Файл весь!"
+check "  with the layout whole" wait_until whole_again ""
+keys Enter
+check "  the save question" wait_for "Сохранить срок?"
+keys Escape
+quit
+
 # --- The terminal put back: SIGTERM and SIGHUP end the program, a crash leaves a usable tty ---
 # start_kept NAME PROGRAM [PREFIX]: as start, but the pane outlives the program (its exit code
 # in rc, the tty attributes from before and after in stty.before and stty.after, the directory
