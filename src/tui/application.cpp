@@ -102,8 +102,9 @@ void Application::GetEvent(Event& event) {
 bool Application::PollInput(Event& event) {
   while (source_.NextEvent(event, false)) {
     if (event.what == evResize) {
+      // Drawn with the run's next coalesced update, so that a storm of resizes costs no more.
       Resize(event.where);
-      Update();
+      FlushSoon();
       continue;
     }
     return event.what == evKeyDown || event.what == evMouseDown;
