@@ -24,10 +24,10 @@ namespace {
 constexpr char kModesOn[] = "\033[?1000h\033[?1002h\033[?1006h\033[?1036h";
 constexpr char kModesOff[] = "\033[?1006l\033[?1002l\033[?1000l\033[?1036l";
 
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr size_t kSignalCount = std::size(kEndSignals) + std::size(kCrashSignals);
-constexpr int kSignals[kSignalCount] = {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The first two end the program through its event loop; the others are crashes.
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr size_t kSignalCount = std::size(kSignals);
+constexpr size_t kEndSignalCount = 2;
 // A wait without limit is cut into slices this long, so that an end request that came just
 // before the wait began is seen.
 constexpr int kWaitSliceMs = 200;
@@ -225,7 +225,7 @@ void CursesTerminal::ArmSignals() {
   stack.ss_size = signal_stack_.size();
   ::sigaltstack(&stack, &saved_stack_);
   for (size_t i = 0; i < kSignalCount; ++i) {
-    const bool end = i < std::size(kEndSignals);
+    const bool end = i < kEndSignalCount;
     struct sigaction sa {};
     sa.sa_handler = end ? NoteEnd : RestoreAndDie;
     sigemptyset(&sa.sa_mask);
