@@ -18,9 +18,10 @@ fail=0
 screen() { tm capture-pane -p -t t; }
 # The screen with its colours, for telling dimmed keys from live ones.
 colours() { tm capture-pane -e -p -t t; }
-# Waits until the screen passes `test` (a command reading the screen on its input).
+# Waits until the screen passes `test` (a command reading the screen on its input), for at most
+# `limit` seconds (5).
 wait_until() {
-  local deadline=$((SECONDS + 5))
+  local deadline=$((SECONDS + ${limit:-5}))
   while [ $SECONDS -lt $deadline ]; do
     "$@" && return 0
     sleep 0.05
@@ -312,13 +313,14 @@ quit
 
 # A storm while a run works through a long file.
 start storm-run
-awk '{ line[NR] = $0 } END { for (i = 0; i < 4000; i++) for (j = 1; j <= NR; j++) print line[j] }' \
+awk '{ line[NR] = $0 } END { for (i = 0; i < 8000; i++) for (j = 1; j <= NR; j++) print line[j] }' \
   "$ws/TLG/MOSKVA.TXT" >"$ws/TLG/LONG.TXT"
 open_file LONG.TXT
 keys F9
 new_term
 storm
-check "the run ends after the storm" wait_for "Файл весь!"
+# The sanitizers' build takes many seconds over these 6 MB.
+limit=120 check "the run ends after the storm" wait_for "Файл весь!"
 check "  with the layout whole" wait_until whole_again ""
 keys Enter
 check "  the save question" wait_for "Сохранить срок?"
