@@ -21,40 +21,8 @@ cp "$repo/sample/STATION.CAT" "$work/"
 target_bytes=${BULLETIN_BYTES:-20000000}
 
 # Parts A to D of Galeão.
-template=$(tr -d '\r' <"$repo/tests/data/SBGL-2026111100.txt" | grep -v '^$')
-awk -v target="$target_bytes" -v template="$template" '
-  BEGIN {
-    n = split(template, lines, "\n")
-    while ((getline line < ARGV[1]) > 0) {
-      if (++row == 1) { split(line, header, " "); count = header[2]; continue }
-      if (row > count + 1) break
-      split(line, f, " ")
-      stations[++ns] = sprintf("%05d", f[1])
-    }
-    ARGV[1] = ""
-    days[1] = 11; days[2] = 12; days[3] = 13; days[4] = 14; days[5] = 15
-    hours[1] = "00"; hours[2] = "12"
-    written = 0
-    for (round = 1; written < target; round++) {
-      for (t = 1; t <= 10 && written < target; t++) {
-        yy = days[int((t + 1) / 2)] + 50; gg = hours[(t - 1) % 2 + 1]
-        out("ZCZC " round t); out("USRS01 RUMS " yy - 50 gg "00")
-        for (s = 1; s <= ns && written < target; s++) {
-          if (s % 50 == 0) { out("TTAA " yy gg "/ " stations[s] " NIL="); continue }
-          for (i = 1; i <= n; i++) {
-            line = lines[i]
-            if (line ~ /^TT(AA|BB|CC|DD) /) {
-              line = substr(line, 1, 5) yy gg substr(line, 10, 2) stations[s] substr(line, 17)
-            }
-            out(line)
-          }
-        }
-        out("NNNN")
-      }
-    }
-  }
-  function out(text) { printf "%s\r\n", text; written += length(text) + 2 }
-' "$work/STATION.CAT" >"$work/TLG/BULLETIN.TXT"
+"$repo/bench/bulletin" "$work/STATION.CAT" "$repo/tests/data/SBGL-2026111100.txt" \
+  "$target_bytes" >"$work/TLG/BULLETIN.TXT"
 bytes=$(stat -c %s "$work/TLG/BULLETIN.TXT")
 
 # Seconds and peak resident kilobytes of a command, from /usr/bin/time when it is there.

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -30,10 +32,50 @@ void Report(std::string_view utf8_line) {
   (void)ignored;
 }
 
+#ifdef ZONTAL_TEST_HOOKS
+// The test build's faults with the screen up: F11 a fatal error, F12 a crash (an illegal
+// instruction). Keys pass through to the application otherwise.
+class FaultKeys final : public zontal::tui::EventSource {
+ public:
+  FaultKeys(zontal::tui::EventSource& source, zontal::ErrorReporter& errors)
+      : source_(source), errors_(errors) {}
+  bool NextEvent(zontal::tui::Event& event, bool wait) override {
+    if (!source_.NextEvent(event, wait)) return false;
+    if (event.what == zontal::tui::evKeyDown && event.key == zontal::tui::kbF(11)) {
+      errors_.FatalError("F11");
+    }
+    if (event.what == zontal::tui::evKeyDown && event.key == zontal::tui::kbF(12)) {
+      __builtin_trap();
+    }
+    return true;
+  }
+
+ private:
+  zontal::tui::EventSource& source_;
+  zontal::ErrorReporter& errors_;
+};
+
+// Writes the current directory at the very end to the file ZONTAL_END_DIRECTORY names.
+struct EndDirectory {
+  ~EndDirectory() {
+    const char* file = std::getenv("ZONTAL_END_DIRECTORY");
+    char here[4096];
+    if (file == nullptr || ::getcwd(here, sizeof here) == nullptr) return;
+    if (FILE* out = std::fopen(file, "w")) {
+      std::fprintf(out, "%s\n", here);
+      std::fclose(out);
+    }
+  }
+};
+#endif
+
 }  // namespace
 
 int main() {
   using namespace zontal;
+#ifdef ZONTAL_TEST_HOOKS
+  EndDirectory end_directory;
+#endif
   // Objects whose clean-up is on the exit chain are declared before it, so they outlive it.
   std::optional<tui::CursesTerminal> terminal;
   ErrorReporter errors;
@@ -63,7 +105,13 @@ int main() {
       throw ProgramExit{NoTerminalExit};
     }
     {
-      TTempApp app(*terminal, *terminal, catalog, settings, date_defaults, term_date);
+      // SIGTERM and SIGHUP end Run() too, as a quit that asks nothing.
+#ifdef ZONTAL_TEST_HOOKS
+      FaultKeys events(*terminal, errors);
+#else
+      tui::EventSource& events = *terminal;
+#endif
+      TTempApp app(*terminal, events, catalog, settings, date_defaults, term_date);
       app.Run();
     }
     terminal.reset();

@@ -1,6 +1,7 @@
 #include "tui/application.h"
 
-#include <chrono>
+#include <time.h>
+
 #include <stdexcept>
 
 #include "tui/dialog.h"
@@ -15,10 +16,12 @@ constexpr size_t kHistoryLimit = 20;
 }  // namespace
 
 Clock SteadyClock() {
+  // The coarse clock (a few milliseconds' resolution) costs a memory read: the devices ask for
+  // a flush on every write.
   return [] {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
   };
 }
 
@@ -52,7 +55,13 @@ void Application::SetStatusLine(std::unique_ptr<StatusLine> status_line) {
 }
 
 uint16_t Application::Run() {
-  return ExecView(*this);
+  try {
+    return ExecView(*this);
+  } catch (const EndRequest&) {
+    // Asked to end from outside: every modal view has been left on the way here; nothing is
+    // asked and no check before closing runs.
+    return cmQuit;
+  }
 }
 
 void Application::HandleEvent(Event& event) {
@@ -93,8 +102,9 @@ void Application::GetEvent(Event& event) {
 bool Application::PollInput(Event& event) {
   while (source_.NextEvent(event, false)) {
     if (event.what == evResize) {
+      // Drawn with the run's next coalesced update, so that a storm of resizes costs no more.
       Resize(event.where);
-      Update();
+      FlushSoon();
       continue;
     }
     return event.what == evKeyDown || event.what == evMouseDown;

@@ -36,9 +36,11 @@ class Application : public Group, public MessageBoxes, public Commands {
   Application(Screen& screen, EventSource& source, Clock clock = SteadyClock());
   ~Application() override;
 
-  // Runs the event loop until a quit is accepted; returns the command that ended it.
+  // Runs the event loop until a quit is accepted, or the event source asks the program to end
+  // (EndRequest: then at once, whatever modal view is open); returns the command that ended it.
   uint16_t Run();
   void HandleEvent(Event& event) override;
+  Application* AsApplication() override { return this; }
 
   // The next event: a posted one first, otherwise the next input (after bringing the screen up
   // to date). The status line sees keys and clicks first and turns its keys into commands.

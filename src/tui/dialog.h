@@ -26,6 +26,9 @@ class Dialog : public Window {
   // cmCancel closes at once; other commands ask the controls.
   bool Valid(uint16_t command) override;
   void Close() override;
+  // A dialog keeps its size when the screen changes (its controls stay where they are): it is
+  // clipped, centred again if it is centred.
+  Rect GrownBounds(Point owner_size) const override { return View::GrownBounds(owner_size); }
 };
 
 inline constexpr uint8_t bfNormal = 0x00;

@@ -74,6 +74,12 @@ struct Event {
   }
 };
 
+// Thrown by an event source when the program is asked to end from outside (SIGTERM, SIGHUP, the
+// terminal gone): Application::Run ends at once, as after a quit that asks nothing.
+struct EndRequest {
+  int signal;
+};
+
 // Where events come from: the terminal, or a script in tests.
 class EventSource {
  public:

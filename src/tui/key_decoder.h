@@ -40,6 +40,8 @@ class KeyDecoder {
   // evResize without a size: the terminal fills it in.
   bool Next(RawInput& in, Event& out, bool wait);
   uint8_t HeldButtons() const { return held_; }
+  // A unit read ahead and not yet turned into an event.
+  bool Pending() const { return pending_.has_value(); }
 
  private:
   struct Key {

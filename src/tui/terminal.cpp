@@ -2,6 +2,9 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -20,15 +23,66 @@ namespace {
 // Mouse: press and release, motion while a button is held, SGR reports; Alt sends Esc.
 constexpr char kModesOn[] = "\033[?1000h\033[?1002h\033[?1006h\033[?1036h";
 constexpr char kModesOff[] = "\033[?1006l\033[?1002l\033[?1000l\033[?1036l";
-// What a fatal signal leaves behind: modes off, main screen, cursor shown, colours reset.
-constexpr char kSignalReset[] =
-    "\033[?1006l\033[?1002l\033[?1000l\033[?1036l\033[?1049l\033[?25h\033[0m\r\n";
 
-void ResetOnSignal(int sig) {
-  ssize_t ignored = write(STDOUT_FILENO, kSignalReset, sizeof(kSignalReset) - 1);
-  (void)ignored;
-  signal(sig, SIG_DFL);
-  raise(sig);
+// The first two end the program through its event loop; the others are crashes.
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr size_t kSignalCount = std::size(kSignals);
+constexpr size_t kEndSignalCount = 2;
+// A wait without limit is cut into slices this long, so that an end request that came just
+// before the wait began is seen.
+constexpr int kWaitSliceMs = 200;
+
+// The one piece of mutable process-wide state in the program, the exception to "no mutable
+// globals": a signal handler can reach nothing else. It holds what the crash handler needs to
+// put the terminal back (the descriptor, the tty attributes from before the screen, the bytes
+// that reset the terminal, the handlers that were there before) and the end request of SIGTERM
+// and SIGHUP. The terminal fills it before it installs the handlers and empties it after it
+// has put the old ones back; the handlers only read it, but for `end_signal`.
+struct SignalRecord {
+  bool armed = false;
+  int fd = -1;
+  bool have_tty = false;
+  termios tty{};
+  char reset[256] = {};
+  size_t reset_length = 0;
+  struct sigaction previous[kSignalCount] = {};
+  volatile sig_atomic_t end_signal = 0;
+};
+SignalRecord signal_record;
+
+size_t SignalIndex(int sig) {
+  for (size_t i = 0; i < kSignalCount; ++i) {
+    if (kSignals[i] == sig) return i;
+  }
+  return 0;
+}
+
+void AppendReset(const char* bytes) {
+  if (bytes == nullptr || bytes == reinterpret_cast<const char*>(-1)) return;
+  const size_t n = std::strlen(bytes);
+  SignalRecord& r = signal_record;
+  if (r.reset_length + n > sizeof r.reset) return;
+  std::memcpy(r.reset + r.reset_length, bytes, n);
+  r.reset_length += n;
+}
+
+// SIGTERM, SIGHUP: only noted; the event loop ends the program.
+void NoteEnd(int sig) {
+  signal_record.end_signal = sig;
+}
+
+// A crash: the terminal put back with async-signal-safe calls only, then the signal handed to
+// the handler that was there before (the default one: the process dies of it).
+void RestoreAndDie(int sig) {
+  const SignalRecord& r = signal_record;
+  if (r.armed) {
+    ssize_t ignored = ::write(r.fd, r.reset, r.reset_length);
+    (void)ignored;
+    if (r.have_tty) ::tcsetattr(r.fd, TCSANOW, &r.tty);
+  }
+  ::sigaction(sig, &r.previous[SignalIndex(sig)], nullptr);
+  // Blocked while this handler runs: delivered as soon as it returns.
+  ::raise(sig);
 }
 
 // PC colour numbers to curses colour numbers.
@@ -117,7 +171,14 @@ CursesTerminal::CursesTerminal(FILE* out, FILE* in, const char* term) {
 
 void CursesTerminal::Start(FILE* out, FILE* in, const char* term, bool controlling) {
   out_ = out;
+  in_fd_ = fileno(in);
   controlling_ = controlling;
+  if (controlling_ && signal_record.armed) throw std::logic_error("a second controlling terminal");
+  // The tty attributes from before the screen, for the crash handler.
+  if (controlling_) {
+    signal_record.fd = fileno(out);
+    signal_record.have_tty = ::tcgetattr(signal_record.fd, &signal_record.tty) == 0;
+  }
   // Exported sizes would freeze the screen size; a C locale would blank every box character.
   unsetenv("LINES");
   unsetenv("COLUMNS");
@@ -139,27 +200,57 @@ void CursesTerminal::Start(FILE* out, FILE* in, const char* term, bool controlli
     pairs_.assign(16 * 8, -1);
   }
   RegisterKeys();
-  if (controlling_) {
-    for (size_t i = 0; i < std::size(kSignals); ++i) {
-      struct sigaction sa {};
-      sa.sa_handler = ResetOnSignal;
-      sigemptyset(&sa.sa_mask);
-      sigaction(kSignals[i], &sa, &saved_[i]);
-    }
-  }
+  if (controlling_) ArmSignals();
   SendModes(true);
   shown_.Resize(Size());
+}
+
+void CursesTerminal::ArmSignals() {
+  SignalRecord& r = signal_record;
+  // Cancel a sequence cut off by the crash, our modes off, colours, cursor and keypad back,
+  // the main screen back: the terminal's own strings where it has them.
+  r.reset_length = 0;
+  AppendReset("\030");
+  AppendReset(kModesOff);
+  AppendReset(tigetstr("sgr0"));
+  AppendReset(tigetstr("cnorm"));
+  AppendReset(tigetstr("rmkx"));
+  AppendReset(tigetstr("rmcup"));
+  r.end_signal = 0;
+  r.armed = true;
+
+  signal_stack_.assign(64 * 1024, 0);
+  stack_t stack{};
+  stack.ss_sp = signal_stack_.data();
+  stack.ss_size = signal_stack_.size();
+  ::sigaltstack(&stack, &saved_stack_);
+  for (size_t i = 0; i < kSignalCount; ++i) {
+    const bool end = i < kEndSignalCount;
+    struct sigaction sa {};
+    sa.sa_handler = end ? NoteEnd : RestoreAndDie;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = end ? SA_RESTART : SA_ONSTACK;
+    ::sigaction(kSignals[i], nullptr, &r.previous[i]);
+    // An end signal ignored by whoever started us (nohup) stays ignored.
+    if (end && r.previous[i].sa_handler == SIG_IGN) continue;
+    ::sigaction(kSignals[i], &sa, nullptr);
+  }
+}
+
+void CursesTerminal::DisarmSignals() {
+  SignalRecord& r = signal_record;
+  for (size_t i = 0; i < kSignalCount; ++i)
+    ::sigaction(kSignals[i], &r.previous[i], nullptr);
+  ::sigaltstack(&saved_stack_, nullptr);
+  r = SignalRecord{};
 }
 
 CursesTerminal::~CursesTerminal() {
   if (screen_ == nullptr) return;
   set_term(screen_);
-  endwin();
   SendModes(false);
-  if (controlling_) {
-    for (size_t i = 0; i < std::size(kSignals); ++i)
-      sigaction(kSignals[i], &saved_[i], nullptr);
-  }
+  endwin();
+  if (controlling_) DisarmSignals();
   delscreen(screen_);
 }
 
@@ -245,18 +336,45 @@ void CursesTerminal::RegisterKeys() {
   }
 }
 
+void CursesTerminal::CheckEnd() const {
+  if (controlling_ && signal_record.end_signal != 0) throw EndRequest{signal_record.end_signal};
+}
+
 bool CursesTerminal::Read(RawKey& key, int timeout_ms) {
-  wtimeout(stdscr, timeout_ms);
-  wint_t wc = 0;
-  int r = wget_wch(stdscr, &wc);
-  if (r == ERR) return false;
-  key.code = r == KEY_CODE_YES;
-  key.value = static_cast<uint32_t>(wc);
-  return true;
+  for (;;) {
+    CheckEnd();
+    wtimeout(stdscr, timeout_ms < 0 ? kWaitSliceMs : timeout_ms);
+    wint_t wc = 0;
+    int r = wget_wch(stdscr, &wc);
+    if (r != ERR) {
+      key.code = r == KEY_CODE_YES;
+      key.value = static_cast<uint32_t>(wc);
+      return true;
+    }
+    CheckEnd();
+    if (timeout_ms != 0) {
+      // Nothing came: a terminal that has hung up reads as nothing for ever.
+      pollfd p{in_fd_, POLLIN, 0};
+      if (::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        throw EndRequest{SIGHUP};
+      }
+    }
+    if (timeout_ms >= 0) return false;
+  }
 }
 
 bool CursesTerminal::NextEvent(Event& event, bool wait) {
   set_term(screen_);
+  CheckEnd();
+  if (!wait && !decoder_.Pending()) {
+    // A look without waiting (the selection run's stop check, once a line) asks the terminal
+    // at most once a millisecond: the system call would cost more than the line.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const int64_t us = static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+    if (us - last_look_us_ < kLookIntervalUs && us >= last_look_us_) return false;
+    last_look_us_ = us;
+  }
   if (!decoder_.Next(*this, event, wait)) return false;
   if (event.what == evResize) {
     event.where = Size();

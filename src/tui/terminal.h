@@ -1,5 +1,7 @@
 // The real terminal through ncursesw: the screen (only changed cells are written) and the
-// event source (keys, mouse, size changes). Its modes are put back however the program ends.
+// event source (keys, mouse, size changes). Its modes are put back however the program ends:
+// by its destructor on a normal end or an exception, by a signal handler on a crash. SIGTERM
+// and SIGHUP, and the terminal going away, end the event loop (EndRequest).
 #pragma once
 
 #include <csignal>
@@ -36,6 +38,11 @@ class CursesTerminal final : public Screen, public EventSource, private RawInput
 
  private:
   void Start(FILE* out, FILE* in, const char* term, bool controlling);
+  // The signal record filled and the handlers installed; and the reverse.
+  void ArmSignals();
+  void DisarmSignals();
+  // Throws EndRequest once a SIGTERM or SIGHUP came or the terminal has gone.
+  void CheckEnd() const;
   bool Read(RawKey& key, int timeout_ms) override;
   void RegisterKeys();
   void SendModes(bool on);
@@ -44,6 +51,7 @@ class CursesTerminal final : public Screen, public EventSource, private RawInput
 
   struct screen* screen_ = nullptr;
   FILE* out_ = nullptr;
+  int in_fd_ = -1;
   bool controlling_ = false;
   bool colors_ = false;
   bool bright_ = false;  // 16 foreground colours
@@ -54,8 +62,11 @@ class CursesTerminal final : public Screen, public EventSource, private RawInput
   size_t last_changed_ = 0;
   std::vector<int> pairs_;
   int next_pair_ = 1;
-  static constexpr int kSignals[7] = {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-  struct sigaction saved_[7] = {};
+  static constexpr int64_t kLookIntervalUs = 1000;
+  int64_t last_look_us_ = 0;
+  // The signal handlers' own stack, so that they run even when the stack has overflowed.
+  std::vector<char> signal_stack_;
+  stack_t saved_stack_ = {};
 };
 
 }  // namespace zontal::tui

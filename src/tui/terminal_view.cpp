@@ -20,14 +20,20 @@ TerminalView::TerminalView(const Rect& bounds, ScrollBar* h_bar, ScrollBar* v_ba
   Adjust();
 }
 
-void TerminalView::Put(char c) {
-  // An overlong line cannot push itself out: its excess is dropped.
-  while (end_ + 1 - starts_.front() > ring_.size()) {
-    if (starts_.size() == 1) return;
+void TerminalView::Put(std::string_view piece) {
+  // Room for the piece: the oldest lines go; a line longer than the buffer keeps its beginning.
+  while (!piece.empty() && end_ + piece.size() - starts_.front() > ring_.size()) {
+    if (starts_.size() == 1) {
+      piece = piece.substr(0, ring_.size() - static_cast<size_t>(end_ - starts_.front()));
+      break;
+    }
     starts_.pop_front();
   }
-  ring_[end_ % ring_.size()] = c;
-  ++end_;
+  const size_t at = static_cast<size_t>(end_ % ring_.size());
+  const size_t first = std::min(piece.size(), ring_.size() - at);
+  std::copy_n(piece.data(), first, ring_.begin() + static_cast<std::ptrdiff_t>(at));
+  std::copy_n(piece.data() + first, piece.size() - first, ring_.begin());
+  end_ += piece.size();
 }
 
 void TerminalView::NewLine() {
@@ -35,18 +41,20 @@ void TerminalView::NewLine() {
     // A line as long as the buffer: give up its last character for the line end.
     --end_;
   }
-  Put('\n');
+  Put("\n");
   starts_.push_back(end_);
 }
 
 void TerminalView::Write(std::string_view text) {
-  for (char c : text) {
-    if (c == '\n') {
-      NewLine();
-    } else if (c != '\r') {
-      Put(c);
-    }
+  // Pieces between line ends go in whole; a CR is dropped.
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') continue;
+    Put(text.substr(from, i - from));
+    if (text[i] == '\n') NewLine();
+    from = i + 1;
   }
+  Put(text.substr(from));
   Adjust();
   RequestFlush();
 }

@@ -36,7 +36,7 @@ class TerminalView : public View, public TextOutput {
   void ScrollTo(int x, int y);
 
  private:
-  void Put(char c);
+  void Put(std::string_view piece);
   void NewLine();
   void Adjust();
   char ByteAt(uint64_t pos) const { return ring_[pos % ring_.size()]; }

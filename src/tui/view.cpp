@@ -28,31 +28,44 @@ void View::SetData(std::span<const std::byte>) {}
 
 void View::ChangeBounds(const Rect& bounds) {
   bounds_ = bounds;
+  if (following_) return;
+  placed_ = bounds;
+  if (owner_ != nullptr) placed_in_ = owner_->Size();
 }
 
 void View::MoveTo(Point origin) {
   ChangeBounds({origin, origin + Size()});
 }
 
-Rect View::GrownBounds(Point old_size, Point new_size) const {
-  Rect r = bounds_;
-  Point delta = new_size - old_size;
+Rect View::GrownBounds(Point owner_size) const {
+  Rect r = placed_;
+  const Point from = placed_in_;
   if (grow_mode & gfGrowRel) {
-    auto scale = [](int v, int from, int to) { return from <= 0 ? v : (v * to + from / 2) / from; };
-    if (grow_mode & gfGrowLoX) r.a.x = scale(r.a.x, old_size.x, new_size.x);
-    if (grow_mode & gfGrowHiX) r.b.x = scale(r.b.x, old_size.x, new_size.x);
-    if (grow_mode & gfGrowLoY) r.a.y = scale(r.a.y, old_size.y, new_size.y);
-    if (grow_mode & gfGrowHiY) r.b.y = scale(r.b.y, old_size.y, new_size.y);
+    auto scale = [](int v, int old, int now) { return old <= 0 ? v : (v * now + old / 2) / old; };
+    if (grow_mode & gfGrowLoX) r.a.x = scale(r.a.x, from.x, owner_size.x);
+    if (grow_mode & gfGrowHiX) r.b.x = scale(r.b.x, from.x, owner_size.x);
+    if (grow_mode & gfGrowLoY) r.a.y = scale(r.a.y, from.y, owner_size.y);
+    if (grow_mode & gfGrowHiY) r.b.y = scale(r.b.y, from.y, owner_size.y);
   } else {
+    const Point delta = owner_size - from;
     if (grow_mode & gfGrowLoX) r.a.x += delta.x;
     if (grow_mode & gfGrowHiX) r.b.x += delta.x;
     if (grow_mode & gfGrowLoY) r.a.y += delta.y;
     if (grow_mode & gfGrowHiY) r.b.y += delta.y;
   }
   // Keep the minimum size, growing to the right and down.
-  if (r.Width() < min_size.x) r.b.x = r.a.x + min_size.x;
-  if (r.Height() < min_size.y) r.b.y = r.a.y + min_size.y;
-  return r;
+  r.b.x = std::max(r.b.x, r.a.x + min_size.x);
+  r.b.y = std::max(r.b.y, r.a.y + min_size.y);
+  const Point size = r.Size();
+  if (options & ofCenterX) r.a.x = std::max((owner_size.x - size.x) / 2, 0);
+  if (options & ofCenterY) r.a.y = std::max((owner_size.y - size.y) / 2, 0);
+  return {r.a, r.a + size};
+}
+
+void View::FollowOwner(Point owner_size) {
+  following_ = true;
+  ChangeBounds(GrownBounds(owner_size));
+  following_ = false;
 }
 
 void View::SetState(uint16_t flag, bool on) {
@@ -97,7 +110,7 @@ Application* View::App() const {
   const View* v = this;
   while (v->owner_ != nullptr)
     v = v->owner_;
-  return dynamic_cast<Application*>(const_cast<View*>(v));
+  return const_cast<View*>(v)->AsApplication();
 }
 
 void View::RequestFlush() const {
@@ -261,7 +274,7 @@ void Group::ChangeBounds(const Rect& bounds) {
   View::ChangeBounds(bounds);
   if (old_size == Size()) return;
   for (auto& child : children_)
-    child->ChangeBounds(child->GrownBounds(old_size, Size()));
+    child->FollowOwner(Size());
 }
 
 void Group::InsertView(std::unique_ptr<View> view) {
@@ -269,11 +282,13 @@ void Group::InsertView(std::unique_ptr<View> view) {
   if (v->options & ofCentered) {
     Point s = v->Size();
     Point o = v->Origin();
-    if (v->options & ofCenterX) o.x = (Size().x - s.x) / 2;
-    if (v->options & ofCenterY) o.y = (Size().y - s.y) / 2;
+    if (v->options & ofCenterX) o.x = std::max((Size().x - s.x) / 2, 0);
+    if (v->options & ofCenterY) o.y = std::max((Size().y - s.y) / 2, 0);
     v->bounds_ = {o, o + s};
   }
   v->owner_ = this;
+  v->placed_ = v->bounds_;
+  v->placed_in_ = Size();
   children_.push_back(std::move(view));
   if ((v->options & ofSelectable) && v->GetState(sfVisible) &&
       ((v->options & ofTopSelect) || current_ == nullptr)) {

@@ -72,8 +72,13 @@ class View {
   Rect Extent() const { return {{0, 0}, bounds_.Size()}; }
   virtual void ChangeBounds(const Rect& bounds);
   void MoveTo(Point origin);
-  // Bounds for the owner's size changing by `delta`, by the grow mode.
-  Rect GrownBounds(Point old_owner_size, Point new_owner_size) const;
+  // The bounds for an owner of `owner_size`: the grow mode applied to where the view was last
+  // placed (and its owner's size then), not to where the last size change left it, so that a
+  // storm of size changes ends where it began. Never less than nothing; a centred view is
+  // centred again, but kept at the upper left when it does not fit.
+  virtual Rect GrownBounds(Point owner_size) const;
+  // Follows a change of the owner's size (ChangeBounds with GrownBounds); the place stays.
+  void FollowOwner(Point owner_size);
 
   uint16_t options = 0;
   uint8_t grow_mode = 0;
@@ -104,6 +109,8 @@ class View {
 
   // The application this view belongs to, null when it is not inside one.
   Application* App() const;
+  // This view as the application, if it is one (App() asks the root; no cast on every write).
+  virtual Application* AsApplication() { return nullptr; }
   // Asks for the screen to be brought up to date; long operations call it freely, the
   // application coalesces the flushes.
   void RequestFlush() const;
@@ -129,6 +136,10 @@ class View {
   Rect bounds_;
   Group* owner_ = nullptr;
   uint16_t end_state_ = 0;
+  // Where the view was last placed other than by following its owner, and the owner's size.
+  Rect placed_;
+  Point placed_in_;
+  bool following_ = false;
 };
 
 // How keys and commands are being routed inside a group.

@@ -159,9 +159,12 @@ void Window::Zoom() {
   }
 }
 
-Rect Window::Limited(Rect r) const {
-  if (Owner() == nullptr) return r;
-  Point s = Owner()->Size();
+Rect Window::GrownBounds(Point owner_size) const {
+  return Limited(Group::GrownBounds(owner_size), owner_size);
+}
+
+Rect Window::Limited(Rect r, Point owner_size) const {
+  const Point s{std::max(owner_size.x, 0), std::max(owner_size.y, 0)};
   int w = std::clamp(r.Width(), std::min(min_size.x, s.x), s.x);
   int h = std::clamp(r.Height(), std::min(min_size.y, s.y), s.y);
   int x = std::clamp(r.a.x, 0, s.x - w);
@@ -181,8 +184,8 @@ void Window::DragByMouse(Event& event, bool grow) {
     if (grow) {
       // Growing keeps the origin; only the size is limited.
       Point s = Owner()->Size();
-      r.b.x = std::clamp(r.b.x, r.a.x + std::min(min_size.x, s.x), s.x);
-      r.b.y = std::clamp(r.b.y, r.a.y + std::min(min_size.y, s.y), s.y);
+      r.b.x = std::max(std::min(r.b.x, s.x), r.a.x + std::min(min_size.x, s.x));
+      r.b.y = std::max(std::min(r.b.y, s.y), r.a.y + std::min(min_size.y, s.y));
       ChangeBounds(r);
     } else {
       ChangeBounds(Limited(r));

@@ -23,6 +23,8 @@ class Window : public Group {
 
   void Draw(Canvas& canvas) override;
   void HandleEvent(Event& event) override;
+  // Following the desktop's size it stays on it, smaller than its minimum when it must.
+  Rect GrownBounds(Point owner_size) const override;
 
   const std::string& Title() const { return title_; }
   void SetTitle(std::string_view title) { title_ = title; }
@@ -43,7 +45,8 @@ class Window : public Group {
 
  protected:
   // Limits of a move or resize: the origin stays on the owner, the size within min and owner.
-  Rect Limited(Rect r) const;
+  Rect Limited(Rect r) const { return Limited(r, Owner() != nullptr ? Owner()->Size() : r.b); }
+  Rect Limited(Rect r, Point owner_size) const;
 
  private:
   void DragByMouse(Event& event, bool grow);

@@ -2,12 +2,13 @@
 # The real program in a real terminal: each scenario copies the sample workspace, starts
 # zontal there in tmux, types keys and clicks, and reads the screen and the files it writes.
 # Every step waits for a text on the screen (with a time limit), never for a fixed time.
-# Arguments: zontal, zontal-batch, the sample workspace.
+# Arguments: zontal, zontal-batch, the sample workspace, the test build with fault keys.
 set -u
 export LC_ALL=C.UTF-8
 zontal=$(realpath "$1")
 batch=$(realpath "$2")
 sample=$(realpath "$3")
+faulty=$(realpath "$4")
 socket="zontal-app-$$-$RANDOM"
 work=$(mktemp -d)
 tm() { tmux -L "$socket" "$@"; }
@@ -17,9 +18,10 @@ fail=0
 screen() { tm capture-pane -p -t t; }
 # The screen with its colours, for telling dimmed keys from live ones.
 colours() { tm capture-pane -e -p -t t; }
-# Waits until the screen passes `test` (a command reading the screen on its input).
+# Waits until the screen passes `test` (a command reading the screen on its input), for at most
+# `limit` seconds (5).
 wait_until() {
-  local deadline=$((SECONDS + 5))
+  local deadline=$((SECONDS + ${limit:-5}))
   while [ $SECONDS -lt $deadline ]; do
     "$@" && return 0
     sleep 0.05
@@ -270,5 +272,148 @@ keys Tab Enter # "Прекратить"
 check "  Прекратить ends the run for now" wait_gone "неизвестный индекс:"
 check "the corrected heading was taken" wait_for "1 26477 VELIKIE LUKI TTAA"
 quit held
+
+
+# --- Tiny terminals and storms of resizes: nothing breaks, and everything comes back ---
+alive() { tm has-session -t t 2>/dev/null && [ ! -s "$ws/rc" ]; }
+line_has() { screen | sed -n "$1p" | grep -qF -- "$2"; }
+# The layout of 80 by 25: the observations window's title on line 2, the source window's top
+# on line 13 (its number at the right), the status line on line 25; a dialog's title on line 3.
+whole_again() {
+  line_has 2 "Наблюдения ───────────3─┐" && line_has 13 "─1─┐" && line_has 25 "F9 Выборка" &&
+    line_has 3 "$1"
+}
+storm() {
+  local i
+  RANDOM=8
+  for i in $(seq 80); do
+    tm resize-window -t t -x $((RANDOM % 160 + 1)) -y $((RANDOM % 60 + 1))
+  done
+  tm resize-window -t t -x 80 -y 25
+}
+start tiny
+keys F3
+check "the file dialog" wait_for "Открыть телеграмму"
+for size in "20 5" "10 3" "1 1" "2 1" "19 4"; do
+  read -r x y <<<"$size"
+  tm resize-window -t t -x "$x" -y "$y"
+  sleep 0.1
+  check "at $x by $y the program goes on" alive
+done
+tm resize-window -t t -x 20 -y 5
+check "  at 20 by 5 the menu bar and the dialog clip" wait_until line_has 1 "  Файл  Выборка  Тел"
+check "  the dialog shows its upper left" wait_until line_has 2 "Отк"
+storm
+check "after a storm the layout is whole again" wait_until whole_again "Открыть телеграмму"
+keys Escape
+check "  and the program answers keys" wait_gone "Открыть телеграмму"
+keys F2
+check "  F2 writes the memory line" wait_match "$memory_line"
+quit
+
+# A storm while a run works through a long file.
+start storm-run
+awk '{ line[NR] = $0 } END { for (i = 0; i < 8000; i++) for (j = 1; j <= NR; j++) print line[j] }' \
+  "$ws/TLG/MOSKVA.TXT" >"$ws/TLG/LONG.TXT"
+open_file LONG.TXT
+keys F9
+new_term
+storm
+# The sanitizers' build takes many seconds over these 6 MB.
+limit=120 check "the run ends after the storm" wait_for "Файл весь!"
+check "  with the layout whole" wait_until whole_again ""
+keys Enter
+check "  the save question" wait_for "Сохранить срок?"
+keys Escape
+quit
+
+# --- The terminal put back: SIGTERM and SIGHUP end the program, a crash leaves a usable tty ---
+# start_kept NAME PROGRAM [PREFIX]: as start, but the pane outlives the program (its exit code
+# in rc, the tty attributes from before and after in stty.before and stty.after, the directory
+# the test build ends in in end.txt, standard error in stderr.txt). PREFIX goes before it in
+# the pane's shell. The sanitizers leave the crash signals to the program.
+start_kept() {
+  ws=$work/$1
+  cp -r "$sample" "$ws"
+  rm -rf "$ws"/[0-9]*/
+  tm -f /dev/null new-session -d -x 80 -y 25 -s t -c "$ws" \
+    "${3:-} stty -g >stty.before; env LANG=C.UTF-8 ESCDELAY=25 TERM=tmux-256color \
+     ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0 ZONTAL_END_DIRECTORY=$ws/end.txt \
+     $2 2>stderr.txt; echo \$? >rc; stty -g >stty.after; exec sleep 600"
+  check "$1: starts" wait_for "Исходный текст"
+}
+# The pane's alternate screen, mouse (any, SGR), keypad, cursor-key and cursor-shown flags.
+modes() { tm display -p -t t '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{keypad_flag}#{keypad_cursor_flag}#{cursor_flag}'; }
+modes_are() { [ "$(modes)" = "$1" ]; }
+program_pid() { pgrep -P "$(tm display -p -t t '#{pane_pid}')" | head -n 1; }
+finished() { [ -s "$ws/rc" ]; }
+# put_back CODE: the program ended with CODE, the pane is out of every mode it set, the tty
+# attributes are the ones from before.
+put_back() {
+  check "  it ends with $1" wait_until finished
+  check "  exit code $1" [ "$(cat "$ws/rc")" = "$1" ]
+  check "  the main screen, mouse, keypad and cursor modes back" modes_are 000001
+  check "  the tty attributes back" cmp -s "$ws/stty.before" "$ws/stty.after"
+  tm kill-server 2>/dev/null
+}
+
+# SIGTERM with data held and the data-loss question open: no question, no result file, code 0,
+# back in the start directory.
+start_kept sigterm "$faulty"
+check "the program's modes are on" modes_are 111110
+keys M-e
+wait_for "Директория DBR"
+text "п"
+wait_for "Паузы?"
+keys Enter
+open_file MOSKVA.TXT
+keys F9
+new_term
+check "paused with data held" wait_until live F9
+keys M-x
+check "the data-loss question" wait_for "будут потеряны!"
+kill -TERM "$(program_pid)"
+put_back 0
+check "  in the start directory" [ "$(cat "$ws/end.txt" 2>/dev/null)" = "$ws" ]
+check "  and nothing saved" [ ! -e "$ws/27612" ]
+
+# SIGHUP while a run works through a long file; then once more while it waits for a key.
+start_kept sighup "$faulty"
+awk '{ line[NR] = $0 } END { for (i = 0; i < 4000; i++) for (j = 1; j <= NR; j++) print line[j] }' \
+  "$ws/TLG/MOSKVA.TXT" >"$ws/TLG/LONG.TXT"
+open_file LONG.TXT
+keys F9
+new_term
+kill -HUP "$(program_pid)"
+put_back 0
+check "  in the start directory" [ "$(cat "$ws/end.txt" 2>/dev/null)" = "$ws" ]
+start_kept sighup-idle "$zontal"
+kill -HUP "$(program_pid)"
+put_back 0
+
+# The terminal gone while SIGHUP is ignored (nohup): the program ends instead of reading
+# nothing for ever.
+start_kept hangup "$zontal" "trap '' HUP;"
+pid=$(program_pid)
+tm kill-server
+gone_pid() { ! kill -0 "$pid" 2>/dev/null; }
+check "hang-up with SIGHUP ignored: the program ends" wait_until gone_pid
+check "  with exit code 0" wait_until finished
+check "  exit code 0" [ "$(cat "$ws/rc")" = 0 ]
+
+# Crashes: the signal from outside, then a real fault and a fatal error with the screen up in
+# the test build.
+for sig in SEGV BUS FPE ILL ABRT; do
+  start_kept "crash-$sig" "$zontal"
+  kill -"$sig" "$(program_pid)"
+  put_back $((128 + $(kill -l "$sig")))
+done
+start_kept crash-trap "$faulty"
+keys F12
+put_back $((128 + $(kill -l ILL)))
+start_kept fatal "$faulty"
+keys F11
+put_back 77
+check "  the fatal message on standard error" [ "$(cat "$ws/stderr.txt")" = F11 ]
 
 exit $fail

@@ -113,6 +113,26 @@ TEST_F(WindowsTest, WindowsFollowTheScreenSize) {
   RunScript();
 }
 
+// A size change starts from where a window was last placed; a place given on a small screen
+// (a move, a zoom) is the new start, and a window below its minimum size stays on the desktop.
+TEST_F(WindowsTest, ASizeChangeStartsFromTheLastPlace) {
+  app->Resize({20, 5});
+  EXPECT_EQ(protocol->Bounds(), Rect(0, 0, 20, 3));  // 16 by 6 at least, but the desktop is 3
+  EXPECT_EQ(observations->Bounds(), Rect(4, 0, 20, 3));
+  EXPECT_EQ(protocol->view->Size(), (Point{18, 1}));
+  app->Resize({80, 25});
+  EXPECT_EQ(protocol->Bounds(), Rect(0, 0, 80, 11));
+  EXPECT_EQ(observations->Bounds(), Rect(40, 0, 80, 23));
+  EXPECT_EQ(protocol->view->Size(), (Point{78, 9}));
+
+  app->Resize({40, 13});
+  source->ChangeBounds({10, 2, 30, 8});  // as a drag leaves it
+  protocol->Zoom();
+  app->Resize({80, 25});
+  EXPECT_EQ(source->Bounds(), Rect(20, 4, 60, 17));
+  EXPECT_EQ(protocol->Bounds(), Rect(0, 0, 80, 23));
+}
+
 TEST_F(WindowsTest, TileCascadeAndCloseAll) {
   class Closable : public Window {
    public:
