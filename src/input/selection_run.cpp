@@ -18,6 +18,13 @@ std::string DisplayName(const std::string& path) {
   return IsUtf8BeyondAscii(path) ? Utf8ToCp866(path, '?') : path;
 }
 
+// "Сохранить срок? " with the term's date, hour and count. (A function of its own: clang 14
+// crashes on a local string initialised from a _cp text.)
+std::string SaveQuestion(const TermBlock& block) {
+  return std::string("Сохранить срок? \r\x03"_cp) + FormatDayNumber("dd/mm/yy", block.Date) + "-" +
+         std::string(TermLabelOf(block.HourIndex)) + ":" + FormatInt(block.Count);
+}
+
 }  // namespace
 
 SelectionRun::SelectionRun(Decoder& decoder, const StationCatalog& catalog,
@@ -301,10 +308,8 @@ void SelectionRun::EndOfFile() {
   counts_.Terms = store_.TermCount();
   for (int t = 1; t <= store_.TermCount(); ++t) {
     TermBlock& block = store_.Block(t);
-    const std::string question =
-        std::string("Сохранить срок? \r\x03"_cp) + FormatDayNumber("dd/mm/yy", block.Date) + "-" +
-        std::string(TermLabelOf(block.HourIndex)) + ":" + FormatInt(block.Count);
-    const uint16_t answer = boxes_.MessageBox(BoxKind::Confirmation, question, mbYesNoCancel);
+    const uint16_t answer =
+        boxes_.MessageBox(BoxKind::Confirmation, SaveQuestion(block), mbYesNoCancel);
     if (answer == cmYes) {
       counts_.ResultFiles += WriteResultFiles(block, store_, catalog_, boxes_);
     } else if (answer != cmNo) {

@@ -88,4 +88,14 @@ uint16_t BatchOperator::DoubtDialog(std::string_view title, std::string& /*line*
   return cmCancel;
 }
 
+void RunToEnd(SelectionRun& run, BatchOperator& op, const BatchPolicy& policy) {
+  do {
+    run.Run();
+    if (op.TakePosted(cmEditTelegram)) {
+      if (!run.Held().Decoded) run.DecodeHeldTelegram();
+      if (run.Held().Clean || policy.keep_faulty) run.StoreHeldSounding();
+    }
+  } while (run.DataPresent());
+}
+
 }  // namespace zontal

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/selection_dialogs.h"
+#include "input/selection_run.h"
 #include "util/dates.h"
 #include "util/operator.h"
 #include "util/text_output.h"
@@ -51,5 +52,10 @@ class BatchOperator final : public MessageBoxes, public Commands, public Selecti
   TextOutput& log_;
   std::vector<uint16_t> posted_;
 };
+
+// Runs the selection over the open file to its end. Each time the run hands a telegram to the
+// editor, does the editing window's part: decodes it if it was not decoded, then files it when
+// it is clean, or faulty and to be kept.
+void RunToEnd(SelectionRun& run, BatchOperator& op, const BatchPolicy& policy);
 
 }  // namespace zontal
