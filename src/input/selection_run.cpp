@@ -305,6 +305,12 @@ void SelectionRun::EndOfFile() {
   if (flags_.InTelegram && CloseTelegram(CloseForm::End)) return;
   boxes_.MessageBox(BoxKind::Information, "\x03" + file_name_ + std::string("\r\x03Файл весь! "_cp),
                     mbYes);
+  SaveTerms();
+  FreeTermStore();
+  reached_end_ = true;
+}
+
+void SelectionRun::SaveTerms() {
   counts_.Terms = store_.TermCount();
   for (int t = 1; t <= store_.TermCount(); ++t) {
     TermBlock& block = store_.Block(t);
@@ -316,12 +322,13 @@ void SelectionRun::EndOfFile() {
       break;
     }
   }
-  FreeTermStore();
-  reached_end_ = true;
 }
 
 void SelectionRun::ReadFailure() {
   boxes_.MessageBox(BoxKind::Information, std::string("Сбой чтения "_cp) + file_name_, mbYes);
+  // The soundings decoded before the failure are offered for saving, not dropped with the
+  // store; a telegram still being collected is not decoded.
+  SaveTerms();
   FreeTermStore();
   context_.CurrentLine.clear();
 }

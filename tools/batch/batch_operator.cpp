@@ -37,6 +37,9 @@ uint16_t BatchOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t
       }
     }
     if (Contains(text, "write error! Continue?")) {
+      // Told like the boxes that are not questions: a result file was not written.
+      ++write_errors_;
+      Log(text);
       return policy_.continue_after_write_error ? cmYes : cmNo;
     }
   }
