@@ -10,12 +10,15 @@
 //   1      bits 0-1 new terms: accept, decline, ignore, accept; 2 doubtful lines accepted as
 //          they are; 3 conflicting level values replace the stored ones; 4 faulty telegrams
 //          kept; 5 no term saved; 6-7 existing files: skip, replace, append, replace
-//   2      bit 0 stop at the first write error
+//   2      bit 0 stop at the first write error; bit 1 the answers of an operator at the screen
+//          in place of zontal-batch's policies: the last byte of the input is their number n,
+//          the n bytes before it the answers, one a question (see ScreenOperator)
 //   3..4   today's day number, modulo NoDate
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -124,6 +127,81 @@ class FileSizeLimit {
   rlimit saved_{};
 };
 
+// Answers as an operator at the screen may give them, which zontal-batch never does: "ОК" with
+// an edited line, "Прекратить", "Прервать", a changed term date, any button of a question, an
+// edited telegram decoded again. One answer byte a question; once they are used up, the answers
+// that go on (Esc, "Игнорировать"), so that every run ends.
+class ScreenOperator final : public MessageBoxes, public Commands, public SelectionDialogs {
+ public:
+  ScreenOperator(const uint8_t* answers, size_t count) : answers_(answers), count_(count) {}
+
+  uint16_t MessageBox(BoxKind kind, std::string_view, uint16_t buttons) override {
+    if (kind != BoxKind::Confirmation) return (buttons & mbYes) ? cmYes : cmOK;
+    constexpr uint16_t choices[] = {cmCancel, cmYes, cmNo, cmOK};
+    const uint16_t answer = choices[Next() % 4];
+    const uint16_t button = answer == cmYes  ? mbYes
+                            : answer == cmNo ? mbNo
+                            : answer == cmOK ? mbOK
+                                             : mbCancel;
+    return (buttons & button) ? answer : cmCancel;  // a button the box lacks: Esc
+  }
+  void EnableCommand(uint16_t) override {}
+  void DisableCommand(uint16_t) override {}
+  void PostCommand(uint16_t command) override { edit_ |= command == cmEditTelegram; }
+
+  bool NewTermDialog(DayNumber& date, uint8_t) override {
+    if (Exhausted()) return false;
+    const uint8_t a = Next();
+    if (!(a & 1)) return false;
+    // "Да" with the date moved by up to 63 days either way; a date the dialog refuses is left
+    // with "Игнорировать".
+    const int moved = date + (a >> 2) * ((a & 2) ? 1 : -1);
+    if (date == NoDate || moved < 0 || moved >= NoDate) return false;
+    date = static_cast<DayNumber>(moved);
+    return true;
+  }
+  uint16_t DoubtDialog(std::string_view, std::string& line) override {
+    if (Exhausted()) return cmCancel;
+    const uint8_t a = Next();
+    constexpr uint16_t choices[] = {cmCancel, cmOK, cmYes, cmNo};
+    const uint16_t answer = choices[a % 4];
+    if (answer != cmCancel) line.erase(0, std::min<size_t>(line.size(), a >> 2));
+    return answer;
+  }
+  // A pending key when the next answer is 255; it is taken.
+  bool PollStopRequest() override {
+    if (Exhausted() || answers_[used_] != 255) return false;
+    ++used_;
+    return true;
+  }
+
+  // The editing window's part after the run has posted the edit command: decodes the telegram
+  // if it was not decoded, on request edits it (a character deleted) and decodes it again, and
+  // accepts it when it is clean or the answer says so.
+  void EditingWindow(SelectionRun& run) {
+    if (!edit_) return;
+    edit_ = false;
+    if (!run.Held().Decoded) run.DecodeHeldTelegram();
+    const uint8_t a = Next();
+    if (a & 1) {
+      std::string text(run.Buffer().View());
+      if (!text.empty()) text.erase(a / 2 % text.size(), 1);
+      run.Buffer().Assign(text);
+      run.DecodeHeldTelegram();
+    }
+    if (run.Held().Clean || (a & 2)) run.StoreHeldSounding();
+  }
+
+ private:
+  bool Exhausted() const { return used_ >= count_; }
+  uint8_t Next() { return Exhausted() ? 0 : answers_[used_++]; }
+
+  const uint8_t* answers_;
+  size_t count_;
+  size_t used_ = 0;
+  bool edit_ = false;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -160,27 +238,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DecodeDayNumber(today, day, month, defaults.Year);
   defaults.Month = 13;
 
+  // The telegram file, and the answers of the operator at the screen.
+  const uint8_t* file_data = data + HeaderSize;
+  size_t file_size = size - HeaderSize;
+  const bool at_screen = data[2] & 2;
+  const uint8_t* screen_answers = nullptr;
+  size_t answer_count = 0;
+  if (at_screen && file_size > 0) {
+    answer_count = std::min<size_t>(data[size - 1], file_size - 1);
+    file_size -= answer_count + 1;
+    screen_answers = file_data + file_size;
+  }
+
   StartDirectory start;
   start.Enter((workspace.root / "TLG").string());
   {
     std::ofstream file("T.TXT", std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data + HeaderSize),
-               static_cast<std::streamsize>(size - HeaderSize));
+    file.write(reinterpret_cast<const char*>(file_data), static_cast<std::streamsize>(file_size));
   }
 
   MemoryTextOutput protocol, observations("\r\n"), source, log;
   BatchOperator op(policy, defaults, log);
+  ScreenOperator screen(screen_answers, answer_count);
   std::map<std::string, std::string> before;
   for (int r = 1; r <= runs; ++r) {
     const bool last = r == runs;
-    Decoder decoder(settings, protocol, observations, op, op);
-    SelectionRun run(decoder, workspace.catalog, settings, protocol, source, op, op, op, today);
-    Check(run.OpenTelegramFile("T.TXT"));
-    {
-      FileSizeLimit limit(limited && last);
+    FileSizeLimit limit(limited && last);
+    if (at_screen) {
+      Decoder decoder(settings, protocol, observations, screen, screen);
+      SelectionRun run(decoder, workspace.catalog, settings, protocol, source, screen, screen,
+                       screen, today);
+      Check(run.OpenTelegramFile("T.TXT"));
+      do {
+        run.Run();
+        screen.EditingWindow(run);
+      } while (run.DataPresent());
+      Check(run.ReachedEnd() && run.Store().TermCount() == 0);
+    } else {
+      Decoder decoder(settings, protocol, observations, op, op);
+      SelectionRun run(decoder, workspace.catalog, settings, protocol, source, op, op, op, today);
+      Check(run.OpenTelegramFile("T.TXT"));
       RunToEnd(run, op, policy);
+      Check(run.ReachedEnd() && run.Store().TermCount() == 0);
     }
-    Check(run.ReachedEnd() && run.Store().TermCount() == 0);
 
     const std::map<std::string, std::string> after = workspace.ResultFiles();
     for (const auto& [path, text] : after)
@@ -188,7 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [path, old] : before) {
       auto now = after.find(path);
       Check(now != after.end());  // never lost
-      if (now->second == old) continue;
+      if (now->second == old || at_screen) continue;
       Check(policy.existing != BatchPolicy::Existing::Skip);
       if (policy.existing == BatchPolicy::Existing::Append) Check(now->second.starts_with(old));
     }
