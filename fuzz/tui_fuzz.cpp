@@ -1,7 +1,8 @@
 // Arbitrary key, mouse, command, clock and resize events for the framework's memo editor (in a
 // window on the desktop, with a menu bar of the edit and window items) or for a dialog's input
 // lines with a history list, on the headless screen. After every event the editors' invariants
-// must hold; when the events are used up, Esc, a mouse release and a quit must end every view.
+// must hold (the indicator shows the memo's cursor); when the events are used up, Esc, a mouse
+// release and a quit must end every view.
 //
 // Input: a 4-byte header, then the events.
 //   0      bit 0 the dialog in place of the memo; bits 1-7 (n) the memo's buffer, 64 (1 + n)
@@ -197,7 +198,9 @@ void RunMemo(Application& app, FuzzEvents& events, size_t buffer_size) {
   memo->SetText("TTAA 6112/ 83746\r\n99014 25456 07005=\r\n");
   app.GetDesktop().Insert(std::move(window));
   events.check = [&] {
-    if (memo != nullptr) CheckMemo(*memo);
+    if (memo == nullptr) return;  // the window was closed, the indicator with it
+    CheckMemo(*memo);
+    Check(indicator->Location() == memo->Location());
   };
   do {
     app.Run();

@@ -43,6 +43,12 @@ Rect View::GrownBounds(Point old_size, Point new_size) const {
     if (grow_mode & gfGrowHiX) r.b.x = scale(r.b.x, old_size.x, new_size.x);
     if (grow_mode & gfGrowLoY) r.a.y = scale(r.a.y, old_size.y, new_size.y);
     if (grow_mode & gfGrowHiY) r.b.y = scale(r.b.y, old_size.y, new_size.y);
+    // Scaled up from an owner smaller than its minimum size, a view would come out larger than
+    // its owner, and larger again with every such resize: it stays within the owner.
+    r.b.x = std::min(r.b.x, new_size.x);
+    r.b.y = std::min(r.b.y, new_size.y);
+    r.a.x = std::min(r.a.x, r.b.x);
+    r.a.y = std::min(r.a.y, r.b.y);
   } else {
     if (grow_mode & gfGrowLoX) r.a.x += delta.x;
     if (grow_mode & gfGrowHiX) r.b.x += delta.x;
