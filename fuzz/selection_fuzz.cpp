@@ -1,7 +1,8 @@
-// Arbitrary bytes as a telegram file, through the whole selection run as zontal-batch drives it
-// (reader, heading recogniser, decoder, term store, result files), with the settings and the
-// operator's policies chosen by the first bytes. Afterwards no result file may be half-written,
-// emptied or lost, and no temporary file may be left.
+// Arbitrary bytes as a telegram file: first through the reader alone, whose lines must be
+// normalised; then through the whole selection run as zontal-batch drives it (reader, heading
+// recogniser, decoder, term store, result files), with the settings and the operator's policies
+// chosen by the first bytes. Afterwards no result file may be half-written, emptied or lost, and
+// no temporary file may be left.
 //
 // Input: a 5-byte header, then the telegram file.
 //   0      bit 0 ResultsOutput, 1 AutoEdit, 2 Strict31313, 3 Pauses, 4 a second run over the
@@ -32,6 +33,7 @@
 #include "catalog/station_catalog.h"
 #include "decode/decoder.h"
 #include "input/selection_run.h"
+#include "input/telegram_reader.h"
 #include "util/dates.h"
 #include "util/directories.h"
 #include "util/error_reporting.h"
@@ -106,6 +108,25 @@ void CheckResultFile(const std::string& path, const std::string& text) {
   const std::string first = name.substr(4, 2) + "/" + name.substr(2, 2) + "/" + name.substr(0, 2) +
                             "-" + name.substr(6, 2) + "\r\n";
   Check(text.starts_with(first) && text.ends_with("\r\n"));
+}
+
+// The reader alone over the file: every line as the normaliser must leave it (at most 255
+// characters, only those a telegram may hold or "#", single blanks never first or second),
+// shorter than 5 characters only at the end of the file.
+void CheckReader(const std::string& name) {
+  TelegramReader reader;
+  Check(reader.Open(name));
+  MemoryTextOutput shown;
+  std::string line;
+  while (!reader.AtEnd()) {
+    Check(reader.ReadTelegramLine(line, shown));
+    Check(line.size() <= MaxTelegramLine && (line.size() >= 5 || reader.AtEnd()));
+    for (size_t i = 0; i < line.size(); ++i) {
+      const auto c = static_cast<unsigned char>(line[i]);
+      Check(c == '#' || c == '/' || c == '=' || (c >= '0' && c <= '9') || (c >= 65 && c <= 96) ||
+            (c >= 128 && c <= 159) || (c == ' ' && i >= 2 && line[i - 1] != ' '));
+    }
+  }
 }
 
 // Limits the size of the files written while it lives.
@@ -256,6 +277,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream file("T.TXT", std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(file_data), static_cast<std::streamsize>(file_size));
   }
+  CheckReader("T.TXT");
 
   MemoryTextOutput protocol, observations("\r\n"), source, log;
   BatchOperator op(policy, defaults, log);
