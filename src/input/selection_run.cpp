@@ -18,6 +18,13 @@ std::string DisplayName(const std::string& path) {
   return IsUtf8BeyondAscii(path) ? Utf8ToCp866(path, '?') : path;
 }
 
+// "Сохранить срок? " with the term's date, hour and count. (A function of its own: clang 14
+// crashes on a local string initialised from a _cp text.)
+std::string SaveQuestion(const TermBlock& block) {
+  return std::string("Сохранить срок? \r\x03"_cp) + FormatDayNumber("dd/mm/yy", block.Date) + "-" +
+         std::string(TermLabelOf(block.HourIndex)) + ":" + FormatInt(block.Count);
+}
+
 }  // namespace
 
 SelectionRun::SelectionRun(Decoder& decoder, const StationCatalog& catalog,
@@ -303,25 +310,30 @@ void SelectionRun::EndOfFile() {
   if (flags_.InTelegram && CloseTelegram(CloseForm::End)) return;
   boxes_.MessageBox(BoxKind::Information, "\x03" + file_name_ + std::string("\r\x03Файл весь! "_cp),
                     mbYes);
+  SaveTerms();
+  FreeTermStore();
+  reached_end_ = true;
+}
+
+void SelectionRun::SaveTerms() {
   counts_.Terms = store_.TermCount();
   for (int t = 1; t <= store_.TermCount(); ++t) {
     TermBlock& block = store_.Block(t);
-    const std::string question =
-        std::string("Сохранить срок? \r\x03"_cp) + FormatDayNumber("dd/mm/yy", block.Date) + "-" +
-        std::string(TermLabelOf(block.HourIndex)) + ":" + FormatInt(block.Count);
-    const uint16_t answer = boxes_.MessageBox(BoxKind::Confirmation, question, mbYesNoCancel);
+    const uint16_t answer =
+        boxes_.MessageBox(BoxKind::Confirmation, SaveQuestion(block), mbYesNoCancel);
     if (answer == cmYes) {
       counts_.ResultFiles += WriteResultFiles(block, store_, catalog_, boxes_);
     } else if (answer != cmNo) {
       break;
     }
   }
-  FreeTermStore();
-  reached_end_ = true;
 }
 
 void SelectionRun::ReadFailure() {
   boxes_.MessageBox(BoxKind::Information, std::string("Сбой чтения "_cp) + file_name_, mbYes);
+  // The soundings decoded before the failure are offered for saving, not dropped with the
+  // store; a telegram still being collected is not decoded.
+  SaveTerms();
   FreeTermStore();
   context_.CurrentLine.clear();
 }

@@ -101,6 +101,8 @@ class SelectionRun {
   bool AddLine();
   bool CloseTelegram(CloseForm form);
   void EndOfFile();
+  // "Сохранить срок?" term by term, and the result files of each term confirmed.
+  void SaveTerms();
   void ReadFailure();
   int16_t StationHeight(uint8_t station);
 

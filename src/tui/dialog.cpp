@@ -232,7 +232,8 @@ void InputLine::SetText(std::string_view text) {
 }
 
 void InputLine::SelectAll() {
-  sel_start_ = 0;
+  // The anchor too: a Shift move that follows keeps the selection's start.
+  anchor_ = sel_start_ = 0;
   sel_end_ = static_cast<int>(text_.size());
   cur_ = sel_end_;
   MakeVisible();

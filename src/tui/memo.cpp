@@ -228,15 +228,17 @@ void Memo::HandleEvent(Event& event) {
       size_t pos = LineStart(line) + static_cast<size_t>(std::max(delta_.x + p.x, 0));
       return std::min(pos, LineEnd(line));
     };
+    // The indicator and the scroll bars follow the press and the drag.
     MoveTo(at(event.where), (event.mods & kmShift) != 0);
+    TrackCursor();
+    Sync();
     Event e = event;
     while (NextMouseEvent(e, evMouseMove | evMouseAuto)) {
       MoveTo(at(e.where), true);
       TrackCursor();
+      Sync();
     }
     goal_col_ = -1;
-    TrackCursor();
-    Sync();
     ClearEvent(event);
     return;
   }

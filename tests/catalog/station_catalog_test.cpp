@@ -238,6 +238,31 @@ TEST(StationCatalogLoad, EndsAsEachCatalogueDeserves) {
        333, FormatMessage},
       {"empty file", [] { return std::string(); }, 333, FormatMessage},
       {"only blanks and line ends", [] { return std::string(" \r\n\t\r\n"); }, 333, FormatMessage},
+      // Numbers that do not fit 32 bits are not taken modulo 2^32, where they would match.
+      {"a count beyond 32 bits", edited("231 231 2 1 ", "4294967527 231 2 1 "), 333, FormatMessage},
+      {"a checksum beyond 32 bits", edited(header, counts + std::to_string(sum + 4294967296LL)),
+       333, FormatMessage},
+      {"a station index beyond 32 bits", edited(site1, "\r\n4294977297 1 50 40 1.5\r\n"), 333,
+       FormatMessage},
+      {"an elevation beyond single precision", edited(site1, "\r\n10001 1 50 40 1e39\r\n"), 333,
+       FormatMessage},
+      {"a negative count", edited("231 231 2 1 ", "-231 231 2 1 "), 333, FormatMessage},
+      {"binary bytes", [] { return std::string("\xff\xfe\x01\x80\0\x1a\x9f", 7); }, 333,
+       FormatMessage},
+      {"binary bytes inside a station line",
+       edited(site1, std::string("\r\n10001 1 50 40 1.5\xff\0\x80\r\n", 23)), 333, FormatMessage},
+      {"line ends CR only",
+       [] {
+         std::string text = Numbered(231);
+         std::string cr;
+         for (char c : text) {
+           if (c != '\n') cr += c;
+         }
+         return cr;
+       },
+       333, FormatMessage},
+      {"a file over 1 MB", [] { return Numbered(231) + std::string(1 << 20, ' '); }, 333,
+       FormatMessage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -67,9 +67,10 @@ compare run2 "$work/ws" $(result_files)
 check_rc "run3 exit" 0 $?
 same_results "run3 replaces"
 
-# 4. A write that fails (file size limit) leaves the old files as they were.
-(ulimit -f 1; trap '' XFSZ; exec "$batch" $today --existing=append BULLETIN.TXT >/dev/null 2>/dev/null)
-check_rc "run4 exit" 0 $?
+# 4. A write that fails (file size limit) leaves the old files as they were, and the run says so.
+(ulimit -f 1; trap '' XFSZ; exec "$batch" $today --existing=append BULLETIN.TXT >/dev/null 2>../err.txt)
+check_rc "run4 exit" 1 $?
+grep -q "result files not written: 2" ../err.txt && ok "run4 tells" || bad "run4 does not tell"
 same_results "run4 keeps the old files"
 if [ -n "$(find [0-9]* -name '*.TXT.*' 2>/dev/null)" ]; then bad "run4 left temporary files"; else ok "run4 no temporary files"; fi
 

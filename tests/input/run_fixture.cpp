@@ -123,6 +123,7 @@ uint16_t ScriptedOperator::DoubtDialog(std::string_view title, std::string& line
 
 bool ScriptedOperator::PollStopRequest() {
   ++polls;
+  if (on_poll) on_poll(polls);
   if (stops.empty()) return false;
   bool stop = stops.front();
   stops.pop_front();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -52,6 +53,8 @@ class ScriptedOperator : public MessageBoxes, public Commands, public SelectionD
   std::deque<bool> terms;      // new-term dialogs; default yes
   std::deque<Doubt> doubts;    // default Cancel ("Игнорировать")
   std::deque<bool> stops;      // stop requests; default none
+  // Called at every stop check with the number of checks so far: a fault can be made there.
+  std::function<void(int)> on_poll;
   std::vector<std::string> log;
   std::vector<uint16_t> posted;
   std::set<uint16_t> disabled;

@@ -265,6 +265,33 @@ TEST_F(AppTest, InputLineKeepsItsMaximumAndScrolls) {
             cmCancel);
 }
 
+TEST_F(AppTest, ShiftWithAnArrowShrinksAWholeSelection) {
+  // A line chosen from the history list, and a double click, select the whole text; Shift and
+  // an arrow then move its end, and typing replaces it.
+  for (bool from_history : {true, false}) {
+    SCOPED_TRACE(from_history ? "history" : "double click");
+    app->AddHistory(1, "abcdef");
+    auto dialog = std::make_unique<Dialog>(Rect(0, 0, 30, 6), "T");
+    auto* input = dialog->Insert(std::make_unique<InputLine>(Rect(1, 2, 20, 3), 12));
+    dialog->Insert(std::make_unique<HistoryButton>(Rect(20, 2, 23, 3), input, 1));
+    input->Select();
+    InputData<12> data;
+    data.Set("abcdef");
+    if (from_history) {
+      events.Key(kbDown);
+      events.Key(kbEnter);
+    } else {
+      events.Click({5, 3});  // the desktop begins below the menu bar
+      events.Click({5, 3});
+    }
+    events.Key(kbLeft, kmShift);
+    events.Type("X");
+    events.Call([&] { EXPECT_EQ(input->Text(), "Xf"); });
+    events.Key(kbEsc);
+    app->ExecDialog(std::move(dialog), std::as_writable_bytes(std::span(&data, 1)));
+  }
+}
+
 TEST_F(AppTest, MessageBoxesOfTheFourKinds) {
   struct Case {
     BoxKind kind;

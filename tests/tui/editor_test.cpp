@@ -97,6 +97,21 @@ TEST_F(MemoTest, SelectionAndTheEditCommands) {
   RunScript();
 }
 
+TEST_F(MemoTest, TheIndicatorFollowsAMouseDrag) {
+  // The memo's first line is screen row 13; while the button is held the indicator shows where
+  // the press and the drag have put the cursor.
+  events.Add(Event::Mouse(evMouseDown, {3, 13}));
+  events.Call([&] { EXPECT_TRUE(screen.Contains("═ 1:3 ═")); });
+  events.Add(Event::Mouse(evMouseMove, {5, 14}));
+  events.Call([&] {
+    EXPECT_EQ(memo->Location(), (Point{5, 2}));
+    EXPECT_TRUE(screen.Contains("═ 2:5 ═"));
+  });
+  events.Add(Event::Mouse(evMouseUp, {5, 14}));
+  events.Call([&] { EXPECT_EQ(memo->Selection(), "AA 5612/\r\n3412"); });
+  RunScript();
+}
+
 TEST_F(MemoTest, TheBufferSizeIsAHardLimit) {
   memo->SetText(std::string(70, 'a'));
   EXPECT_EQ(memo->Text().size(), 64u);

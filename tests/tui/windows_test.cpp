@@ -133,6 +133,22 @@ TEST_F(WindowsTest, ASizeChangeStartsFromTheLastPlace) {
   EXPECT_EQ(protocol->Bounds(), Rect(0, 0, 80, 23));
 }
 
+TEST_F(WindowsTest, ResizesThroughATinyScreenLeaveTheWindowsOnTheDesktop) {
+  // Scaled up from a desktop smaller than their minimum size, windows would grow with every
+  // round until the drawing never ends.
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    app->Resize({20, 5});
+    app->Resize({80, 25});
+    const Rect desktop = app->GetDesktop().Extent();
+    for (Window* w : {static_cast<Window*>(protocol), static_cast<Window*>(observations),
+                      static_cast<Window*>(source)}) {
+      EXPECT_EQ(w->Bounds().Intersect(desktop), w->Bounds()) << w->Title();
+    }
+  }
+  Text();
+}
+
 TEST_F(WindowsTest, TileCascadeAndCloseAll) {
   class Closable : public Window {
    public:

@@ -37,6 +37,9 @@ uint16_t BatchOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t
       }
     }
     if (Contains(text, "write error! Continue?")) {
+      // Told like the boxes that are not questions: a result file was not written.
+      ++write_errors_;
+      Log(text);
       return policy_.continue_after_write_error ? cmYes : cmNo;
     }
   }
@@ -86,6 +89,16 @@ uint16_t BatchOperator::DoubtDialog(std::string_view title, std::string& /*line*
     return cmYes;
   }
   return cmCancel;
+}
+
+void RunToEnd(SelectionRun& run, BatchOperator& op, const BatchPolicy& policy) {
+  do {
+    run.Run();
+    if (op.TakePosted(cmEditTelegram)) {
+      if (!run.Held().Decoded) run.DecodeHeldTelegram();
+      if (run.Held().Clean || policy.keep_faulty) run.StoreHeldSounding();
+    }
+  } while (run.DataPresent());
 }
 
 }  // namespace zontal

@@ -1,6 +1,6 @@
 // The operator of an unattended run: every question that the interactive program would ask is
 // answered by a fixed policy; every other message box gets its default button, and its text
-// goes to standard error.
+// goes to standard error, as does the text of every write error.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/selection_dialogs.h"
+#include "input/selection_run.h"
 #include "util/dates.h"
 #include "util/operator.h"
 #include "util/text_output.h"
@@ -43,6 +44,9 @@ class BatchOperator final : public MessageBoxes, public Commands, public Selecti
   uint16_t DoubtDialog(std::string_view title, std::string& line) override;
   bool PollStopRequest() override { return false; }
 
+  // How often "write error! Continue?" was asked: result files that were not written.
+  int WriteErrors() const { return write_errors_; }
+
  private:
   void Log(std::string_view text);
 
@@ -50,6 +54,12 @@ class BatchOperator final : public MessageBoxes, public Commands, public Selecti
   const DateDefaults& defaults_;
   TextOutput& log_;
   std::vector<uint16_t> posted_;
+  int write_errors_ = 0;
 };
+
+// Runs the selection over the open file to its end. Each time the run hands a telegram to the
+// editor, does the editing window's part: decodes it if it was not decoded, then files it when
+// it is clean, or faulty and to be kept.
+void RunToEnd(SelectionRun& run, BatchOperator& op, const BatchPolicy& policy);
 
 }  // namespace zontal

@@ -1,6 +1,7 @@
 // zontal-batch: one whole selection run over a telegram file without a screen, every question
 // answered by a fixed policy. Started, like the interactive program, in the directory that
 // holds STATION.CAT and TLG.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -236,21 +237,17 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   Decoder decoder(o.settings, protocol->Out(), observations->Out(), op, op);
   SelectionRun run(decoder, catalog, o.settings, protocol->Out(), source->Out(), op, op, op, today);
 
-  if (!run.OpenTelegramFile(o.telegram_file)) {
+  // As the open command, take only a name that is a file: a directory would open but not read.
+  struct stat info {};
+  const bool directory = ::stat(o.telegram_file.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  if (directory) errno = EISDIR;
+  if (directory || !run.OpenTelegramFile(o.telegram_file)) {
     std::cerr << "zontal-batch: cannot open " << o.telegram_file
               << " in TLG: " << std::strerror(errno) << "\n";
     start.Return();
     return UsageExit;
   }
-  do {
-    run.Run();
-    if (op.TakePosted(cmEditTelegram)) {
-      // The editing window's part: decode what was not decoded yet, then file a clean
-      // telegram, and a faulty one only when it is to be kept.
-      if (!run.Held().Decoded) run.DecodeHeldTelegram();
-      if (run.Held().Clean || o.policy.keep_faulty) run.StoreHeldSounding();
-    }
-  } while (run.DataPresent());
+  RunToEnd(run, op, o.policy);
   start.Return();
 
   bool written = protocol->Finish() & observations->Finish() & source->Finish();
@@ -260,6 +257,10 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
             << n.Terms << ", result files written " << n.ResultFiles << "\n";
   if (!written) {
     std::cerr << "zontal-batch: an output could not be written\n";
+    return IncompleteExit;
+  }
+  if (op.WriteErrors() > 0) {
+    std::cerr << "zontal-batch: result files not written: " << op.WriteErrors() << "\n";
     return IncompleteExit;
   }
   return run.ReachedEnd() ? 0 : IncompleteExit;

@@ -1,0 +1,250 @@
+#!/usr/bin/env bash
+# zontal-batch on bad input and faults, as the shell sees it: for each case the message on
+# standard error, the exit code, and the result files on disk (never half-written, emptied or
+# lost). The files of tests/data/batch serve as the good input; their reviewed result files
+# (expected/run1) are what a good run writes.
+# Cases that need file permissions to bind run as nobody when we are root; the full disk is a
+# small loop-mounted file system, made only where mounting works (skipped otherwise).
+set -u
+batch=$(realpath "$1")
+data=$(realpath "$2")
+expected=$data/expected/run1
+work=$(mktemp -d)
+mounted=
+cleanup() {
+  [ -n "$mounted" ] && umount "$mounted"
+  chmod -R u+w "$work" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail=0
+ok() { echo "ok: $1"; }
+bad() { echo "FAIL: $1"; fail=1; }
+skip() { echo "skipped: $1"; }
+check() {  # description expected actual
+  if [ "$2" = "$3" ]; then ok "$1"; else bad "$1: expected '$2', got '$3'"; fi
+}
+today=--today=2026-11-10
+summary() {  # telegrams clean faulty nil terms files
+  echo "telegrams $1, decoded without faults $2, with faults $3, NIL reports $4, terms $5, result files written $6"
+}
+good_summary=$(summary 6 5 1 1 2 2)
+
+# A fresh workspace $ws with the catalogue and TLG/BULLETIN.TXT.
+new_workspace() {
+  ws=$work/ws$((++workspaces))
+  mkdir -p "$ws/TLG"
+  cp "$data/STATION.CAT" "$ws/"
+  cp "$data/TLG/BULLETIN.TXT" "$ws/TLG/"
+}
+workspaces=0
+result_files() { (cd "$ws" && find . -mindepth 2 -type f -not -path './TLG/*' | sort | tr '\n' ' '); }
+# The result files of $ws are exactly those of a good run.
+good_results() {  # description
+  local f files
+  files=$(result_files)
+  check "$1: result files" "./83612/26113012.TXT ./83746/26111100.TXT " "$files"
+  for f in $files; do
+    cmp -s "$ws/$f" "$expected/$f" || bad "$1: $f differs from a good run's"
+  done
+}
+no_results() { check "$1: no result file" "" "$(result_files)"; }
+# Runs zontal-batch in $ws on TLG/$1 with more options; leaves rc, out and err.
+run() {
+  local file=$1
+  shift
+  (cd "$ws" && "$batch" $today "$@" "$file" >"$work/out" 2>"$work/err")
+  rc=$?
+  err=$(cat "$work/err")
+}
+
+# The empty file, a binary file, and binary bytes between the telegrams.
+new_workspace
+: >"$ws/TLG/EMPTY.TXT"
+run EMPTY.TXT
+check "empty file: exit" 0 $rc
+check "empty file: messages" "EMPTY.TXT Файл весь! 
+$(summary 0 0 0 0 0 0)" "$err"
+no_results "empty file"
+
+# Every byte but code 26 (which ends the file, below), 40 times.
+binary() { printf "$(printf '\\%03o' {0..25} {27..255})"; }
+for ((i = 0; i < 40; i++)); do binary; done >"$ws/TLG/BINARY.TXT"
+run BINARY.TXT
+check "binary file: exit" 0 $rc
+check "binary file: messages" "BINARY.TXT Файл весь! 
+$(summary 0 0 0 0 0 0)" "$err"
+no_results "binary file"
+
+{ binary; printf '\r\n\0\0\377\376\r\n'; cat "$data/TLG/BULLETIN.TXT"; binary; } >"$ws/TLG/MIXED.TXT"
+run MIXED.TXT
+check "binary around the telegrams: exit" 0 $rc
+check "binary around the telegrams: messages" "MIXED.TXT Файл весь! 
+$good_summary" "$err"
+good_results "binary around the telegrams"
+
+# One line of 10 MB before the bulletin: read through, shown cut to 255 characters.
+new_workspace
+{ head -c $((10 << 20)) /dev/zero | tr '\0' 'W'; printf '\r\n'; cat "$data/TLG/BULLETIN.TXT"; } \
+  >"$ws/TLG/LONG.TXT"
+run LONG.TXT --source source.txt
+check "10 MB line: exit" 0 $rc
+check "10 MB line: messages" "LONG.TXT Файл весь! 
+$good_summary" "$err"
+check "10 MB line: shown cut to 255 characters" 255 "$(sed -n 2p "$ws/source.txt" | tr -d '\n' | wc -c)"
+good_results "10 MB line"
+
+# Line ends: LF alone and CR alone end lines as CR LF does.
+new_workspace
+tr -d '\r' <"$data/TLG/BULLETIN.TXT" >"$ws/TLG/LF.TXT"
+run LF.TXT
+check "LF only: exit" 0 $rc
+good_results "LF only"
+new_workspace
+tr -d '\r' <"$data/TLG/BULLETIN.TXT" | tr '\n' '\r' >"$ws/TLG/CR.TXT"
+run CR.TXT
+check "CR only: exit" 0 $rc
+good_results "CR only"
+
+# Code 26 ends the file: the telegrams of 83612 behind it are never read.
+new_workspace
+sed 's/^TTAA 80121/\x1aTTAA 80121/' "$data/TLG/BULLETIN.TXT" >"$ws/TLG/EOF.TXT"
+run EOF.TXT
+check "code 26: exit" 0 $rc
+check "code 26: messages" "EOF.TXT Файл весь! 
+$(summary 4 3 1 1 1 1)" "$err"
+check "code 26: result files" "./83746/26111100.TXT " "$(result_files)"
+cmp -s "$ws/83746/26111100.TXT" "$expected/83746/26111100.TXT" || bad "code 26: 83746 differs"
+
+# A directory chosen as the telegram file is refused like a file that cannot be opened.
+new_workspace
+mkdir "$ws/TLG/DIR.TXT"
+run DIR.TXT
+check "directory: exit" 2 $rc
+check "directory: message" "zontal-batch: cannot open DIR.TXT in TLG: Is a directory" "$err"
+
+# Catalogue faults end the program before TLG is entered: the exact bytes on standard error
+# (code page 866, no line end), nothing on standard output, no result file.
+cp866() { printf '%s' "$1" | iconv -f UTF-8 -t CP866; }
+catalogue_case() {  # description exit expected-stderr (UTF-8)
+  run BULLETIN.TXT
+  check "$1: exit" "$2" $rc
+  if [ "$3" = "" ]; then
+    check "$1: standard error" "" "$(od -An -c "$work/err")"
+  else
+    cp866 "$3" | cmp -s - "$work/err" && ok "$1: standard error" ||
+      bad "$1: standard error was: $(iconv -f CP866 -t UTF-8 <"$work/err")"
+  fi
+  check "$1: standard output" "" "$(cat "$work/out")"
+  no_results "$1"
+}
+new_workspace
+rm "$ws/STATION.CAT"
+catalogue_case "no catalogue" 77 "Не могу открыть каталог"
+mkdir "$ws/STATION.CAT"
+catalogue_case "catalogue is a directory" 77 "Не могу открыть каталог"
+new_workspace
+read -r counts1 counts2 counts3 counts4 sum < <(head -n 1 "$ws/STATION.CAT" | tr -d '\r')
+LC_ALL=C sed -i "1s/^.*\r\$/$counts1 $counts2 $counts3 $counts4 $((sum + 1))\r/" "$ws/STATION.CAT"
+catalogue_case "checksum one off" 77 "Ошибка контрольной суммы
+Ошибка формата STATION.CAT"
+new_workspace
+LC_ALL=C sed -i '250s/|.*\r$/\r/' "$ws/STATION.CAT"
+catalogue_case "description without |" 103 ""
+new_workspace
+head -c 5000 "$data/STATION.CAT" >"$ws/STATION.CAT"
+catalogue_case "catalogue cut short" 77 "Ошибка формата STATION.CAT"
+
+# Output devices on a full disk: the run ends with exit 1 and says so; the result files are
+# still written whole.
+new_workspace
+run BULLETIN.TXT --observations /dev/full
+check "observations on a full disk: exit" 1 $rc
+check "observations on a full disk: messages" "BULLETIN.TXT Файл весь! 
+$good_summary
+zontal-batch: an output could not be written" "$err"
+good_results "observations on a full disk"
+
+# A result file in the way of a station directory: "write error! Continue?" for that station,
+# the others written, exit 1.
+new_workspace
+echo "not a directory" >"$ws/83612"
+run BULLETIN.TXT
+check "station directory in the way: exit" 1 $rc
+check "station directory in the way: messages" "BULLETIN.TXT Файл весь! 
+../83612/26113012.TXT  write error! Continue?
+$(summary 6 5 1 1 2 1)
+zontal-batch: result files not written: 1" "$err"
+check "station directory in the way: the file left alone" "not a directory" "$(cat "$ws/83612")"
+cmp -s "$ws/83746/26111100.TXT" "$expected/83746/26111100.TXT" || bad "directory in the way: 83746"
+
+# Permissions: a read-only TLG changes nothing (nothing is written there); a read-only start
+# directory means no station directory can be made.
+as_user() {
+  if [ "$(id -u)" != 0 ]; then "$@"; else setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; fi
+}
+if [ "$(id -u)" = 0 ] && ! command -v setpriv >/dev/null; then
+  skip "permissions: root without setpriv"
+elif ! as_user test -x "$batch"; then
+  skip "permissions: zontal-batch is out of reach of an ordinary user"
+else
+  chmod 755 "$work"
+  permission_run() {
+    [ "$(id -u)" = 0 ] && chown -R 65534:65534 "$ws"
+    (cd "$ws" && as_user "$batch" $today "$@" BULLETIN.TXT >"$work/out" 2>"$work/err")
+    rc=$?
+    err=$(cat "$work/err")
+  }
+  new_workspace
+  chmod 555 "$ws/TLG"
+  permission_run
+  check "read-only TLG: exit" 0 $rc
+  good_results "read-only TLG"
+  new_workspace
+  chmod 555 "$ws"
+  permission_run --write-error=stop
+  check "read-only start directory: exit" 1 $rc
+  check "read-only start directory: messages" "BULLETIN.TXT Файл весь! 
+../83746/26111100.TXT  write error! Continue?
+../83612/26113012.TXT  write error! Continue?
+$(summary 6 5 1 1 2 0)
+zontal-batch: result files not written: 2" "$err"
+  no_results "read-only start directory"
+  chmod 755 "$ws"
+fi
+
+# A full disk while the result files are written: the old files stay as they were, no temporary
+# file is left, exit 1; once there is room again the same run writes them.
+disk=$work/disk
+if [ "$(id -u)" = 0 ] && command -v mke2fs >/dev/null &&
+  dd if=/dev/zero of="$work/disk.img" bs=1k count=1024 2>/dev/null &&
+  mke2fs -q -F -m 0 "$work/disk.img" >/dev/null 2>&1 && mkdir "$disk" &&
+  mount -o loop "$work/disk.img" "$disk" 2>/dev/null; then
+  mounted=$disk
+  ws=$disk/ws
+  mkdir -p "$ws/TLG"
+  cp "$data/STATION.CAT" "$ws/"
+  cp "$data/TLG/BULLETIN.TXT" "$ws/TLG/"
+  run BULLETIN.TXT
+  check "full disk: a first run writes" 0 $rc
+  dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null
+  for answer in append replace; do
+    run BULLETIN.TXT --existing=$answer
+    check "full disk, $answer: exit" 1 $rc
+    check "full disk, $answer: messages" "BULLETIN.TXT Файл весь! 
+../83746/26111100.TXT  write error! Continue?
+../83612/26113012.TXT  write error! Continue?
+$(summary 6 5 1 1 2 0)
+zontal-batch: result files not written: 2" "$err"
+    good_results "full disk, $answer: the old files"
+  done
+  rm "$disk/filler"
+  rm "$ws/83612/26113012.TXT"
+  run BULLETIN.TXT --existing=replace
+  check "full disk, room again: exit" 0 $rc
+  good_results "full disk, room again"
+else
+  skip "full disk: no loop-mounted file system here"
+fi
+
+exit $fail
