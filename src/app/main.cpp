@@ -1,6 +1,7 @@
 // The interactive program: brings the modules up in their fixed order, works in TLG with the
 // application on the terminal, and comes back to the start directory.
 #include <unistd.h>
+#include <csignal>
 
 #include <cerrno>
 #include <cstdio>
@@ -73,6 +74,8 @@ struct EndDirectory {
 
 int main() {
   using namespace zontal;
+  // An exceeded file-size limit is a write error of the result file, not the end.
+  std::signal(SIGXFSZ, SIG_IGN);
 #ifdef ZONTAL_TEST_HOOKS
   EndDirectory end_directory;
 #endif

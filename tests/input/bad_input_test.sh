@@ -123,6 +123,14 @@ run DIR.TXT
 check "directory: exit" 2 $rc
 check "directory: message" "zontal-batch: cannot open DIR.TXT in TLG: Is a directory" "$err"
 
+# A pipe or a device would never end: refused too.
+mkfifo "$ws/TLG/PIPE.TXT"
+run PIPE.TXT
+check "pipe: exit" 2 $rc
+check "pipe: message" "zontal-batch: cannot open PIPE.TXT in TLG: Invalid argument" "$err"
+run /dev/zero
+check "device: exit" 2 $rc
+
 # Catalogue faults end the program before TLG is entered: the exact bytes on standard error
 # (code page 866, no line end), nothing on standard output, no result file.
 cp866() { printf '%s' "$1" | iconv -f UTF-8 -t CP866; }

@@ -237,11 +237,12 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   Decoder decoder(o.settings, protocol->Out(), observations->Out(), op, op);
   SelectionRun run(decoder, catalog, o.settings, protocol->Out(), source->Out(), op, op, op, today);
 
-  // As the open command, take only a name that is a file: a directory would open but not read.
+  // As the open command, take only a name that is a regular file: a directory would open but
+  // not read, and a pipe or a device such as /dev/zero would never end.
   struct stat info {};
-  const bool directory = ::stat(o.telegram_file.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-  if (directory) errno = EISDIR;
-  if (directory || !run.OpenTelegramFile(o.telegram_file)) {
+  const bool irregular = ::stat(o.telegram_file.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+  if (irregular) errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  if (irregular || !run.OpenTelegramFile(o.telegram_file)) {
     std::cerr << "zontal-batch: cannot open " << o.telegram_file
               << " in TLG: " << std::strerror(errno) << "\n";
     start.Return();
