@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The real program in a real terminal: each scenario copies the sample workspace, starts
 # zontal there in tmux, types keys and clicks, and reads the screen and the files it writes.
-# Every step waits for a text on the screen (with a time limit), never for a fixed time.
 # Arguments: zontal, zontal-batch, the sample workspace, the test build with fault keys.
 set -u
 export LC_ALL=C.UTF-8
@@ -11,27 +10,10 @@ sample=$(realpath "$3")
 faulty=$(realpath "$4")
 socket="zontal-app-$$-$RANDOM"
 work=$(mktemp -d)
-tm() { tmux -L "$socket" "$@"; }
+. "$(dirname "$0")/../tmux_lib.sh"
 trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 fail=0
 
-screen() { tm capture-pane -p -t t; }
-# The screen with its colours, for telling dimmed keys from live ones.
-colours() { tm capture-pane -e -p -t t; }
-# Waits until the screen passes `test` (a command reading the screen on its input), for at most
-# `limit` seconds (5).
-wait_until() {
-  local deadline=$((SECONDS + ${limit:-5}))
-  while [ $SECONDS -lt $deadline ]; do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-shows() { screen | grep -qF -- "$1"; }
-wait_for() { wait_until shows "$1"; }
-gone() { ! shows "$1"; }
-wait_gone() { wait_until gone "$1"; }
 # A line of the screen matching the extended regular expression.
 matches() { screen | grep -qE -- "$1"; }
 wait_match() { wait_until matches "$1"; }
@@ -44,25 +26,6 @@ dimmed() {
 }
 # count_is TEXT N: the screen shows TEXT on exactly N lines.
 count_is() { [ "$(screen | grep -cF -- "$1")" = "$2" ]; }
-check() {  # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAIL: $what"
-    screen | sed 's/^/  | /'
-    fail=1
-  fi
-}
-keys() { tm send-keys -t t "$@"; }
-text() { tm send-keys -t t -l "$1"; }
-# A left click at a 0-based column and row, as an SGR report (press, then release).
-click() {
-  local x=$(($1 + 1)) y=$(($2 + 1))
-  text "$(printf '\033[<0;%d;%dM' $x $y)"
-  text "$(printf '\033[<0;%d;%dm' $x $y)"
-}
 
 # start NAME: a fresh copy of the sample workspace in $ws and the program in it; its exit code
 # goes to $ws/rc.

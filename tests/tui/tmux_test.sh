@@ -1,49 +1,12 @@
 #!/usr/bin/env bash
 # The demo program in a real terminal: tmux types keys, clicks and resizes, and reads the screen.
-# Every step waits for a text on the screen (with a time limit), never for a fixed time.
 set -u
 export LC_ALL=C.UTF-8
 demo=$1
 socket="zontal-tui-$$-$RANDOM"
-tm() { tmux -L "$socket" "$@"; }
+. "$(dirname "$0")/../tmux_lib.sh"
 trap 'tm kill-server 2>/dev/null' EXIT
 fail=0
-screen() { tm capture-pane -p -t t; }
-# wait_for TEXT [seconds]: true once TEXT is on the screen.
-wait_for() {
-  local deadline=$((SECONDS + ${2:-5}))
-  while [ $SECONDS -lt $deadline ]; do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-wait_gone() {
-  local deadline=$((SECONDS + ${2:-5}))
-  while [ $SECONDS -lt $deadline ]; do
-    screen | grep -qF -- "$1" || return 0
-    sleep 0.05
-  done
-  return 1
-}
-check() {  # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAIL: $what"
-    screen | sed 's/^/  | /'
-    fail=1
-  fi
-}
-keys() { tm send-keys -t t "$@"; }
-# A left click at a 0-based column and row, as an SGR report (press, then release).
-click() {
-  local x=$(($1 + 1)) y=$(($2 + 1))
-  keys -l "$(printf '\033[<0;%d;%dM' $x $y)"
-  keys -l "$(printf '\033[<0;%d;%dm' $x $y)"
-}
 # The row (0-based) where TEXT first appears.
 row_of() { screen | grep -nF -- "$1" | head -1 | cut -d: -f1 | awk '{print $1 - 1}'; }
 row_of_cmd="tmux -L $socket capture-pane -p -t t | grep -nF 'Исходный текст' | head -1 | cut -d: -f1 | awk '{print \$1 - 1}'"
