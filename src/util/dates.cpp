@@ -19,7 +19,9 @@ int16_t Widen(int16_t year) {
   return year;
 }
 
-bool SameLetter(char a, char lower) { return a == lower || a == UpperChar(lower); }
+bool SameLetter(char a, char lower) {
+  return a == lower || a == UpperChar(lower);
+}
 
 // Reads the field of `letter` (lower case) from `text` laid out as `picture`.
 int16_t ReadField(std::string_view picture, std::string_view text, char letter, int16_t deflt,
@@ -32,16 +34,24 @@ int16_t ReadField(std::string_view picture, std::string_view text, char letter, 
   for (size_t i = first; i < picture.size() && SameLetter(picture[i], letter); ++i) {
     if (text[i] != ' ') collected.push_back(text[i]);
   }
-  if (collected.empty()) return error;
-  int16_t value = 0;
-  return ParseInt16(collected, value) ? value : error;
+  // A signed decimal number: no "$" and hexadecimal figures as ParseInt16 would take.
+  size_t i = (collected[0] == '+' || collected[0] == '-') ? 1 : 0;
+  if (i == collected.size()) return error;
+  int32_t value = 0;
+  for (; i < collected.size(); ++i) {
+    if (collected[i] < '0' || collected[i] > '9') return error;
+    value = value * 10 + (collected[i] - '0');
+  }
+  if (collected[0] == '-') value = -value;
+  return static_cast<int16_t>(value);
 }
 
 void WriteField(std::string& picture, char letter, int number) {
   size_t pos = picture.find(letter);
   if (pos == std::string::npos) pos = picture.find(UpperChar(letter));
   if (pos == std::string::npos) return;
-  while (pos + 1 < picture.size() && SameLetter(picture[pos + 1], letter)) ++pos;
+  while (pos + 1 < picture.size() && SameLetter(picture[pos + 1], letter))
+    ++pos;
   std::string figures = PadLeft(FormatInt(number), ' ', 20);
   size_t k = figures.size();
   // Copy from the right while the position holds the letter and figures remain.
@@ -78,9 +88,18 @@ bool LeapYear(int16_t year) {
 int MonthLength(int month, int16_t year) {
   year = Widen(year);
   switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
       return 31;
-    case 4: case 6: case 9: case 11:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
       return 30;
     case 2:
       return LeapYear(year) ? 29 : 28;
@@ -212,7 +231,8 @@ DayNumber TodayNumber() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return EncodeDayNumber(static_cast<int16_t>(local.tm_mday), static_cast<int16_t>(local.tm_mon + 1),
+  return EncodeDayNumber(static_cast<int16_t>(local.tm_mday),
+                         static_cast<int16_t>(local.tm_mon + 1),
                          static_cast<int16_t>(local.tm_year + 1900));
 }
 

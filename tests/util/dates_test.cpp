@@ -23,9 +23,8 @@ TEST(Dates, EncodeDecodeRoundTrip) {
   struct Case {
     int16_t d, m, y;
     DayNumber n;
-  } cases[] = {{1, 1, 1900, 0},      {28, 2, 1900, 58},    {1, 3, 1900, 59},
-               {29, 2, 2000, 36583}, {31, 12, 2078, 65378}, {1, 1, 1996, 35063},
-               {5, 3, 1996, 35127}};
+  } cases[] = {{1, 1, 1900, 0},       {28, 2, 1900, 58},   {1, 3, 1900, 59},   {29, 2, 2000, 36583},
+               {31, 12, 2078, 65378}, {1, 1, 1996, 35063}, {5, 3, 1996, 35127}};
   for (const auto& c : cases) {
     EXPECT_EQ(EncodeDayNumber(c.d, c.m, c.y), c.n);
     int16_t d, m, y;
@@ -48,7 +47,8 @@ TEST(Dates, EncodeDecodeRoundTrip) {
 
 TEST(Dates, Shift) {
   auto date = [](int d, int m, int y) {
-    return EncodeDayNumber(static_cast<int16_t>(d), static_cast<int16_t>(m), static_cast<int16_t>(y));
+    return EncodeDayNumber(static_cast<int16_t>(d), static_cast<int16_t>(m),
+                           static_cast<int16_t>(y));
   };
   EXPECT_EQ(ShiftDayNumber(date(31, 1, 1996), 0, 1, 0), date(2, 3, 1996));
   EXPECT_EQ(ShiftDayNumber(date(31, 1, 1997), 0, 1, 0), date(3, 3, 1997));
@@ -79,6 +79,11 @@ TEST(Dates, PicturesReadAndWrite) {
   EXPECT_EQ(DateTextToDayNumber("dd/mm/yyyy", " 5/ 3/1996", after_startup), 35127);
   EXPECT_EQ(DateTextToDayNumber("dd/mm/yyyy", "31/04/1996", after_startup), NoDate);
   EXPECT_EQ(DateTextToDayNumber("dd/mm/yy", "05/03/96", after_startup), 35127);
+  // Fields are signed decimal numbers only.
+  EXPECT_EQ(DateTextToDayNumber("dd/mm/yyyy", "$5/03/1996", after_startup), NoDate);
+  EXPECT_EQ(DateTextToDayNumber("dd/mm/yyyy", "+5/03/1996", after_startup), 35127);
+  EXPECT_EQ(DateTextToDayNumber("dd/mm/yyyy", "-5/03/1996", after_startup), NoDate);
+  EXPECT_EQ(DateTextToDayNumber("dd/mm/yyyy", "05/0x/1996", after_startup), NoDate);
 
   EXPECT_EQ(FormatDate("dd/mm/yy", 5, 3, 1996), "05/03/96");
   EXPECT_EQ(FormatDate("DD/MM/YYYY", 5, 3, 1996), " 5/ 3/1996");
