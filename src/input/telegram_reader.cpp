@@ -253,7 +253,8 @@ bool TelegramReader::ReadRawLine(std::string& raw) {
     }
     break;
   }
-  if (utf8.Valid() && utf8.BeyondAscii()) {
+  // A code page 866 line that is well-formed UTF-8 by chance decodes to rare scripts: it stays.
+  if (utf8.Valid() && utf8.BeyondAscii() && utf8.Plausible()) {
     raw = Utf8ToCp866(held_, '\0');
   } else {
     raw.swap(held_);  // held_ is emptied before the next line

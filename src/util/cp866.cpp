@@ -83,6 +83,29 @@ char32_t NextUtf8(std::string_view text, size_t& pos) {
   return u;
 }
 
+namespace {
+
+bool PlausibleInUtf8Text(char32_t u) {
+  struct Range {
+    char32_t first, last;
+  };
+  static constexpr Range kCommon[] = {
+      {0x00A0, 0x024F},  // Latin-1 and Latin Extended
+      {0x0370, 0x052F},  // Greek and Cyrillic
+      {0x2000, 0x206F},  // punctuation
+      {0x20A0, 0x20CF},  // currency signs
+      {0x2100, 0x214F},  // letterlike signs (№)
+      {0x2190, 0x22FF},  // arrows and mathematical signs
+      {0x2500, 0x26FF},  // box drawing, blocks, shapes, symbols
+  };
+  for (const Range& r : kCommon) {
+    if (u >= r.first && u <= r.last) return true;
+  }
+  return UnicodeToCp866(u) >= 0;
+}
+
+}  // namespace
+
 void Utf8Validator::FeedBeyondAscii(unsigned char b) {
   if (!valid_) return;
   if (need_ > 0) {
@@ -91,7 +114,8 @@ void Utf8Validator::FeedBeyondAscii(unsigned char b) {
       return;
     }
     low_ = 0x80, high_ = 0xBF;
-    --need_;
+    code_ = (code_ << 6) | (b & 0x3F);
+    if (--need_ == 0 && !implausible_) implausible_ = !PlausibleInUtf8Text(code_);
     return;
   }
   if (b < 0x80) return;
@@ -99,19 +123,19 @@ void Utf8Validator::FeedBeyondAscii(unsigned char b) {
   // The first continuation byte's range excludes overlong forms, surrogates and values
   // beyond U+10FFFF.
   if (b >= 0xC2 && b <= 0xDF) {
-    need_ = 1;
+    need_ = 1, code_ = b & 0x1F;
   } else if (b == 0xE0) {
-    need_ = 2, low_ = 0xA0;
+    need_ = 2, low_ = 0xA0, code_ = b & 0x0F;
   } else if (b == 0xED) {
-    need_ = 2, high_ = 0x9F;
+    need_ = 2, high_ = 0x9F, code_ = b & 0x0F;
   } else if (b >= 0xE1 && b <= 0xEF) {
-    need_ = 2;
+    need_ = 2, code_ = b & 0x0F;
   } else if (b == 0xF0) {
-    need_ = 3, low_ = 0x90;
+    need_ = 3, low_ = 0x90, code_ = b & 0x07;
   } else if (b == 0xF4) {
-    need_ = 3, high_ = 0x8F;
+    need_ = 3, high_ = 0x8F, code_ = b & 0x07;
   } else if (b >= 0xF1 && b <= 0xF3) {
-    need_ = 3;
+    need_ = 3, code_ = b & 0x07;
   } else {
     valid_ = false;
   }

@@ -59,14 +59,21 @@ class Utf8Validator {
   bool Valid() const { return valid_ && need_ == 0; }
   // At least one byte outside ASCII was fed.
   bool BeyondAscii() const { return beyond_ascii_; }
+  // Every character outside ASCII is one that text in UTF-8 plausibly holds: one of code page
+  // 866, or a Latin, Greek or Cyrillic letter, punctuation, a currency sign, an arrow, a
+  // mathematical or box-drawing sign. Russian words in code page 866 that happen to be
+  // well-formed UTF-8 decode to rare scripts instead ("рак" to U+082A).
+  bool Plausible() const { return !implausible_; }
 
  private:
   void FeedBeyondAscii(unsigned char b);
 
   int need_ = 0;                            // continuation bytes still due
   unsigned char low_ = 0x80, high_ = 0xBF;  // range of the next continuation byte
+  char32_t code_ = 0;                       // the character being assembled
   bool valid_ = true;
   bool beyond_ascii_ = false;
+  bool implausible_ = false;
 };
 
 // True when `text` is well-formed UTF-8.

@@ -143,9 +143,13 @@ TEST(TelegramReader, Utf8LinesAreConvertedCodePage866LinesKept) {
   EXPECT_EQ(ReadAll("тТаА 12345\n").source.Text(), std::string("тТаА 12345"_cp) + "\n");
   // A character without a code page 866 form becomes code 0, which normalises to "#".
   EXPECT_EQ(ReadAll("TTAA €2345\n").lines, (Lines{"TTAA #2345"}));
-  // A code page 866 line is never changed.
+  // A code page 866 line is never changed, also when its bytes happen to be well-formed UTF-8
+  // ("рак" and "сап" are the UTF-8 forms of U+082A and U+182F).
   std::string cp = std::string("ТТАА 12345 мир"_cp);
   EXPECT_EQ(ReadAll(cp + "\n").source.Text(), cp + "\n");
+  std::string words = std::string("рак сап 12345"_cp);
+  EXPECT_EQ(ReadAll(words + "\n").source.Text(), words + "\n");
+  EXPECT_EQ(ReadAll(words + "\n").lines, (Lines{std::string("РАК САП 12345"_cp)}));
   // UTF-8 Cyrillic is cut after conversion: 300 letters are 600 bytes.
   std::string letters;
   for (int i = 0; i < 300; ++i)
