@@ -164,13 +164,7 @@ void HeadingRecogniser::ReportNil(uint8_t station, const std::string& w1, const 
   text += catalog_.StationName(station);
   text += ' ';
   text += w1;
-  text += PadLeft(FormatInt(c_.TermDay), ' ', 3);
-  text += '/';
-  text += FormatInt(c_.TermMonth);
-  text += '/';
-  text += FormatInt(c_.TermYear);
-  text += '-';
-  text += PadLeft(TermLabelOf(c_.TermHourIndex), ' ', 3);
+  c_.AppendTermText(text);
   protocol_.WriteLine(text);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "util/dates.h"
+#include "util/strings.h"
 
 namespace zontal {
 
@@ -27,6 +28,18 @@ struct SelectionContext {
   int16_t TermMonth = 0;
   int16_t TermYear = 0;  // four figures
   uint8_t TermHourIndex = 0;
+
+  // The term as the protocol lines show it: the day right-aligned in 3, "/", month, "/", year,
+  // "-", and the hour label right-aligned in 3 (" 11/11/2026- 00").
+  void AppendTermText(std::string& line) const {
+    line += PadLeft(FormatInt(TermDay), ' ', 3);
+    line += '/';
+    line += FormatInt(TermMonth);
+    line += '/';
+    line += FormatInt(TermYear);
+    line += '-';
+    line += PadLeft(TermLabelOf(TermHourIndex), ' ', 3);
+  }
 };
 
 struct RunFlags {

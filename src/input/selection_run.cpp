@@ -194,13 +194,7 @@ bool SelectionRun::StartTelegram() {
   progress += catalog_.StationName(station);
   progress += ' ';
   progress += NthWord(1, context_.CurrentLine, Blank);
-  progress += PadLeft(FormatInt(context_.TermDay), ' ', 3);
-  progress += '/';
-  progress += FormatInt(context_.TermMonth);
-  progress += '/';
-  progress += FormatInt(context_.TermYear);
-  progress += '-';
-  progress += PadLeft(TermLabelOf(context_.TermHourIndex), ' ', 3);
+  context_.AppendTermText(progress);
   protocol_.Write(progress);
 
   held_ = HeldTelegram{station,
