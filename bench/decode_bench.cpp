@@ -16,11 +16,6 @@ using namespace zontal;
 struct Refuse : MessageBoxes {
   uint16_t MessageBox(BoxKind, std::string_view, uint16_t) override { return cmCancel; }
 };
-struct NoCommands : Commands {
-  void EnableCommand(uint16_t) override {}
-  void DisableCommand(uint16_t) override {}
-  void PostCommand(uint16_t) override {}
-};
 
 // The telegrams of the file, each line ended by CR LF as the selection run collects them.
 std::vector<std::string> GaleaoTelegrams() {
@@ -48,8 +43,7 @@ void DecodeGaleao(benchmark::State& state) {
   MemoryTextOutput protocol;
   MemoryTextOutput observations;
   Refuse boxes;
-  NoCommands commands;
-  Decoder decoder(settings, protocol, observations, boxes, commands);
+  Decoder decoder(settings, protocol, observations, boxes);
   decoder.State().StationHeight = 6;
   const TelegramContext context{83746, "GALEAO", 11, 11, 2026, 0};
   for (auto _ : state) {

@@ -33,12 +33,6 @@ struct Answers : MessageBoxes {
   unsigned count = 0;
 };
 
-struct NoCommands : Commands {
-  void EnableCommand(uint16_t) override {}
-  void DisableCommand(uint16_t) override {}
-  void PostCommand(uint16_t) override {}
-};
-
 int16_t Int16At(const uint8_t* data) {
   return static_cast<int16_t>((data[0] << 8) | data[1]);
 }
@@ -112,8 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryTextOutput observations("\r\n");
   Answers answers;
   answers.pattern = data[1];
-  NoCommands commands;
-  Decoder decoder(settings, protocol, observations, answers, commands);
+  Decoder decoder(settings, protocol, observations, answers);
 
   TelegramContext context;
   context.Day = data[2];

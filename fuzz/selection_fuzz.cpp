@@ -152,7 +152,7 @@ class FileSizeLimit {
 // an edited line, "Прекратить", "Прервать", a changed term date, any button of a question, an
 // edited telegram decoded again. One answer byte a question; once they are used up, the answers
 // that go on (Esc, "Игнорировать"), so that every run ends.
-class ScreenOperator final : public MessageBoxes, public Commands, public SelectionDialogs {
+class ScreenOperator final : public MessageBoxes, public SelectionDialogs {
  public:
   ScreenOperator(const uint8_t* answers, size_t count) : answers_(answers), count_(count) {}
 
@@ -166,10 +166,6 @@ class ScreenOperator final : public MessageBoxes, public Commands, public Select
                                              : mbCancel;
     return (buttons & button) ? answer : cmCancel;  // a button the box lacks: Esc
   }
-  void EnableCommand(uint16_t) override {}
-  void DisableCommand(uint16_t) override {}
-  void PostCommand(uint16_t command) override { edit_ |= command == cmEditTelegram; }
-
   bool NewTermDialog(DayNumber& date, uint8_t) override {
     if (Exhausted()) return false;
     const uint8_t a = Next();
@@ -196,12 +192,10 @@ class ScreenOperator final : public MessageBoxes, public Commands, public Select
     return true;
   }
 
-  // The editing window's part after the run has posted the edit command: decodes the telegram
-  // if it was not decoded, on request edits it (a character deleted) and decodes it again, and
-  // accepts it when it is clean or the answer says so.
+  // The editing window's part after the run has handed over a telegram: decodes it if it was
+  // not decoded, on request edits it (a character deleted) and decodes it again, and accepts it
+  // when it is clean or the answer says so.
   void EditingWindow(SelectionRun& run) {
-    if (!edit_) return;
-    edit_ = false;
     if (!run.Held().Decoded) run.DecodeHeldTelegram();
     const uint8_t a = Next();
     if (a & 1) {
@@ -220,7 +214,6 @@ class ScreenOperator final : public MessageBoxes, public Commands, public Select
   const uint8_t* answers_;
   size_t count_;
   size_t used_ = 0;
-  bool edit_ = false;
 };
 
 }  // namespace
@@ -287,20 +280,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool last = r == runs;
     FileSizeLimit limit(limited && last);
     if (at_screen) {
-      Decoder decoder(settings, protocol, observations, screen, screen);
+      Decoder decoder(settings, protocol, observations, screen);
       SelectionRun run(decoder, workspace.catalog, settings, protocol, source, screen, screen,
-                       screen, today);
+                       today);
       Check(run.OpenTelegramFile("T.TXT"));
       do {
-        run.Run();
-        screen.EditingWindow(run);
+        if (run.Run().Outcome == RunOutcome::ForEditor) screen.EditingWindow(run);
       } while (run.DataPresent());
       Check(run.ReachedEnd() && run.Store().TermCount() == 0);
     } else {
-      Decoder decoder(settings, protocol, observations, op, op);
-      SelectionRun run(decoder, workspace.catalog, settings, protocol, source, op, op, op, today);
+      Decoder decoder(settings, protocol, observations, op);
+      SelectionRun run(decoder, workspace.catalog, settings, protocol, source, op, op, today);
       Check(run.OpenTelegramFile("T.TXT"));
-      RunToEnd(run, op, policy);
+      RunToEnd(run, policy);
       Check(run.ReachedEnd() && run.Store().TermCount() == 0);
     }
 

@@ -59,12 +59,11 @@ TTelegramWindow::TTelegramWindow(TTempApp& app)
 }
 
 TTelegramWindow::~TTelegramWindow() {
-  app_.EditingWindowGone(this);
   app_.EnableCommand(cmOpenTelegram);
   app_.EnableCommand(cmSelection);
   app_.EnableCommand(cmEditTelegram);
   app_.DisableCommand(cmDecodeTelegram);
-  if (!app_.GetSettings().Pauses) app_.PostCommand(cmSelection);
+  app_.EditingWindowGone(this);
 }
 
 void TTelegramWindow::HandleEvent(tui::Event& event) {

@@ -27,7 +27,7 @@ class TTelegramWindow final : public tui::Window {
   static constexpr size_t BufferSize = TelegramCapacity;
   // Placed in the lower half of the desktop, titled with the held telegram's station index.
   explicit TTelegramWindow(TTempApp& app);
-  // Gives the commands back and, unless Pauses, lets the selection run go on.
+  // Gives the commands back and tells the application, which may resume the selection run.
   ~TTelegramWindow() override;
   // Esc closes the window, through the check below.
   void HandleEvent(tui::Event& event) override;

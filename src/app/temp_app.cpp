@@ -64,9 +64,9 @@ TTempApp::TTempApp(tui::Screen& screen, tui::EventSource& events, const StationC
   protocol_ = GetDesktop().Insert(std::make_unique<TProtocolWindow>(d));
   observations_ = GetDesktop().Insert(std::make_unique<TObservationsWindow>(d));
   source_ = GetDesktop().Insert(std::make_unique<TSourceWindow>(d));
-  decoder_ = std::make_unique<Decoder>(settings_, Protocol(), Observations(), *this, *this);
+  decoder_ = std::make_unique<Decoder>(settings_, Protocol(), Observations(), *this);
   run_ = std::make_unique<SelectionRun>(*decoder_, catalog_, settings_, Protocol(), SourceText(),
-                                        *this, *this, *this, term_date);
+                                        *this, *this, term_date);
 }
 
 TTempApp::~TTempApp() {
@@ -133,7 +133,7 @@ void TTempApp::Dispatch(uint16_t command) {
       if (editing_window_ == nullptr) OpenTelegramFile();
       break;
     case cmSelection:
-      if (editing_window_ == nullptr) run_->Run();
+      if (editing_window_ == nullptr) RunSelection();
       break;
     case cmEditTelegram:
       if (editing_window_ != nullptr) {
@@ -174,6 +174,32 @@ void TTempApp::Dispatch(uint16_t command) {
   }
 }
 
+void TTempApp::RunSelection() {
+  const RunResult result = run_->Run();
+  // The edit command is offered once a telegram has been decoded, until the next one begins.
+  if (result.LastStep == TelegramStep::Heading) DisableCommand(cmEditTelegram);
+  if (result.LastStep == TelegramStep::Decoded) EnableCommand(cmEditTelegram);
+  switch (result.Outcome) {
+    case RunOutcome::ForEditor:
+      OpenTelegramEditor(*this);
+      break;
+    case RunOutcome::FileFinished:
+    case RunOutcome::ReadFailed:
+      // The store is freed: nothing to resume or edit.
+      DisableCommand(cmSelection);
+      DisableCommand(cmEditTelegram);
+      break;
+    default:
+      break;
+  }
+}
+
+void TTempApp::FreeTermStore() {
+  run_->FreeTermStore();
+  DisableCommand(cmSelection);
+  DisableCommand(cmEditTelegram);
+}
+
 void TTempApp::AskSetting(std::string_view question, std::string_view echo, bool& setting) {
   setting = MessageBox(BoxKind::Confirmation, question, mbYesNoCancel) == cmYes;
   Protocol().WriteLine(std::string(echo) + std::string(TrueFalse(setting)));
@@ -188,7 +214,7 @@ bool TTempApp::ConfirmDataLoss() {
 void TTempApp::OpenTelegramFile() {
   if (run_->DataPresent()) {
     if (!ConfirmDataLoss()) return;
-    run_->FreeTermStore();
+    FreeTermStore();
   }
   tui::InputData<FileNameLength> name;
   name.Set("*.*");
@@ -209,6 +235,7 @@ void TTempApp::OpenTelegramFile() {
                mbOK);
     return;
   }
+  EnableCommand(cmSelection);
   protocol_->SetTitle(std::string("Протокол:"_cp) + run_->FileName());
 }
 
@@ -226,6 +253,8 @@ bool TTempApp::PollStopRequest() {
 
 void TTempApp::EditingWindowGone(TTelegramWindow* window) {
   if (editing_window_ == window) editing_window_ = nullptr;
+  // The run goes on by itself unless it pauses after every telegram.
+  if (!settings_.Pauses) PostCommand(cmSelection);
 }
 
 }  // namespace zontal

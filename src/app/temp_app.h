@@ -1,7 +1,8 @@
 // The program's application object: the menu bar, the status line, the three windows and the
 // dispatch of every command to the selection run, the editing window, the settings, the memory
 // line, the screen mode and the dialogs. It is also the operator of the core: its message
-// boxes, commands and dialogs are the ones the selection run and the decoder use.
+// boxes and dialogs are the ones the selection run and the decoder use, and it maps what the
+// run returns onto its enabled commands, the editor and resuming.
 #pragma once
 
 #include <memory>
@@ -59,11 +60,16 @@ class TTempApp final : public tui::Application, public SelectionDialogs {
   // The telegram editing window while it is open, else null.
   TTelegramWindow* EditingWindow() const { return editing_window_; }
   void SetEditingWindow(TTelegramWindow* window) { editing_window_ = window; }
-  // Called by the window as it goes.
+  // Called by the window as it goes: unless Pauses, the selection run is resumed.
   void EditingWindowGone(TTelegramWindow* window);
 
  private:
   void Dispatch(uint16_t command);
+  // The selection command: runs until the run returns, then acts on its outcome (the edit
+  // command offered or withdrawn, the editor opened, the commands of a finished file).
+  void RunSelection();
+  // Frees the run's data, with the commands that need it.
+  void FreeTermStore();
   // A yes-or-no setting: the question, the answer into `setting`, the echo line.
   void AskSetting(std::string_view question, std::string_view echo, bool& setting);
 

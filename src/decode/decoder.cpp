@@ -8,15 +8,10 @@
 namespace zontal {
 
 Decoder::Decoder(const Settings& settings, TextOutput& protocol, TextOutput& observations,
-                 MessageBoxes& boxes, Commands& commands)
-    : settings_(settings),
-      protocol_(protocol),
-      observations_(observations),
-      boxes_(boxes),
-      commands_(commands) {}
+                 MessageBoxes& boxes)
+    : settings_(settings), protocol_(protocol), observations_(observations), boxes_(boxes) {}
 
 bool Decoder::DecodeTelegram(const TelegramContext& context) {
-  commands_.EnableCommand(cmEditTelegram);
   protocol_.Write("\x07");  // the bell begins the next protocol line of this decoding
 
   state_.StdLevelIndex = 0;

@@ -30,11 +30,10 @@ struct TelegramContext {
 
 class Decoder {
  public:
-  // `boxes` answers the level store's questions about conflicting values; `commands` is told to
-  // enable the edit command at the start of every decoding; `settings` gives ResultsOutput and
-  // Strict31313.
+  // `boxes` answers the level store's questions about conflicting values; `settings` gives
+  // ResultsOutput and Strict31313.
   Decoder(const Settings& settings, TextOutput& protocol, TextOutput& observations,
-          MessageBoxes& boxes, Commands& commands);
+          MessageBoxes& boxes);
   // Its pieces refer to its own state: not copied.
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
@@ -54,7 +53,6 @@ class Decoder {
   TextOutput& protocol_;
   TextOutput& observations_;
   MessageBoxes& boxes_;
-  Commands& commands_;
   DecoderState state_;
   TelegramBuffer buffer_;
   SoundingRecord sounding_;

@@ -127,7 +127,6 @@ HeadingResult HeadingRecogniser::RecogniseHeading(bool group_line) {
     }
   }
 
-  commands_.DisableCommand(cmEditTelegram);
   f_.InTelegram = true;
   return HeadingResult::Telegram;
 }

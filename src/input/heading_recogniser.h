@@ -24,14 +24,13 @@ class HeadingRecogniser {
  public:
   HeadingRecogniser(SelectionContext& context, RunFlags& flags, TermStore& store,
                     const StationCatalog& catalog, SelectionDialogs& dialogs, MessageBoxes& boxes,
-                    Commands& commands, TextOutput& protocol)
+                    TextOutput& protocol)
       : c_(context),
         f_(flags),
         store_(store),
         catalog_(catalog),
         dialogs_(dialogs),
         boxes_(boxes),
-        commands_(commands),
         protocol_(protocol) {}
 
   // Examines CurrentLine.
@@ -53,7 +52,6 @@ class HeadingRecogniser {
   const StationCatalog& catalog_;
   SelectionDialogs& dialogs_;
   MessageBoxes& boxes_;
-  Commands& commands_;
   TextOutput& protocol_;
 };
 

@@ -29,18 +29,17 @@ std::string SaveQuestion(const TermBlock& block) {
 
 SelectionRun::SelectionRun(Decoder& decoder, const StationCatalog& catalog,
                            const Settings& settings, TextOutput& protocol, TextOutput& source_text,
-                           MessageBoxes& boxes, Commands& commands, SelectionDialogs& dialogs,
-                           DayNumber term_date, size_t record_limit)
+                           MessageBoxes& boxes, SelectionDialogs& dialogs, DayNumber term_date,
+                           size_t record_limit)
     : decoder_(decoder),
       catalog_(catalog),
       settings_(settings),
       protocol_(protocol),
       source_text_(source_text),
       boxes_(boxes),
-      commands_(commands),
       dialogs_(dialogs),
       store_(record_limit),
-      recogniser_(context_, flags_, store_, catalog, dialogs, boxes, commands, protocol) {
+      recogniser_(context_, flags_, store_, catalog, dialogs, boxes, protocol) {
   context_.TermDate = term_date;
 }
 
@@ -49,7 +48,6 @@ bool SelectionRun::OpenTelegramFile(const std::string& path) {
   if (!reader_.Open(path)) return false;
   file_name_ = DisplayName(path);
   source_text_.WriteLine(file_name_);
-  commands_.EnableCommand(cmSelection);
   return true;
 }
 
@@ -58,8 +56,6 @@ void SelectionRun::FreeTermStore() {
   reader_.Close();
   data_present_ = false;
   context_.CurrentTerm = 0;
-  commands_.DisableCommand(cmSelection);
-  commands_.DisableCommand(cmEditTelegram);
 }
 
 void SelectionRun::StartAfresh() {
@@ -72,15 +68,16 @@ void SelectionRun::StartAfresh() {
   store_.Clear();
   context_.TermHourIndex = 2;
   DecodeDayNumber(context_.TermDate, context_.TermDay, context_.TermMonth, context_.TermYear);
-  commands_.DisableCommand(cmEditTelegram);
+  result_.LastStep = TelegramStep::Heading;
   held_ = HeldTelegram{};
   counts_ = RunCounts{};
   told_high_station_ = told_elevation_ = false;
 }
 
-void SelectionRun::Run() {
+RunResult SelectionRun::Run() {
   flags_.StopRequested = false;
-  if (!reader_.IsOpen()) return;
+  result_ = RunResult{};
+  if (!reader_.IsOpen()) return result_;
   if (!data_present_) StartAfresh();
   for (;;) {
     // A line kept for a second look is examined even at the end of the file.
@@ -90,13 +87,13 @@ void SelectionRun::Run() {
       } else {
         EndOfFile();
       }
-      return;
+      return result_;
     }
-    if (!settings_.Pauses && dialogs_.PollStopRequest()) return;
+    if (!settings_.Pauses && dialogs_.PollStopRequest()) return Return(RunOutcome::Stopped);
     if (flags_.ReadNext) {
       if (!reader_.ReadTelegramLine(context_.CurrentLine, source_text_)) {
         ReadFailure();
-        return;
+        return result_;
       }
     } else {
       flags_.ReadNext = true;
@@ -109,28 +106,29 @@ void SelectionRun::Run() {
       case HeadingResult::NilReport:
         ++counts_.NilReports;
         // A NIL line closes an open telegram as the end of the file would.
-        if (flags_.InTelegram && CloseTelegram(CloseForm::End)) return;
+        if (flags_.InTelegram && CloseTelegram(CloseForm::End)) return result_;
         flags_.InTelegram = false;
         continue;
       case HeadingResult::Telegram:
+        result_.LastStep = TelegramStep::Heading;
         if (flags_.TelegramPending) {
           flags_.TelegramPending = false;
-          if (CloseTelegram(CloseForm::Heading)) return;
+          if (CloseTelegram(CloseForm::Heading)) return result_;
         }
-        if (StartTelegram()) return;
+        if (StartTelegram()) return result_;
         continue;
       case HeadingResult::None:
         break;
     }
 
-    if (flags_.StopRequested) return;
+    if (flags_.StopRequested) return Return(RunOutcome::Stopped);
     if (!flags_.InTelegram) continue;  // lines outside telegrams are passed over
     if (!group_line && !IsGroupLine(context_.CurrentLine)) {
       switch (AskDoubt(dialogs_, "Сомнительная строка"_cp, context_.CurrentLine)) {
         case cmYes:
           // Kept as it stands; it never ends the telegram, even with "=".
           flags_.AcceptedAsIs = true;
-          if (AddLine()) return;
+          if (AddLine()) return result_;
           continue;
         case cmOK:
           // The line as edited is examined again, so that a corrected line is taken.
@@ -138,16 +136,21 @@ void SelectionRun::Run() {
           continue;
         case cmNo:
           flags_.ReadNext = false;
-          return;
+          return Return(RunOutcome::Stopped);
         default:
           continue;  // the line is dropped
       }
     }
-    if (AddLine()) return;
+    if (AddLine()) return result_;
     if (context_.CurrentLine.find('=') != std::string::npos && CloseTelegram(CloseForm::Equals)) {
-      return;
+      return result_;
     }
   }
+}
+
+RunResult SelectionRun::Return(RunOutcome outcome) {
+  result_.Outcome = outcome;
+  return result_;
 }
 
 int16_t SelectionRun::StationHeight(uint8_t station) {
@@ -216,6 +219,7 @@ bool SelectionRun::StartTelegram() {
       held_.Term = 0;
       flags_.InTelegram = false;
       flags_.TelegramPending = false;
+      result_.Outcome = RunOutcome::MemoryExhausted;
       return true;
     }
     protocol_.Write(":" + FormatInt(block.Count));
@@ -236,6 +240,7 @@ bool SelectionRun::AddLine() {
   if (buffer.Length >= LongTelegramLimit ||
       static_cast<size_t>(buffer.Length) + line.size() + 2 > TelegramCapacity) {
     boxes_.MessageBox(BoxKind::Error, "Невозможно длинная телеграмма"_cp, mbOK);
+    result_.Outcome = RunOutcome::TelegramTooLong;
     return true;
   }
   buffer.AppendLine(line);
@@ -250,14 +255,17 @@ bool SelectionRun::CloseTelegram(CloseForm form) {
   bool stop = false;
   if (settings_.AutoEdit || flags_.AcceptedAsIs) {
     flags_.AcceptedAsIs = false;
-    commands_.PostCommand(cmEditTelegram);
+    result_.Outcome = RunOutcome::ForEditor;
+    result_.Why = settings_.AutoEdit ? EditReason::AutoEdit : EditReason::AcceptedAsIs;
     stop = true;
   } else if (!DecodeHeldTelegram()) {
-    commands_.PostCommand(cmEditTelegram);
+    result_.Outcome = RunOutcome::ForEditor;
+    result_.Why = EditReason::Faults;
     stop = true;
   } else if (held_.Term != 0) {
     StoreHeldSounding();
     stop = settings_.Pauses;
+    if (stop) result_.Outcome = RunOutcome::Paused;
   }
   // The new heading is examined again, and its telegram started, when the run resumes.
   if (stop && form == CloseForm::Heading) flags_.ReadNext = false;
@@ -278,6 +286,7 @@ bool SelectionRun::DecodeHeldTelegram() {
   const bool clean = decoder_.DecodeTelegram(context);
   held_.Decoded = true;
   held_.Clean = clean;
+  result_.LastStep = TelegramStep::Decoded;
   ++(clean ? counts_.Clean : counts_.Faulty);
   return clean;
 }
@@ -307,6 +316,7 @@ void SelectionRun::EndOfFile() {
   SaveTerms();
   FreeTermStore();
   reached_end_ = true;
+  result_.Outcome = RunOutcome::FileFinished;
 }
 
 void SelectionRun::SaveTerms() {
@@ -330,6 +340,7 @@ void SelectionRun::ReadFailure() {
   SaveTerms();
   FreeTermStore();
   context_.CurrentLine.clear();
+  result_.Outcome = RunOutcome::ReadFailed;
 }
 
 }  // namespace zontal

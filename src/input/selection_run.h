@@ -1,7 +1,8 @@
 // The selection run: reads the open telegram file line by line, has each telegram's heading
 // recognised, collects the telegram, has it decoded and keeps the soundings by term; at the end
 // of the file it asks which terms to save and writes their result files. It is resumable:
-// whenever the operator has to act it returns, and the next Run() goes on where it stopped.
+// whenever the operator has to act it returns what happened, and the next Run() goes on where
+// it stopped.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +35,36 @@ struct HeldTelegram {
   bool Clean = false;    // the last decoding found no fault
 };
 
+// Why Run() returned.
+enum class RunOutcome : uint8_t {
+  NoFile,           // no telegram file is open: nothing was done
+  Paused,           // a telegram was stored and Pauses is on
+  ForEditor,        // the held telegram goes to the operator's editor (see EditReason)
+  Stopped,          // the operator stopped the run ("Прервать", "Прекратить")
+  MemoryExhausted,  // "Исчерпана память:": the rest of that telegram is passed over
+  TelegramTooLong,  // "Невозможно длинная телеграмма": the refused line is lost
+  FileFinished,     // the end of the file: terms saved as asked, the store freed
+  ReadFailed,       // "Сбой чтения ": terms saved as asked, the store freed
+};
+
+// Why the held telegram goes to the editor.
+enum class EditReason : uint8_t {
+  None,
+  AutoEdit,      // the AutoEdit setting: undecoded
+  AcceptedAsIs,  // a line of it was accepted as is: undecoded
+  Faults,        // decoded with faults
+};
+
+// The last thing that happened to a telegram during the call: a heading taken (or the run
+// begun afresh), so that nothing decoded is in the buffer yet; or a decoding.
+enum class TelegramStep : uint8_t { None, Heading, Decoded };
+
+struct RunResult {
+  RunOutcome Outcome = RunOutcome::NoFile;
+  EditReason Why = EditReason::None;
+  TelegramStep LastStep = TelegramStep::None;
+};
+
 // What a run did, for summaries.
 struct RunCounts {
   int Started = 0;  // telegrams started
@@ -50,11 +81,11 @@ class SelectionRun {
   // records of the term store.
   SelectionRun(Decoder& decoder, const StationCatalog& catalog, const Settings& settings,
                TextOutput& protocol, TextOutput& source_text, MessageBoxes& boxes,
-               Commands& commands, SelectionDialogs& dialogs, DayNumber term_date,
+               SelectionDialogs& dialogs, DayNumber term_date,
                size_t record_limit = static_cast<size_t>(MaxTerms) * TermSlots);
 
   // Opens the telegram file `path` (the system's encoding), giving up the data of a previous
-  // file; writes its name to SourceText and enables the selection command. False, with errno
+  // file; writes its name to SourceText. False, with errno
   // set and nothing changed, when it cannot be opened.
   bool OpenTelegramFile(const std::string& path);
   bool FileOpen() const { return reader_.IsOpen(); }
@@ -62,16 +93,15 @@ class SelectionRun {
   const std::string& FileName() const { return file_name_; }
   // The run holds data of the open file.
   bool DataPresent() const { return data_present_; }
-  // Frees every record and block, closes the file, ends the run's data and disables the
-  // selection and edit commands.
+  // Frees every record and block, closes the file and ends the run's data.
   void FreeTermStore();
 
-  // The selection command: starts afresh after a file was opened, else resumes.
-  void Run();
+  // Starts afresh after a file was opened, else resumes; returns why it stopped.
+  RunResult Run();
   // The last run reached the end of the file and freed the store.
   bool ReachedEnd() const { return reached_end_; }
 
-  // For the telegram editing window, after the run has posted the edit command.
+  // For the telegram editing window, after the run has handed it a telegram.
   TelegramBuffer& Buffer() { return decoder_.Buffer(); }
   SoundingRecord& CurrentSounding() { return decoder_.CurrentSounding(); }
   uint8_t CurrentStation() const { return context_.CurrentStation; }
@@ -96,7 +126,9 @@ class SelectionRun {
   enum class CloseForm { Equals, Heading, End };
 
   void StartAfresh();
-  // Each returns true when the run must return to the operator.
+  // Ends the call with `outcome`.
+  RunResult Return(RunOutcome outcome);
+  // Each returns true when the run must return to the operator, with result_ set.
   bool StartTelegram();
   bool AddLine();
   bool CloseTelegram(CloseForm form);
@@ -112,7 +144,6 @@ class SelectionRun {
   TextOutput& protocol_;
   TextOutput& source_text_;
   MessageBoxes& boxes_;
-  Commands& commands_;
   SelectionDialogs& dialogs_;
 
   SelectionContext context_;
@@ -122,6 +153,7 @@ class SelectionRun {
   HeadingRecogniser recogniser_;
   HeldTelegram held_;
   RunCounts counts_;
+  RunResult result_;  // of the call under way
   std::string file_name_;
   bool data_present_ = false;
   bool reached_end_ = false;

@@ -31,13 +31,6 @@ struct ScriptedBoxes : MessageBoxes {
   std::vector<std::string> questions;
 };
 
-struct CommandLog : Commands {
-  void EnableCommand(uint16_t command) override { enabled.push_back(command); }
-  void DisableCommand(uint16_t) override {}
-  void PostCommand(uint16_t) override {}
-  std::vector<uint16_t> enabled;
-};
-
 // The text of a file of tests/data.
 inline std::string ReadTestData(const std::string& name) {
   std::ifstream in(std::string(ZONTAL_SOURCE_DIR) + "/tests/data/" + name, std::ios::binary);
@@ -99,8 +92,7 @@ struct DecoderFixture {
   MemoryTextOutput protocol;
   MemoryTextOutput observations;
   ScriptedBoxes boxes;
-  CommandLog commands;
-  Decoder decoder{settings, protocol, observations, boxes, commands};
+  Decoder decoder{settings, protocol, observations, boxes};
 };
 
 }  // namespace zontal::testing

@@ -364,7 +364,6 @@ TEST_F(Parts, TheDriverRecognisesThePartByItsName) {
   for (const auto& c : cases) {
     DecoderFixture f;
     EXPECT_EQ(f.Decode(c.telegram), c.result) << c.telegram;
-    EXPECT_EQ(f.commands.enabled, (std::vector<uint16_t>{cmEditTelegram})) << c.telegram;
     EXPECT_EQ(f.protocol.Text().substr(0, 1), "\x07");
     EXPECT_EQ(f.Observations().empty(), !c.heading) << c.telegram;
   }
@@ -380,7 +379,6 @@ TEST_F(Parts, EveryProtocolLineOfADecodingFollowsItsBell) {
   EXPECT_EQ(protocol.Text().find('\x07', 1), std::string::npos);
   Decode(PartA + "00228 19843 08509 88999 77999=");
   EXPECT_EQ(protocol.Text().back(), '\x07');  // written without a line end
-  EXPECT_EQ(commands.enabled.size(), 2u);
 }
 
 TEST_F(Parts, AnEmptyPartReportsTheRecordAgain) {

@@ -94,11 +94,6 @@ uint16_t ScriptedOperator::MessageBox(BoxKind kind, std::string_view text, uint1
   return answer;
 }
 
-void ScriptedOperator::PostCommand(uint16_t command) {
-  posted.push_back(command);
-  log.push_back("post " + std::to_string(command));
-}
-
 bool ScriptedOperator::NewTermDialog(DayNumber& date, uint8_t hour_index) {
   bool yes = true;
   if (!terms.empty()) {
@@ -159,8 +154,8 @@ RunFixture::RunFixture(DayNumber today, size_t record_limit) {
   ErrorReporter errors;
   catalog.Load("STATION.CAT", errors);
   std::filesystem::current_path(dir / "TLG");
-  decoder = std::make_unique<Decoder>(settings, protocol, observations, op, op);
-  run = std::make_unique<SelectionRun>(*decoder, catalog, settings, protocol, source, op, op, op,
+  decoder = std::make_unique<Decoder>(settings, protocol, observations, op);
+  run = std::make_unique<SelectionRun>(*decoder, catalog, settings, protocol, source, op, op,
                                        today, record_limit);
 }
 
@@ -173,11 +168,18 @@ void RunFixture::Open(std::string_view bytes) {
   ASSERT_TRUE(run->OpenTelegramFile("T.TXT"));
 }
 
+RunResult RunFixture::Run() {
+  const RunResult result = run->Run();
+  if (result.Outcome == RunOutcome::ForEditor) {
+    static constexpr const char* Why[] = {"none", "auto edit", "accepted as is", "faults"};
+    op.log.push_back(std::string("editor ") + Why[static_cast<size_t>(result.Why)]);
+  }
+  return result;
+}
+
 void RunFixture::RunToEnd(bool keep_faulty) {
   for (int rounds = 0; rounds < 10000; ++rounds) {
-    op.posted.clear();
-    run->Run();
-    if (!op.posted.empty() && op.posted.back() == cmEditTelegram) {
+    if (Run().Outcome == RunOutcome::ForEditor) {
       if (!run->Held().Decoded) run->DecodeHeldTelegram();
       if (run->Held().Clean || keep_faulty) run->StoreHeldSounding();
     }

@@ -7,7 +7,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +32,9 @@ std::string AnswerName(uint16_t answer);
 
 // Answers from queues (a default when a queue is empty) and records each question as one UTF-8
 // line: "box: <text> -> <answer>" (code 3 shown as "^C", code 13 as "|", the bell as "\a"),
-// "term <dd/mm/yyyy> <HH> -> yes|no", "doubt <title>: <line> -> <answer>", "post 101".
-class ScriptedOperator : public MessageBoxes, public Commands, public SelectionDialogs {
+// "term <dd/mm/yyyy> <HH> -> yes|no", "doubt <title>: <line> -> <answer>"; the fixture adds
+// "editor <why>" when a run hands a telegram to the editor.
+class ScriptedOperator : public MessageBoxes, public SelectionDialogs {
  public:
   struct Doubt {
     uint16_t answer;
@@ -42,9 +42,6 @@ class ScriptedOperator : public MessageBoxes, public Commands, public SelectionD
   };
 
   uint16_t MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override;
-  void EnableCommand(uint16_t command) override { disabled.erase(command); }
-  void DisableCommand(uint16_t command) override { disabled.insert(command); }
-  void PostCommand(uint16_t command) override;
   bool NewTermDialog(DayNumber& date, uint8_t hour_index) override;
   uint16_t DoubtDialog(std::string_view title, std::string& line) override;
   bool PollStopRequest() override;
@@ -56,8 +53,6 @@ class ScriptedOperator : public MessageBoxes, public Commands, public SelectionD
   // Called at every stop check with the number of checks so far: a fault can be made there.
   std::function<void(int)> on_poll;
   std::vector<std::string> log;
-  std::vector<uint16_t> posted;
-  std::set<uint16_t> disabled;
   int polls = 0;
 };
 
@@ -75,8 +70,11 @@ class RunFixture {
 
   // Writes `bytes` to TLG/T.TXT and opens it.
   void Open(std::string_view bytes);
-  // Runs to the end of the file, handling each posted edit command as the editing window
-  // closed with Pauses off would: decode when not decoded, store when clean or `keep_faulty`.
+  // One Run(), logging a telegram handed to the editor.
+  RunResult Run();
+  // Runs to the end of the file, handling each telegram handed to the editor as the editing
+  // window closed with Pauses off would: decode when not decoded, store when clean or
+  // `keep_faulty`.
   void RunToEnd(bool keep_faulty = false);
   // The station directory's file, read whole; empty when missing.
   std::string ResultFile(std::string_view relative) const;

@@ -63,8 +63,6 @@ TEST(SelectionRun, PartsOfOneStationAndTermShareOneSlot) {
   EXPECT_FALSE(f.run->DataPresent());
   EXPECT_TRUE(f.run->ReachedEnd());
   EXPECT_FALSE(f.run->FileOpen());
-  EXPECT_TRUE(f.op.disabled.count(cmSelection));
-  EXPECT_TRUE(f.op.disabled.count(cmEditTelegram));
   // The source text shows the file name, then every line read.
   EXPECT_EQ(f.source.Text().substr(0, 11), "T.TXT\nTTAA ");
 }
@@ -116,14 +114,18 @@ TEST(SelectionRun, PausesReturnAfterEveryStoredTelegram) {
   RunFixture f;
   f.settings.Pauses = true;
   f.Open(Join({GaleaoA, GaleaoC}));
-  f.run->Run();
+  RunResult result = f.Run();
+  EXPECT_EQ(result.Outcome, RunOutcome::Paused);
+  EXPECT_EQ(result.LastStep, TelegramStep::Decoded);
   EXPECT_TRUE(f.run->DataPresent());
   EXPECT_EQ(f.run->Counts().Started, 1);
   EXPECT_EQ(f.run->Store().Block(1).Slot(1)->LevelCount > 0, true);
-  f.run->Run();
+  EXPECT_EQ(f.Run().Outcome, RunOutcome::Paused);
   EXPECT_EQ(f.run->Counts().Started, 2);
   EXPECT_TRUE(f.run->DataPresent());
-  f.run->Run();
+  result = f.Run();
+  EXPECT_EQ(result.Outcome, RunOutcome::FileFinished);
+  EXPECT_EQ(result.LastStep, TelegramStep::None);
   EXPECT_TRUE(f.run->ReachedEnd());
   EXPECT_EQ(f.op.polls, 0);  // no stop requests are looked for during pauses
 }
@@ -132,7 +134,9 @@ TEST(SelectionRun, StopRequestReturnsAndTheRunGoesOnWithTheNextLine) {
   RunFixture f;
   f.op.stops = {false, true};
   f.Open(GaleaoC);
-  f.run->Run();
+  const RunResult result = f.Run();
+  EXPECT_EQ(result.Outcome, RunOutcome::Stopped);
+  EXPECT_EQ(result.LastStep, TelegramStep::Heading);
   EXPECT_EQ(f.op.log, (Strings{"term 11/11/2026 00 -> yes", "stop"}));
   f.RunToEnd();
   EXPECT_EQ(f.run->Counts().Clean, 1);
@@ -142,8 +146,10 @@ TEST(SelectionRun, AutoEditHandsEveryTelegramToTheEditorUndecoded) {
   RunFixture f;
   f.settings.AutoEdit = true;
   f.Open(Join({GaleaoA, GaleaoC}));
-  f.run->Run();
-  EXPECT_EQ(f.op.posted, (std::vector<uint16_t>{cmEditTelegram}));
+  const RunResult result = f.Run();
+  EXPECT_EQ(result.Outcome, RunOutcome::ForEditor);
+  EXPECT_EQ(result.Why, EditReason::AutoEdit);
+  EXPECT_EQ(result.LastStep, TelegramStep::Heading);
   EXPECT_EQ(f.observations.Text(), "");
   EXPECT_FALSE(f.run->Held().Decoded);
   EXPECT_EQ(f.run->Held().Term, 1);
@@ -175,12 +181,13 @@ TEST(SelectionRun, ReturnAtANewHeadingLeavesTheHeadingForTheResume) {
   RunFixture f;
   f.op.doubts = {{cmYes, ""}};  // the faulty line is accepted as is
   f.Open(a + std::string(GaleaoC));
-  f.run->Run();
+  const RunResult result = f.Run();
   // The line is accepted as is: the telegram goes to the editor when TTCC closes it.
-  EXPECT_EQ(f.op.posted, (std::vector<uint16_t>{cmEditTelegram}));
+  EXPECT_EQ(result.Outcome, RunOutcome::ForEditor);
+  EXPECT_EQ(result.Why, EditReason::AcceptedAsIs);
   EXPECT_FALSE(f.run->Held().Decoded);
   EXPECT_EQ(ProgressLines(f).size(), 1u);
-  f.run->Run();  // the TTCC heading is examined again and its telegram started
+  f.Run();  // the TTCC heading is examined again and its telegram started
   EXPECT_EQ(ProgressLines(f).size(), 2u);
   EXPECT_EQ(ProgressLines(f)[1], "1 83746 GALEAO TTCC 11/11/2026- 00:1");
 }
@@ -193,10 +200,11 @@ TEST(SelectionRun, HeadingAcceptedAsIsBelongsToItsOwnTelegram) {
   RunFixture f;
   f.op.doubts = {{cmYes, ""}};
   f.Open(a + c);
-  f.run->Run();
+  const RunResult result = f.Run();
   // TTAA, closed by the doubtful heading, is decoded and stored; TTCC goes to the editor.
   EXPECT_EQ(f.run->Counts().Clean, 1);
-  EXPECT_EQ(f.op.posted, (std::vector<uint16_t>{cmEditTelegram}));
+  EXPECT_EQ(result.Outcome, RunOutcome::ForEditor);
+  EXPECT_EQ(result.Why, EditReason::AcceptedAsIs);
   EXPECT_EQ(f.run->Buffer().View().substr(0, 4), "TTCC");
   EXPECT_FALSE(f.run->Held().Decoded);
 }
@@ -236,7 +244,7 @@ TEST(SelectionRun, StopForADoubtfulLineExaminesItAgainOnResume) {
   RunFixture f;
   f.op.doubts = {{cmNo, ""}, {cmCancel, ""}};
   f.Open(c);
-  f.run->Run();
+  EXPECT_EQ(f.Run().Outcome, RunOutcome::Stopped);
   EXPECT_EQ(f.op.log.size(), 2u);
   f.RunToEnd();
   EXPECT_TRUE(f.op.log[2].starts_with("doubt Сомнительная строка:"));
@@ -264,6 +272,7 @@ TEST(SelectionRun, OverlongTelegramIsRefusedAt7992Characters) {
   text += "12345=\n";
   RunFixture f;
   f.Open(text);
+  EXPECT_EQ(f.Run().Outcome, RunOutcome::TelegramTooLong);
   f.RunToEnd();
   int refused = 0;
   for (const std::string& entry : f.op.log) {
@@ -337,7 +346,7 @@ TEST(SelectionRun, OutOfMemoryPassesOverTheRestOfTheTelegram) {
   b.replace(b.find("83746"), 5, "83612");
   RunFixture f(EncodeDayNumber(10, 11, 2026), /*record_limit=*/1);
   f.Open(Join({GaleaoA, b, GaleaoC}));
-  f.run->Run();
+  EXPECT_EQ(f.Run().Outcome, RunOutcome::MemoryExhausted);
   EXPECT_EQ(f.op.log.back(), "box: \\aИсчерпана память: -> Yes");
   EXPECT_EQ(f.run->CurrentTerm(), 0);
   f.RunToEnd();
@@ -350,7 +359,7 @@ TEST(SelectionRun, ReadFailureEndsTheRun) {
   RunFixture f;
   std::filesystem::create_directory(f.dir / "TLG/D");
   ASSERT_TRUE(f.run->OpenTelegramFile("D"));
-  f.run->Run();
+  EXPECT_EQ(f.Run().Outcome, RunOutcome::ReadFailed);
   EXPECT_EQ(f.op.log, (Strings{"box: Сбой чтения D -> Yes"}));
   EXPECT_FALSE(f.run->DataPresent());
   EXPECT_FALSE(f.run->ReachedEnd());
@@ -364,7 +373,7 @@ TEST(SelectionRun, LastLineKeptForASecondLookIsExamined) {
   RunFixture f;
   f.settings.AutoEdit = true;
   f.Open(a + "TTCC 61003 83746 70874 73365=");
-  f.run->Run();
+  EXPECT_EQ(f.Run().Outcome, RunOutcome::ForEditor);
   EXPECT_EQ(f.run->Counts().Started, 1);
   f.RunToEnd();
   EXPECT_EQ(f.run->Counts().Started, 2);

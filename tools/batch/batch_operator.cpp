@@ -1,7 +1,5 @@
 #include "batch/batch_operator.h"
 
-#include <algorithm>
-
 #include "util/cp866.h"
 #include "util/strings.h"
 
@@ -60,12 +58,6 @@ void BatchOperator::Log(std::string_view text) {
   log_.WriteLine(Cp866ToUtf8(line));
 }
 
-bool BatchOperator::TakePosted(uint16_t command) {
-  bool found = std::find(posted_.begin(), posted_.end(), command) != posted_.end();
-  posted_.clear();
-  return found;
-}
-
 bool BatchOperator::NewTermDialog(DayNumber& date, uint8_t /*hour_index*/) {
   if (policy_.term == BatchPolicy::Term::Ignore) return false;
   // "Да" and "Нет" pass the dialog's date check first; a refused date leaves only
@@ -91,10 +83,9 @@ uint16_t BatchOperator::DoubtDialog(std::string_view title, std::string& /*line*
   return cmCancel;
 }
 
-void RunToEnd(SelectionRun& run, BatchOperator& op, const BatchPolicy& policy) {
+void RunToEnd(SelectionRun& run, const BatchPolicy& policy) {
   do {
-    run.Run();
-    if (op.TakePosted(cmEditTelegram)) {
+    if (run.Run().Outcome == RunOutcome::ForEditor) {
       if (!run.Held().Decoded) run.DecodeHeldTelegram();
       if (run.Held().Clean || policy.keep_faulty) run.StoreHeldSounding();
     }

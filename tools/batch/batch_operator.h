@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "input/selection_dialogs.h"
 #include "input/selection_run.h"
@@ -26,19 +25,13 @@ struct BatchPolicy {
   bool continue_after_write_error = true;
 };
 
-class BatchOperator final : public MessageBoxes, public Commands, public SelectionDialogs {
+class BatchOperator final : public MessageBoxes, public SelectionDialogs {
  public:
   // `log` receives the texts of the boxes that are not questions, one line each, UTF-8.
   BatchOperator(const BatchPolicy& policy, const DateDefaults& defaults, TextOutput& log)
       : policy_(policy), defaults_(defaults), log_(log) {}
 
   uint16_t MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override;
-
-  void EnableCommand(uint16_t) override {}
-  void DisableCommand(uint16_t) override {}
-  void PostCommand(uint16_t command) override { posted_.push_back(command); }
-  // True when `command` was posted since the last call; forgets every posted command.
-  bool TakePosted(uint16_t command);
 
   bool NewTermDialog(DayNumber& date, uint8_t hour_index) override;
   uint16_t DoubtDialog(std::string_view title, std::string& line) override;
@@ -53,13 +46,13 @@ class BatchOperator final : public MessageBoxes, public Commands, public Selecti
   const BatchPolicy& policy_;
   const DateDefaults& defaults_;
   TextOutput& log_;
-  std::vector<uint16_t> posted_;
   int write_errors_ = 0;
 };
 
 // Runs the selection over the open file to its end. Each time the run hands a telegram to the
 // editor, does the editing window's part: decodes it if it was not decoded, then files it when
-// it is clean, or faulty and to be kept.
-void RunToEnd(SelectionRun& run, BatchOperator& op, const BatchPolicy& policy);
+// it is clean, or faulty and to be kept. The run never stops for the operator here: the stop
+// request is never made and no doubt is answered "Прекратить".
+void RunToEnd(SelectionRun& run, const BatchPolicy& policy);
 
 }  // namespace zontal

@@ -234,8 +234,8 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
 
   FdTextOutput log(2, "\n", /*unbuffered=*/true);
   BatchOperator op(o.policy, date_defaults, log);
-  Decoder decoder(o.settings, protocol->Out(), observations->Out(), op, op);
-  SelectionRun run(decoder, catalog, o.settings, protocol->Out(), source->Out(), op, op, op, today);
+  Decoder decoder(o.settings, protocol->Out(), observations->Out(), op);
+  SelectionRun run(decoder, catalog, o.settings, protocol->Out(), source->Out(), op, op, today);
 
   // As the open command, take only a name that is a regular file: a directory would open but
   // not read, and a pipe or a device such as /dev/zero would never end.
@@ -248,7 +248,7 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
     start.Return();
     return UsageExit;
   }
-  RunToEnd(run, op, o.policy);
+  RunToEnd(run, o.policy);
   start.Return();
 
   bool written = protocol->Finish() & observations->Finish() & source->Finish();
