@@ -43,8 +43,8 @@ enum class RunOutcome : uint8_t {
   Stopped,          // the operator stopped the run ("Прервать", "Прекратить")
   MemoryExhausted,  // "Исчерпана память:": the rest of that telegram is passed over
   TelegramTooLong,  // "Невозможно длинная телеграмма": the refused line is lost
-  FileFinished,     // the end of the file: terms saved as asked, the store freed
-  ReadFailed,       // "Сбой чтения ": terms saved as asked, the store freed
+  FileFinished,  // the end of the file: terms saved as asked, the store freed
+  ReadFailed,    // "Сбой чтения ": terms saved as asked, the store freed
 };
 
 // Why the held telegram goes to the editor.

@@ -155,8 +155,8 @@ RunFixture::RunFixture(DayNumber today, size_t record_limit) {
   catalog.Load("STATION.CAT", errors);
   std::filesystem::current_path(dir / "TLG");
   decoder = std::make_unique<Decoder>(settings, protocol, observations, op);
-  run = std::make_unique<SelectionRun>(*decoder, catalog, settings, protocol, source, op, op,
-                                       today, record_limit);
+  run = std::make_unique<SelectionRun>(*decoder, catalog, settings, protocol, source, op, op, today,
+                                       record_limit);
 }
 
 RunFixture::~RunFixture() {
