@@ -25,9 +25,9 @@ using namespace zontal;
 constexpr size_t HeaderSize = 12;
 
 struct Answers : MessageBoxes {
-  uint16_t MessageBox(BoxKind, std::string_view, uint16_t) override {
+  Answer MessageBox(BoxKind, std::string_view, uint16_t) override {
     const bool ok = (pattern >> (count++ % 8)) & 1;
-    return ok ? cmOK : cmCancel;
+    return ok ? Answer::OK : Answer::Cancel;
   }
   uint8_t pattern = 0;
   unsigned count = 0;

@@ -156,15 +156,15 @@ class ScreenOperator final : public MessageBoxes, public SelectionDialogs {
  public:
   ScreenOperator(const uint8_t* answers, size_t count) : answers_(answers), count_(count) {}
 
-  uint16_t MessageBox(BoxKind kind, std::string_view, uint16_t buttons) override {
-    if (kind != BoxKind::Confirmation) return (buttons & mbYes) ? cmYes : cmOK;
-    constexpr uint16_t choices[] = {cmCancel, cmYes, cmNo, cmOK};
-    const uint16_t answer = choices[Next() % 4];
-    const uint16_t button = answer == cmYes  ? mbYes
-                            : answer == cmNo ? mbNo
-                            : answer == cmOK ? mbOK
-                                             : mbCancel;
-    return (buttons & button) ? answer : cmCancel;  // a button the box lacks: Esc
+  Answer MessageBox(BoxKind kind, std::string_view, uint16_t buttons) override {
+    if (kind != BoxKind::Confirmation) return (buttons & mbYes) ? Answer::Yes : Answer::OK;
+    constexpr Answer choices[] = {Answer::Cancel, Answer::Yes, Answer::No, Answer::OK};
+    const Answer answer = choices[Next() % 4];
+    const uint16_t button = answer == Answer::Yes  ? mbYes
+                            : answer == Answer::No ? mbNo
+                            : answer == Answer::OK ? mbOK
+                                                   : mbCancel;
+    return (buttons & button) ? answer : Answer::Cancel;  // a button the box lacks: Esc
   }
   bool NewTermDialog(DayNumber& date, uint8_t) override {
     if (Exhausted()) return false;
@@ -177,12 +177,12 @@ class ScreenOperator final : public MessageBoxes, public SelectionDialogs {
     date = static_cast<DayNumber>(moved);
     return true;
   }
-  uint16_t DoubtDialog(std::string_view, std::string& line) override {
-    if (Exhausted()) return cmCancel;
+  Answer DoubtDialog(std::string_view, std::string& line) override {
+    if (Exhausted()) return Answer::Cancel;
     const uint8_t a = Next();
-    constexpr uint16_t choices[] = {cmCancel, cmOK, cmYes, cmNo};
-    const uint16_t answer = choices[a % 4];
-    if (answer != cmCancel) line.erase(0, std::min<size_t>(line.size(), a >> 2));
+    constexpr Answer choices[] = {Answer::Cancel, Answer::OK, Answer::Yes, Answer::No};
+    const Answer answer = choices[a % 4];
+    if (answer != Answer::Cancel) line.erase(0, std::min<size_t>(line.size(), a >> 2));
     return answer;
   }
   // A pending key when the next answer is 255; it is taken.

@@ -31,14 +31,14 @@ TTermDateDialog::TTermDateDialog(uint8_t hour_index, const DateDefaults& default
   options |= tui::ofCentered;
   input_ = Insert(
       std::make_unique<tui::InputLine>(tui::Rect(13, 2, 25, 3), static_cast<int>(DateTextLength)));
-  Insert(std::make_unique<tui::Button>(tui::Rect(1, 4, 10, 6), "Да"_cp, cmOK, tui::bfDefault));
-  Insert(std::make_unique<tui::Button>(tui::Rect(11, 4, 20, 6), "Нет"_cp, cmNo));
-  Insert(std::make_unique<tui::Button>(tui::Rect(22, 4, 38, 6), "Игнорировать"_cp, cmCancel));
+  Insert(std::make_unique<tui::Button>(tui::Rect(1, 4, 10, 6), "Да"_cp, tui::cmOK, tui::bfDefault));
+  Insert(std::make_unique<tui::Button>(tui::Rect(11, 4, 20, 6), "Нет"_cp, tui::cmNo));
+  Insert(std::make_unique<tui::Button>(tui::Rect(22, 4, 38, 6), "Игнорировать"_cp, tui::cmCancel));
   input_->Select();
 }
 
 bool TTermDateDialog::Valid(uint16_t command) {
-  if (command == cmCancel) return true;
+  if (command == tui::cmCancel) return true;
   if (command == 0) return tui::Dialog::Valid(command);
   if (!tui::Dialog::Valid(command)) return false;
   if (DateTextToDayNumber("DD/MM/YYYY", input_->Text(), defaults_) != NoDate) return true;
@@ -55,21 +55,21 @@ bool NewTermDialog(tui::Application& app, const DateDefaults& defaults, DayNumbe
   text.Set(FormatDayNumber("dd/mm/yyyy", date));
   app.PutInsertKey();
   if (app.ExecDialog(std::make_unique<TTermDateDialog>(hour_index, defaults), Bytes(text)) !=
-      cmOK) {
+      tui::cmOK) {
     return false;
   }
   date = DateTextToDayNumber("dd/mm/yyyy", text.View(), defaults);
   return true;
 }
 
-uint16_t DoubtDialog(tui::Application& app, std::string_view title, std::string& line) {
+Answer DoubtDialog(tui::Application& app, std::string_view title, std::string& line) {
   auto dialog = std::make_unique<tui::Dialog>(tui::Rect(0, 1, 80, 7), title);
-  dialog->Insert(std::make_unique<tui::Button>(tui::Rect(1, 3, 20, 5), "Прекратить"_cp, cmNo));
+  dialog->Insert(std::make_unique<tui::Button>(tui::Rect(1, 3, 20, 5), "Прекратить"_cp, tui::cmNo));
   dialog->Insert(std::make_unique<tui::Button>(tui::Rect(20, 3, 39, 5), "Принять как есть"_cp,
-                                               cmYes, tui::bfDefault));
+                                               tui::cmYes, tui::bfDefault));
   dialog->Insert(
-      std::make_unique<tui::Button>(tui::Rect(39, 3, 56, 5), "Игнорировать"_cp, cmCancel));
-  dialog->Insert(std::make_unique<tui::Button>(tui::Rect(56, 3, 63, 5), "ОК"_cp, cmOK));
+      std::make_unique<tui::Button>(tui::Rect(39, 3, 56, 5), "Игнорировать"_cp, tui::cmCancel));
+  dialog->Insert(std::make_unique<tui::Button>(tui::Rect(56, 3, 63, 5), "ОК"_cp, tui::cmOK));
   dialog
       ->Insert(
           std::make_unique<tui::InputLine>(tui::Rect(1, 1, 79, 2), static_cast<int>(MaxDoubtLine)))
@@ -77,9 +77,9 @@ uint16_t DoubtDialog(tui::Application& app, std::string_view title, std::string&
   tui::InputData<MaxDoubtLine> text;
   text.Set(line);
   app.PutInsertKey();
-  const uint16_t result = app.ExecDialog(std::move(dialog), Bytes(text));
-  if (result != cmCancel) line = text.View();
-  return result;
+  const Answer answer = tui::AnswerOf(app.ExecDialog(std::move(dialog), Bytes(text)));
+  if (answer != Answer::Cancel) line = text.View();
+  return answer;
 }
 
 bool PollStopRequest(tui::Application& app) {
@@ -87,13 +87,13 @@ bool PollStopRequest(tui::Application& app) {
   if (!app.PollInput(event)) return false;
   auto dialog = std::make_unique<tui::Dialog>(tui::Rect(23, 8, 56, 14), "Выборка остановлена"_cp);
   dialog->options |= tui::ofCentered;
-  dialog->Insert(std::make_unique<tui::Button>(tui::Rect(1, 2, 15, 4), "Прервать"_cp, cmOK));
+  dialog->Insert(std::make_unique<tui::Button>(tui::Rect(1, 2, 15, 4), "Прервать"_cp, tui::cmOK));
   // The default button has the focus, so that Enter goes on.
   dialog
-      ->Insert(std::make_unique<tui::Button>(tui::Rect(15, 2, 31, 4), "Продолжить"_cp, cmCancel,
-                                             tui::bfDefault))
+      ->Insert(std::make_unique<tui::Button>(tui::Rect(15, 2, 31, 4), "Продолжить"_cp,
+                                             tui::cmCancel, tui::bfDefault))
       ->Select();
-  return app.ExecDialog(std::move(dialog)) != cmCancel;
+  return app.ExecDialog(std::move(dialog)) != tui::cmCancel;
 }
 
 void DbrDirectoryDialog(tui::Application& app, std::string& directory) {
@@ -103,13 +103,14 @@ void DbrDirectoryDialog(tui::Application& app, std::string& directory) {
   auto* input = dialog->Insert(
       std::make_unique<tui::InputLine>(tui::Rect(1, 3, 40, 4), static_cast<int>(MaxDbrDirectory)));
   dialog->Insert(
-      std::make_unique<tui::Button>(tui::Rect(18, 5, 26, 7), "~Д~а"_cp, cmOK, tui::bfDefault));
-  dialog->Insert(std::make_unique<tui::Button>(tui::Rect(26, 5, 35, 7), "~О~тказ"_cp, cmCancel));
+      std::make_unique<tui::Button>(tui::Rect(18, 5, 26, 7), "~Д~а"_cp, tui::cmOK, tui::bfDefault));
+  dialog->Insert(
+      std::make_unique<tui::Button>(tui::Rect(26, 5, 35, 7), "~О~тказ"_cp, tui::cmCancel));
   input->Select();
   tui::InputData<MaxDbrDirectory> text;
   text.Set(directory);
   app.PutInsertKey();
-  if (app.ExecDialog(std::move(dialog), Bytes(text)) != cmCancel) directory = text.View();
+  if (app.ExecDialog(std::move(dialog), Bytes(text)) != tui::cmCancel) directory = text.View();
 }
 
 void AboutDialog(tui::Application& app) {
@@ -122,8 +123,8 @@ void AboutDialog(tui::Application& app) {
                                "\x03запись результатов по срокам"_cp);
   dialog->Insert(std::make_unique<tui::StaticText>(tui::Rect(2, 2, 42, 7), text));
   dialog
-      ->Insert(
-          std::make_unique<tui::Button>(tui::Rect(17, 8, 27, 10), "~О~К"_cp, cmOK, tui::bfDefault))
+      ->Insert(std::make_unique<tui::Button>(tui::Rect(17, 8, 27, 10), "~О~К"_cp, tui::cmOK,
+                                             tui::bfDefault))
       ->Select();
   app.ExecDialog(std::move(dialog));
 }

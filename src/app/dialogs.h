@@ -30,10 +30,10 @@ class TTermDateDialog final : public tui::Dialog {
 // entered; false for "Нет", "Игнорировать" and Esc, with `date` unchanged.
 bool NewTermDialog(tui::Application& app, const DateDefaults& defaults, DayNumber& date,
                    uint8_t hour_index);
-// Shows `line` (at most 250 characters are kept) under `title`; returns cmNo ("Прекратить"),
-// cmYes ("Принять как есть", the default), cmCancel ("Игнорировать", Esc) or cmOK ("ОК"). For
-// all but cmCancel `line` holds the text as the operator left it.
-uint16_t DoubtDialog(tui::Application& app, std::string_view title, std::string& line);
+// Shows `line` (at most 250 characters are kept) under `title`; returns No ("Прекратить"), Yes
+// ("Принять как есть", the default), Cancel ("Игнорировать", Esc) or OK ("ОК"). For all but
+// Cancel `line` holds the text as the operator left it.
+Answer DoubtDialog(tui::Application& app, std::string_view title, std::string& line);
 // Takes one waiting key press or mouse-button press, if there is one, and then asks "Выборка
 // остановлена": true for "Прервать"; "Продолжить", Enter and Esc go on.
 bool PollStopRequest(tui::Application& app);

@@ -69,7 +69,7 @@ TTelegramWindow::~TTelegramWindow() {
 void TTelegramWindow::HandleEvent(tui::Event& event) {
   tui::Window::HandleEvent(event);
   if (event.what == tui::evKeyDown && event.Char() == '\x1b') {
-    PutEvent(tui::Event::Command(cmClose, this));
+    PutEvent(tui::Event::Command(tui::cmClose, this));
     ClearEvent(event);
   }
 }
@@ -86,10 +86,10 @@ bool TTelegramWindow::Valid(uint16_t command) {
   if (!editor_->Decoded) {
     switch (app_.MessageBox(BoxKind::Information, "\x03Ошибки в коде\r\x03Принять как есть?"_cp,
                             mbYesNoCancel)) {
-      case cmYes:
+      case Answer::Yes:
         run.StoreHeldSounding();
         return true;
-      case cmNo:
+      case Answer::No:
         return true;
       default:
         return false;

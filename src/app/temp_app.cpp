@@ -80,7 +80,7 @@ std::unique_ptr<tui::MenuBar> TTempApp::MakeMenuBar(const tui::Rect& bounds) {
       MenuItem::Item("~Р~едактировать"_cp, cmEditTelegram, tui::kbF4, "F4"),
       MenuItem::Item("Р~а~скодировать"_cp, cmDecodeTelegram, tui::kbAltF9, "AltF9"),
       MenuItem::Item("С~о~хранить"_cp, cmMemory, tui::kbF2, "F2"),
-      MenuItem::Item("~З~акрыть"_cp, cmClose, tui::kbAltF3, "AltF3"), MenuItem::Separator()};
+      MenuItem::Item("~З~акрыть"_cp, tui::cmClose, tui::kbAltF3, "AltF3"), MenuItem::Separator()};
   for (MenuItem& item : tui::StandardEditItems())
     telegram.push_back(std::move(item));
   return std::make_unique<tui::MenuBar>(
@@ -88,7 +88,7 @@ std::unique_ptr<tui::MenuBar> TTempApp::MakeMenuBar(const tui::Rect& bounds) {
       std::vector<MenuItem>{
           MenuItem::Submenu("~Ф~айл"_cp,
                             {MenuItem::Item("~О~ткрыть"_cp, cmOpenTelegram, tui::kbF3, "F3"),
-                             MenuItem::Item("~В~ыход"_cp, cmQuit, tui::kbAltX, "AltX")}),
+                             MenuItem::Item("~В~ыход"_cp, tui::cmQuit, tui::kbAltX, "AltX")}),
           MenuItem::Item("~В~ыборка"_cp, cmSelection, tui::kbF9),
           MenuItem::Submenu("~Т~елеграмма"_cp, std::move(telegram)),
           MenuItem::Submenu("~О~кна"_cp, tui::StandardWindowItems()),
@@ -114,7 +114,7 @@ std::unique_ptr<tui::StatusLine> TTempApp::MakeStatusLine(const tui::Rect& bound
 }
 
 void TTempApp::HandleEvent(tui::Event& event) {
-  if (event.what == tui::evCommand && event.command == cmQuit && run_->DataPresent() &&
+  if (event.what == tui::evCommand && event.command == tui::cmQuit && run_->DataPresent() &&
       !ConfirmDataLoss()) {
     ClearEvent(event);
     return;
@@ -201,14 +201,14 @@ void TTempApp::FreeTermStore() {
 }
 
 void TTempApp::AskSetting(std::string_view question, std::string_view echo, bool& setting) {
-  setting = MessageBox(BoxKind::Confirmation, question, mbYesNoCancel) == cmYes;
+  setting = MessageBox(BoxKind::Confirmation, question, mbYesNoCancel) == Answer::Yes;
   Protocol().WriteLine(std::string(echo) + std::string(TrueFalse(setting)));
 }
 
 bool TTempApp::ConfirmDataLoss() {
   const std::string text = std::string("\x03Данные из файла \r\x03"_cp) + run_->FileName() +
                            std::string("\r\x03 будут потеряны!"_cp);
-  return MessageBox(BoxKind::Warning, text, mbOKCancel) != cmCancel;
+  return MessageBox(BoxKind::Warning, text, mbOKCancel) != Answer::Cancel;
 }
 
 void TTempApp::OpenTelegramFile() {
@@ -222,7 +222,7 @@ void TTempApp::OpenTelegramFile() {
       std::make_unique<tui::FileDialog>("*.*", "Открыть телеграмму"_cp, "~И~мя файла"_cp,
                                         tui::fdOpenButton | tui::fdOKButton, TelegramHistory);
   PutInsertKey();
-  if (ExecKeptDialog(dialog, std::as_writable_bytes(std::span(&name, 1))) == cmCancel) return;
+  if (ExecKeptDialog(dialog, std::as_writable_bytes(std::span(&name, 1))) == tui::cmCancel) return;
   // The whole path as the system spells it; the data record holds only 79 characters of it.
   const std::string path = static_cast<tui::FileDialog&>(*dialog).FileNameUtf8();
   struct stat info {};
@@ -243,7 +243,7 @@ bool TTempApp::NewTermDialog(DayNumber& date, uint8_t hour_index) {
   return zontal::NewTermDialog(*this, defaults_, date, hour_index);
 }
 
-uint16_t TTempApp::DoubtDialog(std::string_view title, std::string& line) {
+Answer TTempApp::DoubtDialog(std::string_view title, std::string& line) {
   return zontal::DoubtDialog(*this, title, line);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/commands.h"
 #include "app/memory_line.h"
 #include "app/windows.h"
 #include "catalog/station_catalog.h"
@@ -44,7 +45,7 @@ class TTempApp final : public tui::Application, public SelectionDialogs {
 
   // SelectionDialogs.
   bool NewTermDialog(DayNumber& date, uint8_t hour_index) override;
-  uint16_t DoubtDialog(std::string_view title, std::string& line) override;
+  Answer DoubtDialog(std::string_view title, std::string& line) override;
   bool PollStopRequest() override;
 
   SelectionRun& Selection() { return *run_; }

@@ -81,7 +81,7 @@ void LevelStore::Merge(SoundingLevel& level, uint8_t kinds) {
       text.reserve(32);  // either text: the pressure, the label and two short numbers
       text.append(pressure).append("?").append(field.label).append(" ").append(was);
       text.append("<=").append(FormatInt(fresh - field.shown_offset));
-      if (boxes_.MessageBox(BoxKind::Confirmation, text, mbOKCancel) == cmOK) {
+      if (boxes_.MessageBox(BoxKind::Confirmation, text, mbOKCancel) == Answer::OK) {
         stored = fresh;
       } else {
         text.assign(pressure).append(field.label).append("<>").append(was);

@@ -50,10 +50,10 @@ std::string_view Field(std::string_view text, size_t from, size_t count) {
 }  // namespace
 
 void HeadingRecogniser::Doubt(std::string_view title) {
-  uint16_t answer = AskDoubt(dialogs_, title, c_.CurrentLine);
-  if (answer == cmOK || answer == cmYes) {
+  Answer answer = AskDoubt(dialogs_, title, c_.CurrentLine);
+  if (answer == Answer::OK || answer == Answer::Yes) {
     f_.ReadNext = false;
-  } else if (answer == cmNo) {
+  } else if (answer == Answer::No) {
     f_.StopRequested = true;
   }
 }
@@ -112,14 +112,14 @@ HeadingResult HeadingRecogniser::RecogniseHeading(bool group_line) {
   // The groups after the part indicator.
   if (!IsGroupLine(Field(line, 5, std::string::npos))) {
     switch (AskDoubt(dialogs_, "Сомнительная строка телеграммы"_cp, c_.CurrentLine)) {
-      case cmYes:
+      case Answer::Yes:
         f_.HeadingAcceptedAsIs = true;
         break;
-      case cmOK:
+      case Answer::OK:
         // The line as edited is examined again, so that a corrected heading is taken.
         f_.ReadNext = false;
         return HeadingResult::None;
-      case cmNo:
+      case Answer::No:
         f_.StopRequested = true;
         return HeadingResult::None;
       default:

@@ -95,11 +95,11 @@ int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& c
     bool ok = MakeDirectory(dir);
     bool append = false;
     if (ok && Exists(name)) {
-      uint16_t answer = boxes.MessageBox(
+      Answer answer = boxes.MessageBox(
           BoxKind::Confirmation, "\x03" + name + std::string("\r\x03 существует! Перезаписать?"_cp),
           mbYesNoCancel);
-      if (answer != cmYes && answer != cmNo) continue;
-      append = answer == cmNo;
+      if (answer != Answer::Yes && answer != Answer::No) continue;
+      append = answer == Answer::No;
     }
     if (ok) {
       MemoryTextOutput text("\r\n");
@@ -110,7 +110,7 @@ int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& c
     if (!ok) {
       // Esc counts as No: nothing more of this term is written.
       if (boxes.MessageBox(BoxKind::Confirmation, "\x03" + name + "\r\x03 write error! Continue?",
-                           mbYes | mbNo) == cmYes) {
+                           mbYes | mbNo) == Answer::Yes) {
         continue;
       }
       break;

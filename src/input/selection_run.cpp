@@ -125,16 +125,16 @@ RunResult SelectionRun::Run() {
     if (!flags_.InTelegram) continue;  // lines outside telegrams are passed over
     if (!group_line && !IsGroupLine(context_.CurrentLine)) {
       switch (AskDoubt(dialogs_, "Сомнительная строка"_cp, context_.CurrentLine)) {
-        case cmYes:
+        case Answer::Yes:
           // Kept as it stands; it never ends the telegram, even with "=".
           flags_.AcceptedAsIs = true;
           if (AddLine()) return result_;
           continue;
-        case cmOK:
+        case Answer::OK:
           // The line as edited is examined again, so that a corrected line is taken.
           flags_.ReadNext = false;
           continue;
-        case cmNo:
+        case Answer::No:
           flags_.ReadNext = false;
           return Return(RunOutcome::Stopped);
         default:
@@ -323,11 +323,11 @@ void SelectionRun::SaveTerms() {
   counts_.Terms = store_.TermCount();
   for (int t = 1; t <= store_.TermCount(); ++t) {
     TermBlock& block = store_.Block(t);
-    const uint16_t answer =
+    const Answer answer =
         boxes_.MessageBox(BoxKind::Confirmation, SaveQuestion(block), mbYesNoCancel);
-    if (answer == cmYes) {
+    if (answer == Answer::Yes) {
       counts_.ResultFiles += WriteResultFiles(block, store_, catalog_, boxes_);
-    } else if (answer != cmNo) {
+    } else if (answer != Answer::No) {
       break;
     }
   }

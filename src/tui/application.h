@@ -31,7 +31,7 @@ Clock SteadyClock();
 // Flushes that long operations may cause per second, at most.
 inline constexpr uint64_t kFlushIntervalMs = 33;
 
-class Application : public Group, public MessageBoxes, public Commands {
+class Application : public Group, public MessageBoxes {
  public:
   Application(Screen& screen, EventSource& source, Clock clock = SteadyClock());
   ~Application() override;
@@ -69,11 +69,11 @@ class Application : public Group, public MessageBoxes, public Commands {
   uint16_t ExecKeptDialog(std::unique_ptr<View>& dialog, std::span<std::byte> data = {});
 
   // MessageBoxes.
-  uint16_t MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override;
-  // Commands.
-  void EnableCommand(uint16_t command) override { disabled_.reset(command); }
-  void DisableCommand(uint16_t command) override { disabled_.set(command); }
-  void PostCommand(uint16_t command) override { PutEvent(Event::Command(command)); }
+  Answer MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override;
+  // The enabled-command set; a posted command is queued for the event loop.
+  void EnableCommand(uint16_t command) { disabled_.reset(command); }
+  void DisableCommand(uint16_t command) { disabled_.set(command); }
+  void PostCommand(uint16_t command) { PutEvent(Event::Command(command)); }
   bool CommandEnabled(uint16_t command) const { return !disabled_.test(command); }
 
   Desktop& GetDesktop() const { return *desktop_; }

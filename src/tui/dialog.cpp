@@ -600,8 +600,8 @@ std::unique_ptr<Dialog> MakeMessageBox(BoxKind kind, std::string_view text, uint
   return box;
 }
 
-uint16_t Application::MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) {
-  return ExecDialog(MakeMessageBox(kind, text, buttons));
+Answer Application::MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) {
+  return AnswerOf(ExecDialog(MakeMessageBox(kind, text, buttons)));
 }
 
 }  // namespace zontal::tui

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "tui/commands.h"
 #include "tui/event.h"
 #include "tui/geometry.h"
 #include "tui/screen.h"

@@ -345,7 +345,7 @@ TEST_F(AppTest, WindowsAreSelectedByNumberAndNeverClosed) {
     Key(tui::AltCode(digit));
     Call([&, window = window] { EXPECT_EQ(app->GetDesktop().Current(), window); });
     Key(tui::kbAltF3);
-    Command(cmCloseAll);
+    Command(tui::cmCloseAll);
     Call([&] { EXPECT_EQ(app->GetDesktop().Children().size(), 3u); });
   }
   Run();

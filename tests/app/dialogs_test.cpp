@@ -102,7 +102,7 @@ TEST_F(DialogsTest, DoubtDialogGivesBackTheButtonAndTheEditedLine) {
     std::string name;
     std::string line;
     std::function<void(DialogsTest&)> script;
-    uint16_t result;
+    Answer result;
     std::string after;
   };
   const std::vector<Case> cases = {
@@ -111,7 +111,7 @@ TEST_F(DialogsTest, DoubtDialogGivesBackTheButtonAndTheEditedLine) {
        [](DialogsTest& t) {
          t.events.script.Click({58, 5});
        },
-       cmOK, ""},
+       Answer::OK, ""},
       {"typing overwrites; Enter is Принять как есть", "TTAA 32001 26477",
        [](DialogsTest& t) {
          t.Key(tui::kbRight);
@@ -122,25 +122,25 @@ TEST_F(DialogsTest, DoubtDialogGivesBackTheButtonAndTheEditedLine) {
          t.Type("11");
          t.Key(tui::kbEnter);
        },
-       cmYes, "TTAA 11001 26477"},
+       Answer::Yes, "TTAA 11001 26477"},
       {"Игнорировать leaves the line", "20012, 85500",
        [](DialogsTest& t) {
          t.Type("X");
          t.Key(tui::kbEsc);
        },
-       cmCancel, "20012, 85500"},
+       Answer::Cancel, "20012, 85500"},
       {"Прекратить gives the edited line back", "20012, 85500",
        [](DialogsTest& t) {
          t.Type("3");
          t.Key(tui::kbTab);  // the buttons come first: round to "Прекратить"
          t.Key(tui::kbEnter);
        },
-       cmNo, "30012, 85500"},
+       Answer::No, "30012, 85500"},
       {"a long line is cut to 250 characters", std::string(300, '7'),
        [](DialogsTest& t) {
          t.events.script.Click({58, 5});
        },
-       cmOK, std::string(250, '7')},
+       Answer::OK, std::string(250, '7')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

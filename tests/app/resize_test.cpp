@@ -184,7 +184,7 @@ TEST_F(AppTest, AnEndRequestLeavesEveryModalViewWithoutAQuestion) {
     throw tui::EndRequest{SIGTERM};
   });
   Key(tui::kbEnter);
-  EXPECT_EQ(app->Run(), cmQuit);
+  EXPECT_EQ(app->Run(), tui::cmQuit);
   EXPECT_EQ(events.script.Left(), 1u);
   EXPECT_EQ(app->GetDesktop().Children().back().get(), Editing());
   EXPECT_FALSE(std::filesystem::exists(WorkPath("27612")));

@@ -1,4 +1,4 @@
-// A decoder wired to memory outputs, a scripted operator and a command log, and the telegrams
+// A decoder wired to memory outputs and a scripted operator, and the telegrams
 // of tests/data.
 #pragma once
 
@@ -15,17 +15,17 @@ namespace zontal::testing {
 
 // Answers every message box from a queue of answers, then with `fallback`; keeps the texts.
 struct ScriptedBoxes : MessageBoxes {
-  uint16_t MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override {
+  Answer MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override {
     kinds.push_back(kind);
     buttons_seen.push_back(buttons);
     questions.emplace_back(text);
     if (answers.empty()) return fallback;
-    uint16_t answer = answers.front();
+    Answer answer = answers.front();
     answers.pop_front();
     return answer;
   }
-  std::deque<uint16_t> answers;
-  uint16_t fallback = cmCancel;
+  std::deque<Answer> answers;
+  Answer fallback = Answer::Cancel;
   std::vector<BoxKind> kinds;
   std::vector<uint16_t> buttons_seen;
   std::vector<std::string> questions;

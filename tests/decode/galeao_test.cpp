@@ -109,7 +109,7 @@ TEST_F(Galeao, LevelsCheckedByHandFromTheCodeForm) {
 
 TEST_F(Galeao, PartBAsksAboutItsInconsistenciesAndTakesTheAnswers) {
   ASSERT_TRUE(Decode(Part('A')));
-  boxes.fallback = cmOK;
+  boxes.fallback = Answer::OK;
   EXPECT_FALSE(Decode(Part('B')));  // the pressure order is still a fault
   EXPECT_EQ(boxes.questions.size(), 3u);
   EXPECT_EQ(Cp866ToUtf8(boxes.questions.at(0)), " 222.0?T -507<=-509");

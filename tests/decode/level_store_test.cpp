@@ -99,7 +99,7 @@ TEST(LevelStore, AStoredMissingValueIsReplacedWhateverComes) {
 
 TEST(LevelStore, AConflictAsksTheOperator) {
   // 850 hPa at -12.3 from part B; part A brings -12.0.
-  for (uint16_t answer : {cmOK, cmCancel, cmNo}) {
+  for (Answer answer : {Answer::OK, Answer::Cancel, Answer::No}) {
     StoreFixture f;
     f.boxes.fallback = answer;
     f.Store(8500, 877, lfSigTemp);
@@ -107,9 +107,9 @@ TEST(LevelStore, AConflictAsksTheOperator) {
     EXPECT_EQ(f.Questions(), (std::vector<std::string>{" 850.0?T -123<=-120"}));
     EXPECT_EQ(f.boxes.kinds.at(0), BoxKind::Confirmation);
     EXPECT_EQ(f.boxes.buttons_seen.at(0), mbOKCancel);
-    EXPECT_EQ(f.sounding.Level(1).Temperature, answer == cmOK ? 880 : 877);
-    EXPECT_EQ(f.Faults(), answer == cmOK ? "" : " 850.0T<>-123 12345 Стр:  1 Кол:  6 TTBB\n");
-    EXPECT_EQ(f.state.FaultFlag, answer != cmOK);
+    EXPECT_EQ(f.sounding.Level(1).Temperature, answer == Answer::OK ? 880 : 877);
+    EXPECT_EQ(f.Faults(), answer == Answer::OK ? "" : " 850.0T<>-123 12345 Стр:  1 Кол:  6 TTBB\n");
+    EXPECT_EQ(f.state.FaultFlag, answer != Answer::OK);
     EXPECT_EQ(f.sounding.Level(1).Flags, lfSigTemp | lfStandard);  // either way
   }
 }
@@ -133,7 +133,7 @@ TEST(LevelStore, QuestionsAndFaultsOfEveryField) {
             "1000.0V<>15 12345 Стр:  1 Кол:  6 TTBB\n");
 
   StoreFixture ok;
-  ok.boxes.fallback = cmOK;
+  ok.boxes.fallback = Answer::OK;
   ok.Store(75, 1050, lfStandard);
   ok.Store(75, NoValue, lfSurface);
   EXPECT_EQ(ok.Questions(), (std::vector<std::string>{"   7.5?T 50<=8999"}));

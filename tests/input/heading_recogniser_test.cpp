@@ -85,20 +85,23 @@ TEST(HeadingRecogniser, InsideATelegramAMalformedLineIsNotAskedAbout) {
 
 TEST(HeadingRecogniser, DoubtAnswers) {
   struct Case {
-    uint16_t answer;
+    Answer answer;
     bool read_next;
     bool stop;
   };
-  const Case cases[] = {
-      {cmOK, false, false}, {cmYes, false, false}, {cmCancel, true, false}, {cmNo, true, true}};
+  const Case cases[] = {{Answer::OK, false, false},
+                        {Answer::Yes, false, false},
+                        {Answer::Cancel, true, false},
+                        {Answer::No, true, true}};
   for (const Case& c : cases) {
     Recogniser r;
     r.f.op.doubts = {{c.answer, "TTCC 61003 83746 70874"}};
     EXPECT_EQ(r.On("TTCC 61003 12345 70874"), HeadingResult::None);
-    EXPECT_EQ(r.flags.ReadNext, c.read_next) << c.answer;
-    EXPECT_EQ(r.flags.StopRequested, c.stop) << c.answer;
+    EXPECT_EQ(r.flags.ReadNext, c.read_next) << AnswerName(c.answer);
+    EXPECT_EQ(r.flags.StopRequested, c.stop) << AnswerName(c.answer);
     // The edited line replaces the line for every answer but Cancel.
-    EXPECT_EQ(Utf8(r.context.CurrentLine).substr(11, 5), c.answer == cmCancel ? "12345" : "83746");
+    EXPECT_EQ(Utf8(r.context.CurrentLine).substr(11, 5),
+              c.answer == Answer::Cancel ? "12345" : "83746");
   }
 }
 

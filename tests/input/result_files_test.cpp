@@ -57,14 +57,14 @@ TEST(ResultFiles, NameOfTheFirstTermOf2001) {
 
 TEST(ResultFiles, ExistingFilesAreReplacedAppendedToOrLeft) {
   struct Case {
-    uint16_t answer;
+    Answer answer;
     std::string content;
     bool freed;
   };
   const Case cases[] = {
-      {cmYes, Body, true},
-      {cmNo, "old\r\n" + Body, true},
-      {cmCancel, "old\r\n", false},
+      {Answer::Yes, Body, true},
+      {Answer::No, "old\r\n" + Body, true},
+      {Answer::Cancel, "old\r\n", false},
   };
   for (const Case& c : cases) {
     Files t({1});
@@ -75,22 +75,22 @@ TEST(ResultFiles, ExistingFilesAreReplacedAppendedToOrLeft) {
     EXPECT_EQ(t.f.op.log[0].substr(0, 3), "box");
     EXPECT_NE(t.f.op.log[0].find("/83746/96031512.TXT|^C существует! Перезаписать? -> "),
               std::string::npos);
-    EXPECT_EQ(t.Read("83746/96031512.TXT"), c.content) << c.answer;
+    EXPECT_EQ(t.Read("83746/96031512.TXT"), c.content) << AnswerName(c.answer);
     EXPECT_EQ(static_cast<bool>(t.block->Slot(1)), !c.freed);
   }
 }
 
 TEST(ResultFiles, WriteErrorContinuesOrStops) {
-  for (uint16_t answer : {cmYes, cmNo}) {
+  for (Answer answer : {Answer::Yes, Answer::No}) {
     Files t({1, 3});
     t.f.dir.Write("83746", "a file where the directory should be");
     t.f.op.boxes = {answer};
-    EXPECT_EQ(t.Write(), answer == cmYes ? 1 : 0);
+    EXPECT_EQ(t.Write(), answer == Answer::Yes ? 1 : 0);
     ASSERT_EQ(t.f.op.log.size(), 1u);
     EXPECT_NE(t.f.op.log[0].find("/83746/96031512.TXT|^C write error! Continue? -> "),
               std::string::npos);
     EXPECT_TRUE(t.block->Slot(1));  // kept
-    EXPECT_EQ(static_cast<bool>(t.block->Slot(3)), answer == cmNo);
+    EXPECT_EQ(static_cast<bool>(t.block->Slot(3)), answer == Answer::No);
   }
 }
 
@@ -112,10 +112,10 @@ struct FileSizeLimit {
 };
 
 TEST(ResultFiles, FailedWriteLeavesTheOldFileIntact) {
-  for (uint16_t answer : {cmYes, cmNo}) {  // replace, append
+  for (Answer answer : {Answer::Yes, Answer::No}) {  // replace, append
     Files t({1});
     t.f.dir.Write("83746/96031512.TXT", "old\r\n");
-    t.f.op.boxes = {answer, cmYes};
+    t.f.op.boxes = {answer, Answer::Yes};
     {
       FileSizeLimit limit;
       EXPECT_EQ(t.Write(), 0);

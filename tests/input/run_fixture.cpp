@@ -46,13 +46,13 @@ std::string Cp(std::string_view utf8) {
   return Utf8ToCp866(utf8, '?');
 }
 
-std::string AnswerName(uint16_t answer) {
+std::string AnswerName(Answer answer) {
   switch (answer) {
-    case cmYes:
+    case Answer::Yes:
       return "Yes";
-    case cmNo:
+    case Answer::No:
       return "No";
-    case cmOK:
+    case Answer::OK:
       return "OK";
     default:
       return "Cancel";
@@ -79,16 +79,16 @@ std::string Shown(std::string_view cp866) {
 
 }  // namespace
 
-uint16_t ScriptedOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) {
-  uint16_t answer = cmOK;
+Answer ScriptedOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) {
+  Answer answer = Answer::OK;
   if (kind == BoxKind::Confirmation) {
-    answer = (buttons & mbYes) ? cmYes : cmOK;
+    answer = (buttons & mbYes) ? Answer::Yes : Answer::OK;
     if (!boxes.empty()) {
       answer = boxes.front();
       boxes.pop_front();
     }
   } else if (buttons & mbYes) {
-    answer = cmYes;
+    answer = Answer::Yes;
   }
   log.push_back("box: " + Shown(text) + " -> " + AnswerName(answer));
   return answer;
@@ -105,8 +105,8 @@ bool ScriptedOperator::NewTermDialog(DayNumber& date, uint8_t hour_index) {
   return yes && date != NoDate;
 }
 
-uint16_t ScriptedOperator::DoubtDialog(std::string_view title, std::string& line) {
-  Doubt doubt{cmCancel, ""};
+Answer ScriptedOperator::DoubtDialog(std::string_view title, std::string& line) {
+  Doubt doubt{Answer::Cancel, ""};
   if (!doubts.empty()) {
     doubt = doubts.front();
     doubts.pop_front();

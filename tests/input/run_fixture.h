@@ -28,7 +28,7 @@ namespace zontal {
 std::string Utf8(std::string_view cp866);
 std::string Cp(std::string_view utf8);
 // "Yes", "No", "OK", "Cancel".
-std::string AnswerName(uint16_t answer);
+std::string AnswerName(Answer answer);
 
 // Answers from queues (a default when a queue is empty) and records each question as one UTF-8
 // line: "box: <text> -> <answer>" (code 3 shown as "^C", code 13 as "|", the bell as "\a"),
@@ -37,19 +37,19 @@ std::string AnswerName(uint16_t answer);
 class ScriptedOperator : public MessageBoxes, public SelectionDialogs {
  public:
   struct Doubt {
-    uint16_t answer;
+    Answer answer;
     std::string line;  // UTF-8; empty: leave the line as it is
   };
 
-  uint16_t MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override;
+  Answer MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override;
   bool NewTermDialog(DayNumber& date, uint8_t hour_index) override;
-  uint16_t DoubtDialog(std::string_view title, std::string& line) override;
+  Answer DoubtDialog(std::string_view title, std::string& line) override;
   bool PollStopRequest() override;
 
-  std::deque<uint16_t> boxes;  // answers to questions (confirmation boxes); default Yes or OK
-  std::deque<bool> terms;      // new-term dialogs; default yes
-  std::deque<Doubt> doubts;    // default Cancel ("Игнорировать")
-  std::deque<bool> stops;      // stop requests; default none
+  std::deque<Answer> boxes;  // answers to questions (confirmation boxes); default Yes or OK
+  std::deque<bool> terms;    // new-term dialogs; default yes
+  std::deque<Doubt> doubts;  // default Cancel ("Игнорировать")
+  std::deque<bool> stops;    // stop requests; default none
   // Called at every stop check with the number of checks so far: a fault can be made there.
   std::function<void(int)> on_poll;
   std::vector<std::string> log;

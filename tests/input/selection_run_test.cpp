@@ -97,7 +97,8 @@ TEST(SelectionRun, EleventhTermIsDecodedButNotKept) {
     telegram.replace(5, 2, yy);
     text += telegram;
   }
-  f.op.boxes = {cmNo, cmNo, cmNo, cmNo, cmNo, cmNo, cmNo, cmNo, cmNo, cmNo};
+  f.op.boxes = {Answer::No, Answer::No, Answer::No, Answer::No, Answer::No,
+                Answer::No, Answer::No, Answer::No, Answer::No, Answer::No};
   f.Open(text);
   f.RunToEnd();
   Strings progress = ProgressLines(f);
@@ -179,7 +180,7 @@ TEST(SelectionRun, ReturnAtANewHeadingLeavesTheHeadingForTheResume) {
   a.replace(a.find("99026"), 5, "99X26");  // a faulty group
   a.erase(a.find('='), 1);
   RunFixture f;
-  f.op.doubts = {{cmYes, ""}};  // the faulty line is accepted as is
+  f.op.doubts = {{Answer::Yes, ""}};  // the faulty line is accepted as is
   f.Open(a + std::string(GaleaoC));
   const RunResult result = f.Run();
   // The line is accepted as is: the telegram goes to the editor when TTCC closes it.
@@ -198,7 +199,7 @@ TEST(SelectionRun, HeadingAcceptedAsIsBelongsToItsOwnTelegram) {
   std::string c(GaleaoC);
   c.replace(c.find("70874"), 5, "7O874");  // the rest of the heading is doubtful
   RunFixture f;
-  f.op.doubts = {{cmYes, ""}};
+  f.op.doubts = {{Answer::Yes, ""}};
   f.Open(a + c);
   const RunResult result = f.Run();
   // TTAA, closed by the doubtful heading, is decoded and stored; TTCC goes to the editor.
@@ -220,9 +221,9 @@ TEST(SelectionRun, DoubtfulLinesOfATelegram) {
   // Ignore drops the line (and its "=": the telegram ends with the file); a correction with OK
   // is examined again and taken; accepting sends the telegram to the editor undecoded.
   const Case cases[] = {
-      {{cmCancel, ""}, 1, 0},
-      {{cmOK, "12014 20648 ///// 88426 64975 06513 77999 31313 42308 82331="}, 1, 0},
-      {{cmYes, ""}, 0, 1},
+      {{Answer::Cancel, ""}, 1, 0},
+      {{Answer::OK, "12014 20648 ///// 88426 64975 06513 77999 31313 42308 82331="}, 1, 0},
+      {{Answer::Yes, ""}, 0, 1},
   };
   for (const Case& k : cases) {
     RunFixture f;
@@ -242,7 +243,7 @@ TEST(SelectionRun, StopForADoubtfulLineExaminesItAgainOnResume) {
   std::string c(GaleaoC);
   c.replace(c.find("12014"), 5, "12,14");
   RunFixture f;
-  f.op.doubts = {{cmNo, ""}, {cmCancel, ""}};
+  f.op.doubts = {{Answer::No, ""}, {Answer::Cancel, ""}};
   f.Open(c);
   EXPECT_EQ(f.Run().Outcome, RunOutcome::Stopped);
   EXPECT_EQ(f.op.log.size(), 2u);
@@ -254,7 +255,7 @@ TEST(SelectionRun, CancelAtTheFirstSaveQuestionWritesNothing) {
   RunFixture f;
   std::string c2(GaleaoC);
   c2.replace(5, 2, "62");
-  f.op.boxes = {cmCancel};
+  f.op.boxes = {Answer::Cancel};
   f.Open(Join({GaleaoC, c2}));
   f.RunToEnd();
   EXPECT_EQ(f.op.log.back(), "box: Сохранить срок? |^C11/11/26-00:1 -> Cancel");

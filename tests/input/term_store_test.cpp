@@ -11,11 +11,11 @@ namespace zontal {
 namespace {
 
 struct RecordingBoxes : MessageBoxes {
-  uint16_t MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override {
+  Answer MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override {
     texts.emplace_back(text);
     EXPECT_EQ(kind, BoxKind::Error);
     EXPECT_EQ(buttons, mbYes);
-    return cmYes;
+    return Answer::Yes;
   }
   std::vector<std::string> texts;
 };

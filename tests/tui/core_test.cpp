@@ -299,7 +299,7 @@ TEST_F(AppTest, MessageBoxesOfTheFourKinds) {
     std::string title;
     std::vector<std::string> shown;
     uint16_t key;
-    uint16_t result;
+    Answer result;
   };
   const Case cases[] = {
       {BoxKind::Confirmation,
@@ -307,12 +307,12 @@ TEST_F(AppTest, MessageBoxesOfTheFourKinds) {
        "Подтверждение",
        {"Да", "Нет", "Отмена"},
        kbEnter,
-       cmYes},
-      {BoxKind::Confirmation, mbYesNoCancel, "Подтверждение", {"Да"}, AltCode('y'), cmNo},
-      {BoxKind::Warning, mbOKCancel, "Предупреждение", {"ОК", "Отмена"}, kbEsc, cmCancel},
-      {BoxKind::Information, mbOK, "Информация", {"ОК"}, kbEnter, cmOK},
-      {BoxKind::Error, mbYes, "Ошибка", {"Да"}, kbEsc, cmCancel},
-      {BoxKind::Confirmation, mbYes | mbNo, "Подтверждение", {"Да", "Нет"}, kbTab, cmNo},
+       Answer::Yes},
+      {BoxKind::Confirmation, mbYesNoCancel, "Подтверждение", {"Да"}, AltCode('y'), Answer::No},
+      {BoxKind::Warning, mbOKCancel, "Предупреждение", {"ОК", "Отмена"}, kbEsc, Answer::Cancel},
+      {BoxKind::Information, mbOK, "Информация", {"ОК"}, kbEnter, Answer::OK},
+      {BoxKind::Error, mbYes, "Ошибка", {"Да"}, kbEsc, Answer::Cancel},
+      {BoxKind::Confirmation, mbYes | mbNo, "Подтверждение", {"Да", "Нет"}, kbTab, Answer::No},
   };
   for (const Case& c : cases) {
     events.Call([&] {
@@ -344,7 +344,7 @@ TEST_F(AppTest, MessageBoxCentresLinesAndShowsTheBellAsAGlyph) {
     EXPECT_NEAR(c.x + 8, 40, 1);
   });
   events.Key(kbEnter);
-  EXPECT_EQ(app->MessageBox(BoxKind::Warning, text, mbOKCancel), cmOK);
+  EXPECT_EQ(app->MessageBox(BoxKind::Warning, text, mbOKCancel), Answer::OK);
   events.Call([&] { EXPECT_TRUE(screen.Contains("•Исчерпана память:")); });
   events.Key(kbEnter);
   app->MessageBox(BoxKind::Error, "\aИсчерпана память:"_cp, mbYes);

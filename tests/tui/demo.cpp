@@ -22,6 +22,17 @@
 namespace zontal::tui {
 namespace {
 
+// The demo's own commands, numbered as the real program's.
+constexpr uint16_t cmOpenTelegram = 31;
+constexpr uint16_t cmMemory = 32;
+constexpr uint16_t cmSelection = 100;
+constexpr uint16_t cmEditTelegram = 101;
+constexpr uint16_t cmDecodeTelegram = 102;
+constexpr uint16_t cmPauses = 105;
+constexpr uint16_t cmDbrDirectory = 106;
+constexpr uint16_t cmScreenMode = 108;
+constexpr uint16_t cmAbout = 109;
+
 class TextWindow : public Window {
  public:
   TextWindow(const Rect& r, std::string_view title, int number, size_t buffer, int width)
@@ -140,9 +151,8 @@ class DemoApp : public Application {
           usleep(500);  // the work a real run does between lines
           Event stop;
           if (PollInput(stop)) {
-            uint16_t r =
-                MessageBox(BoxKind::Confirmation, "\x03Выборка остановлена"_cp, mbYes | mbNo);
-            if (r == cmYes) {
+            if (MessageBox(BoxKind::Confirmation, "\x03Выборка остановлена"_cp, mbYes | mbNo) ==
+                Answer::Yes) {
               Log("stopped at " + FormatInt(i));
               break;
             }
@@ -162,8 +172,8 @@ class DemoApp : public Application {
         }
         break;
       case cmPauses: {
-        uint16_t r = MessageBox(BoxKind::Confirmation, "Паузы?"_cp, mbYesNoCancel);
-        Log(std::string("Паузы "_cp) + (r == cmYes ? "TRUE" : "FALSE"));
+        const Answer r = MessageBox(BoxKind::Confirmation, "Паузы?"_cp, mbYesNoCancel);
+        Log(std::string("Паузы "_cp) + (r == Answer::Yes ? "TRUE" : "FALSE"));
         break;
       }
       case cmDbrDirectory: {

@@ -11,34 +11,36 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-uint16_t DefaultButton(uint16_t buttons) {
-  if (buttons & mbYes) return cmYes;
-  if (buttons & mbOK) return cmOK;
-  if (buttons & mbNo) return cmNo;
-  return cmCancel;
+Answer DefaultButton(uint16_t buttons) {
+  if (buttons & mbYes) return Answer::Yes;
+  if (buttons & mbOK) return Answer::OK;
+  if (buttons & mbNo) return Answer::No;
+  return Answer::Cancel;
 }
 
 }  // namespace
 
-uint16_t BatchOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) {
+Answer BatchOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) {
   if (kind == BoxKind::Confirmation) {
-    if (buttons == mbOKCancel) return policy_.new_values ? cmOK : cmCancel;  // level conflicts
-    if (text.starts_with("Сохранить срок?"_cp)) return policy_.save_all ? cmYes : cmCancel;
+    if (buttons == mbOKCancel)
+      return policy_.new_values ? Answer::OK : Answer::Cancel;  // level conflicts
+    if (text.starts_with("Сохранить срок?"_cp))
+      return policy_.save_all ? Answer::Yes : Answer::Cancel;
     if (Contains(text, "существует! Перезаписать?"_cp)) {
       switch (policy_.existing) {
         case BatchPolicy::Existing::Replace:
-          return cmYes;
+          return Answer::Yes;
         case BatchPolicy::Existing::Append:
-          return cmNo;
+          return Answer::No;
         case BatchPolicy::Existing::Skip:
-          return cmCancel;
+          return Answer::Cancel;
       }
     }
     if (Contains(text, "write error! Continue?")) {
       // Told like the boxes that are not questions: a result file was not written.
       ++write_errors_;
       Log(text);
-      return policy_.continue_after_write_error ? cmYes : cmNo;
+      return policy_.continue_after_write_error ? Answer::Yes : Answer::No;
     }
   }
   Log(text);
@@ -73,14 +75,14 @@ bool BatchOperator::NewTermDialog(DayNumber& date, uint8_t /*hour_index*/) {
   return true;
 }
 
-uint16_t BatchOperator::DoubtDialog(std::string_view title, std::string& /*line*/) {
+Answer BatchOperator::DoubtDialog(std::string_view title, std::string& /*line*/) {
   // Accepting makes progress only for a line of a heading's groups or of a telegram; any other
   // unedited line would only be asked about again.
   if (policy_.accept_doubts &&
       (title == "Сомнительная строка телеграммы"_cp || title == "Сомнительная строка"_cp)) {
-    return cmYes;
+    return Answer::Yes;
   }
-  return cmCancel;
+  return Answer::Cancel;
 }
 
 void RunToEnd(SelectionRun& run, const BatchPolicy& policy) {

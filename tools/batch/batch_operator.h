@@ -31,10 +31,10 @@ class BatchOperator final : public MessageBoxes, public SelectionDialogs {
   BatchOperator(const BatchPolicy& policy, const DateDefaults& defaults, TextOutput& log)
       : policy_(policy), defaults_(defaults), log_(log) {}
 
-  uint16_t MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override;
+  Answer MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override;
 
   bool NewTermDialog(DayNumber& date, uint8_t hour_index) override;
-  uint16_t DoubtDialog(std::string_view title, std::string& line) override;
+  Answer DoubtDialog(std::string_view title, std::string& line) override;
   bool PollStopRequest() override { return false; }
 
   // How often "write error! Continue?" was asked: result files that were not written.
