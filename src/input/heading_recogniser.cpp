@@ -49,91 +49,79 @@ std::string_view Field(std::string_view text, size_t from, size_t count) {
 
 }  // namespace
 
-void HeadingRecogniser::Doubt(std::string_view title) {
-  Answer answer = AskDoubt(dialogs_, title, c_.CurrentLine);
-  if (answer == Answer::OK || answer == Answer::Yes) {
-    f_.ReadNext = false;
-  } else if (answer == Answer::No) {
-    f_.StopRequested = true;
+HeadingResult HeadingRecogniser::Doubt(std::string_view title) {
+  switch (AskDoubt(dialogs_, title, c_.CurrentLine)) {
+    case Answer::OK:
+    case Answer::Yes:
+      return HeadingResult::LookAgain;
+    case Answer::No:
+      return HeadingResult::Stop;
+    case Answer::Cancel:
+      break;
   }
+  return HeadingResult::None;
 }
 
-HeadingResult HeadingRecogniser::RecogniseHeading() {
-  return RecogniseHeading(IsGroupLine(c_.CurrentLine));
+Heading HeadingRecogniser::RecogniseHeading(bool in_telegram) {
+  return RecogniseHeading(IsGroupLine(c_.CurrentLine), in_telegram);
 }
 
-HeadingResult HeadingRecogniser::RecogniseHeading(bool group_line) {
-  f_.HeadingAcceptedAsIs = false;
+Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
   const std::string& line = c_.CurrentLine;
-  if (group_line) return HeadingResult::None;
+  if (group_line) return {};
 
   // Heading form: TT or PP (Latin or Cyrillic) at position 1, a part pair at position 3.
   const std::string w1 = NthWord(1, line, Blank);
   if (MarkerPosition(line, w1) != 1 || PartPosition(line) != 3) {
-    if (!f_.InTelegram) Doubt("Сомнительный заголовок телеграммы"_cp);
-    return HeadingResult::None;
+    if (!in_telegram) return {Doubt("Сомнительный заголовок телеграммы"_cp)};
+    return {};
   }
 
   // Day and hour. A day of 51 to 81 is the day plus 50, with speeds in knots.
   const std::string w2 = NthWord(2, line, Blank);
   int16_t yy = ParsedOrPosition(Field(w2, 0, 2));
   if (yy >= 51 && yy <= 81) yy = static_cast<int16_t>(yy - 50);
-  if (yy < 1 || yy > 31) {
-    Doubt("Не могу определить или сомнительно YY:"_cp);
-    return HeadingResult::None;
-  }
+  if (yy < 1 || yy > 31) return {Doubt("Не могу определить или сомнительно YY:"_cp)};
   const int16_t gg = ParsedOrPosition(Field(w2, 2, 2));
   if (gg != 0 && gg != 6 && gg != 12 && gg != 18) {
-    Doubt("Не могу определить или сомнительно GG:"_cp);
-    return HeadingResult::None;
+    return {Doubt("Не могу определить или сомнительно GG:"_cp)};
   }
 
-  if (c_.TermDay != yy || c_.TermHourIndex * 6 != gg || f_.ForceNewTerm) SettleTerm(yy, gg);
+  if (c_.TermDay != yy || c_.TermHourIndex * 6 != gg || force_new_term_) SettleTerm(yy, gg);
 
   uint8_t station = 0;
   int32_t index = 0;
-  if (ParseInt32(NthWord(3, line, TabOrBlank), index)) {
-    f_.HeadingIndex = index;
-    station = catalog_.FindStation(index);
-  }
-  if (station == 0) {
-    Doubt("Не могу определить или неизвестный индекс:"_cp);
-    return HeadingResult::None;
-  }
+  if (ParseInt32(NthWord(3, line, TabOrBlank), index)) station = catalog_.FindStation(index);
+  if (station == 0) return {Doubt("Не могу определить или неизвестный индекс:"_cp)};
 
   if (FindPos("NIL", line) != 0) {
-    if (w2.size() != 5 || !(w2[4] == '/' || (w2[4] >= '0' && w2[4] <= '9'))) {
-      return HeadingResult::None;
-    }
+    if (w2.size() != 5 || !(w2[4] == '/' || (w2[4] >= '0' && w2[4] <= '9'))) return {};
     ReportNil(station, w1, w2);
-    return HeadingResult::NilReport;
+    return {HeadingResult::NilReport};
   }
 
   // The groups after the part indicator.
+  bool accepted_as_is = false;
   if (!IsGroupLine(Field(line, 5, std::string::npos))) {
     switch (AskDoubt(dialogs_, "Сомнительная строка телеграммы"_cp, c_.CurrentLine)) {
       case Answer::Yes:
-        f_.HeadingAcceptedAsIs = true;
+        accepted_as_is = true;
         break;
       case Answer::OK:
         // The line as edited is examined again, so that a corrected heading is taken.
-        f_.ReadNext = false;
-        return HeadingResult::None;
+        return {HeadingResult::LookAgain};
       case Answer::No:
-        f_.StopRequested = true;
-        return HeadingResult::None;
-      default:
-        return HeadingResult::None;
+        return {HeadingResult::Stop};
+      case Answer::Cancel:
+        return {};
     }
   }
-
-  f_.InTelegram = true;
-  return HeadingResult::Telegram;
+  return {HeadingResult::Telegram, index, accepted_as_is};
 }
 
 void HeadingRecogniser::SettleTerm(int16_t yy, int16_t gg) {
   c_.TermHourIndex = static_cast<uint8_t>(gg / 6);
-  f_.ForceNewTerm = false;
+  force_new_term_ = false;
   if (c_.TermDay != yy) {
     // A day far from the current one means that the month has turned.
     int months = 0;

@@ -15,44 +15,55 @@
 namespace zontal {
 
 enum class HeadingResult : uint8_t {
-  None,       // not a heading to act on
-  Telegram,   // a telegram opens (InTelegram set)
+  None,       // not a heading to act on (a doubt ignored included)
+  Telegram,   // a heading: a telegram opens, its term settled
   NilReport,  // a NIL report was written to the Protocol
+  LookAgain,  // a doubt answered "ОК" or "Принять как есть": the line, as edited, is examined again
+  Stop,       // a doubt answered "Прекратить"
+};
+
+// What the recogniser found in a line.
+struct Heading {
+  HeadingResult Result = HeadingResult::None;
+  int32_t Index = 0;          // Telegram: the station index of the heading
+  bool AcceptedAsIs = false;  // Telegram: the rest of the heading was accepted as is
 };
 
 class HeadingRecogniser {
  public:
-  HeadingRecogniser(SelectionContext& context, RunFlags& flags, TermStore& store,
-                    const StationCatalog& catalog, SelectionDialogs& dialogs, MessageBoxes& boxes,
-                    TextOutput& protocol)
+  HeadingRecogniser(SelectionContext& context, TermStore& store, const StationCatalog& catalog,
+                    SelectionDialogs& dialogs, MessageBoxes& boxes, TextOutput& protocol)
       : c_(context),
-        f_(flags),
         store_(store),
         catalog_(catalog),
         dialogs_(dialogs),
         boxes_(boxes),
         protocol_(protocol) {}
 
-  // Examines CurrentLine.
-  HeadingResult RecogniseHeading();
+  // A fresh run: the next heading asks for its term even if it is the current one.
+  void Restart() { force_new_term_ = true; }
+
+  // Examines CurrentLine; `in_telegram`: a telegram is being collected, so that a line that is
+  // no heading is not asked about.
+  Heading RecogniseHeading(bool in_telegram);
   // The same, given IsGroupLine(CurrentLine), for a caller that needs it as well.
-  HeadingResult RecogniseHeading(bool group_line);
+  Heading RecogniseHeading(bool group_line, bool in_telegram);
 
  private:
   // A doubt handled the usual way: examine the line again (OK, accept as is), skip it
   // (ignore) or stop.
-  void Doubt(std::string_view title);
+  HeadingResult Doubt(std::string_view title);
   // Settles the term of a heading of day `yy` and hour `gg`.
   void SettleTerm(int16_t yy, int16_t gg);
   void ReportNil(uint8_t station, const std::string& w1, const std::string& w2);
 
   SelectionContext& c_;
-  RunFlags& f_;
   TermStore& store_;
   const StationCatalog& catalog_;
   SelectionDialogs& dialogs_;
   MessageBoxes& boxes_;
   TextOutput& protocol_;
+  bool force_new_term_ = false;
 };
 
 }  // namespace zontal

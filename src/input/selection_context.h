@@ -1,5 +1,5 @@
 // The state that the heading recogniser and the selection run share: the line under
-// examination, the term context and the flags of a run.
+// examination and the term context.
 #pragma once
 
 #include <array>
@@ -40,19 +40,6 @@ struct SelectionContext {
     line += '-';
     line += PadLeft(TermLabelOf(TermHourIndex), ' ', 3);
   }
-};
-
-struct RunFlags {
-  int32_t HeadingIndex = 0;   // the station index of the last heading read
-  bool InTelegram = false;    // a telegram is being collected
-  bool ReadNext = true;       // false: the run examines the same line again
-  bool AcceptedAsIs = false;  // the open telegram goes to the editor undecoded
-  // The heading just recognised had its rest accepted as is; taken over by its telegram when
-  // it starts, so that it never falls on the telegram that the heading closes.
-  bool HeadingAcceptedAsIs = false;
-  bool StopRequested = false;    // the operator chose to stop
-  bool ForceNewTerm = false;     // the next heading asks for its term even if it is the current one
-  bool TelegramPending = false;  // a telegram was started and is not closed yet
 };
 
 }  // namespace zontal

@@ -39,7 +39,7 @@ SelectionRun::SelectionRun(Decoder& decoder, const StationCatalog& catalog,
       boxes_(boxes),
       dialogs_(dialogs),
       store_(record_limit),
-      recogniser_(context_, flags_, store_, catalog, dialogs, boxes, protocol) {
+      recogniser_(context_, store_, catalog, dialogs, boxes, protocol) {
   context_.TermDate = term_date;
 }
 
@@ -62,7 +62,7 @@ void SelectionRun::StartAfresh() {
   data_present_ = true;
   reached_end_ = false;
   flags_ = RunFlags{};
-  flags_.ForceNewTerm = true;
+  recogniser_.Restart();
   decoder_.Buffer().Clear();
   context_.CurrentTerm = 0;
   store_.Clear();
@@ -75,7 +75,6 @@ void SelectionRun::StartAfresh() {
 }
 
 RunResult SelectionRun::Run() {
-  flags_.StopRequested = false;
   result_ = RunResult{};
   if (!reader_.IsOpen()) return result_;
   if (!data_present_) StartAfresh();
@@ -102,7 +101,8 @@ RunResult SelectionRun::Run() {
     // Tested once for the recogniser and for collecting: a group line is never asked about
     // and stays as it is; any other line may be edited in a doubt and is tested again below.
     const bool group_line = IsGroupLine(context_.CurrentLine);
-    switch (recogniser_.RecogniseHeading(group_line)) {
+    const Heading heading = recogniser_.RecogniseHeading(group_line, flags_.InTelegram);
+    switch (heading.Result) {
       case HeadingResult::NilReport:
         ++counts_.NilReports;
         // A NIL line closes an open telegram as the end of the file would.
@@ -111,17 +111,21 @@ RunResult SelectionRun::Run() {
         continue;
       case HeadingResult::Telegram:
         result_.LastStep = TelegramStep::Heading;
+        flags_.InTelegram = true;
         if (flags_.TelegramPending) {
           flags_.TelegramPending = false;
           if (CloseTelegram(CloseForm::Heading)) return result_;
         }
-        if (StartTelegram()) return result_;
+        if (StartTelegram(heading)) return result_;
         continue;
+      case HeadingResult::LookAgain:
+        flags_.ReadNext = false;
+        break;
+      case HeadingResult::Stop:
+        return Return(RunOutcome::Stopped);
       case HeadingResult::None:
         break;
     }
-
-    if (flags_.StopRequested) return Return(RunOutcome::Stopped);
     if (!flags_.InTelegram) continue;  // lines outside telegrams are passed over
     if (!group_line && !IsGroupLine(context_.CurrentLine)) {
       switch (AskDoubt(dialogs_, "Сомнительная строка"_cp, context_.CurrentLine)) {
@@ -168,11 +172,10 @@ int16_t SelectionRun::StationHeight(uint8_t station) {
   return elevation < 0 ? int16_t{-32768} : int16_t{32767};
 }
 
-bool SelectionRun::StartTelegram() {
+bool SelectionRun::StartTelegram(const Heading& heading) {
   flags_.TelegramPending = true;
-  flags_.AcceptedAsIs = flags_.HeadingAcceptedAsIs;
-  flags_.HeadingAcceptedAsIs = false;
-  const uint8_t station = catalog_.FindStation(flags_.HeadingIndex);
+  flags_.AcceptedAsIs = heading.AcceptedAsIs;
+  const uint8_t station = catalog_.FindStation(heading.Index);
   context_.CurrentStation = station;
   ++counts_.Started;
 
@@ -183,7 +186,7 @@ bool SelectionRun::StartTelegram() {
       told_high_station_ = true;
       boxes_.MessageBox(BoxKind::Information,
                         std::string("\x03Номер станции больше 231:\r\x03"_cp) +
-                            FormatInt(flags_.HeadingIndex) + " " + catalog_.StationName(station) +
+                            FormatInt(heading.Index) + " " + catalog_.StationName(station) +
                             std::string(" не сохраняется"_cp),
                         mbOK);
     }
@@ -192,7 +195,7 @@ bool SelectionRun::StartTelegram() {
   std::string progress;
   progress.reserve(64);  // room for the usual line: the station name takes at most 25
   progress += FormatInt(term);
-  progress += PadLeft(FormatInt(flags_.HeadingIndex), ' ', 6);
+  progress += PadLeft(FormatInt(heading.Index), ' ', 6);
   progress += ' ';
   progress += catalog_.StationName(station);
   progress += ' ';

@@ -124,12 +124,21 @@ class SelectionRun {
 
  private:
   enum class CloseForm { Equals, Heading, End };
+  // Where the run is between lines.
+  struct RunFlags {
+    bool InTelegram = false;       // a telegram is being collected
+    bool ReadNext = true;          // false: the run examines the same line again
+    bool AcceptedAsIs = false;     // the open telegram goes to the editor undecoded
+    bool TelegramPending = false;  // a telegram was started and is not closed yet
+  };
 
   void StartAfresh();
   // Ends the call with `outcome`.
   RunResult Return(RunOutcome outcome);
   // Each returns true when the run must return to the operator, with result_ set.
-  bool StartTelegram();
+  // The telegram of `heading`: its "Принять как есть" for the rest of the heading belongs to
+  // it, never to the telegram that the heading closes.
+  bool StartTelegram(const Heading& heading);
   bool AddLine();
   bool CloseTelegram(CloseForm form);
   void EndOfFile();

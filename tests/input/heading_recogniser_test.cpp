@@ -15,17 +15,17 @@ struct Recogniser {
     context.TermDate = today;
     DecodeDayNumber(today, context.TermDay, context.TermMonth, context.TermYear);
     context.TermHourIndex = 2;
-    flags.ForceNewTerm = true;
+    recogniser.Restart();
   }
-  HeadingResult On(std::string_view utf8_line) {
+  Heading Found(std::string_view utf8_line, bool in_telegram = false) {
     context.CurrentLine = Cp(utf8_line);
-    return recogniser.RecogniseHeading();
+    return recogniser.RecogniseHeading(in_telegram);
   }
+  HeadingResult On(std::string_view utf8_line) { return Found(utf8_line).Result; }
   RunFixture f;
   SelectionContext context;
-  RunFlags flags;
   TermStore store;
-  HeadingRecogniser recogniser{context, flags, store, f.catalog, f.op, f.op, f.protocol};
+  HeadingRecogniser recogniser{context, store, f.catalog, f.op, f.op, f.protocol};
 };
 
 TEST(HeadingRecogniser, HeadingForms) {
@@ -72,33 +72,41 @@ TEST(HeadingRecogniser, HeadingForms) {
       ASSERT_FALSE(r.f.op.log.empty()) << c.line;
       EXPECT_TRUE(r.f.op.log.back().starts_with(c.question)) << c.line << ": " << r.f.op.log.back();
     }
-    EXPECT_EQ(r.flags.InTelegram, c.result == HeadingResult::Telegram) << c.line;
   }
+}
+
+TEST(HeadingRecogniser, AHeadingBringsItsStationIndex) {
+  Recogniser r;
+  const Heading found = r.Found("TTCC 61003 83746 70874");
+  EXPECT_EQ(found.Result, HeadingResult::Telegram);
+  EXPECT_EQ(found.Index, 83746);
+  EXPECT_FALSE(found.AcceptedAsIs);
+  r.f.op.doubts = {{Answer::Yes, ""}};
+  const Heading accepted = r.Found("TTCC 61003 83612 7O874");
+  EXPECT_EQ(accepted.Result, HeadingResult::Telegram);
+  EXPECT_EQ(accepted.Index, 83612);
+  EXPECT_TRUE(accepted.AcceptedAsIs);
 }
 
 TEST(HeadingRecogniser, InsideATelegramAMalformedLineIsNotAskedAbout) {
   Recogniser r;
-  r.flags.InTelegram = true;
-  EXPECT_EQ(r.On("ZCZC 123"), HeadingResult::None);
+  EXPECT_EQ(r.Found("ZCZC 123", /*in_telegram=*/true).Result, HeadingResult::None);
   EXPECT_TRUE(r.f.op.log.empty());
 }
 
 TEST(HeadingRecogniser, DoubtAnswers) {
   struct Case {
     Answer answer;
-    bool read_next;
-    bool stop;
+    HeadingResult result;
   };
-  const Case cases[] = {{Answer::OK, false, false},
-                        {Answer::Yes, false, false},
-                        {Answer::Cancel, true, false},
-                        {Answer::No, true, true}};
+  const Case cases[] = {{Answer::OK, HeadingResult::LookAgain},
+                        {Answer::Yes, HeadingResult::LookAgain},
+                        {Answer::Cancel, HeadingResult::None},
+                        {Answer::No, HeadingResult::Stop}};
   for (const Case& c : cases) {
     Recogniser r;
     r.f.op.doubts = {{c.answer, "TTCC 61003 83746 70874"}};
-    EXPECT_EQ(r.On("TTCC 61003 12345 70874"), HeadingResult::None);
-    EXPECT_EQ(r.flags.ReadNext, c.read_next) << AnswerName(c.answer);
-    EXPECT_EQ(r.flags.StopRequested, c.stop) << AnswerName(c.answer);
+    EXPECT_EQ(r.On("TTCC 61003 12345 70874"), c.result) << AnswerName(c.answer);
     // The edited line replaces the line for every answer but Cancel.
     EXPECT_EQ(Utf8(r.context.CurrentLine).substr(11, 5),
               c.answer == Answer::Cancel ? "12345" : "83746");
@@ -169,7 +177,6 @@ TEST(HeadingRecogniser, NilReports) {
     Recogniser r;
     EXPECT_EQ(r.On(c.line), c.result) << c.line;
     EXPECT_EQ(r.f.ProtocolUtf8(), c.protocol) << c.line;
-    EXPECT_FALSE(r.flags.InTelegram);
   }
 }
 
