@@ -44,15 +44,16 @@ void DecodeGaleao(benchmark::State& state) {
   MemoryTextOutput observations;
   Refuse boxes;
   Decoder decoder(settings, protocol, observations, boxes);
-  decoder.State().StationHeight = 6;
-  const TelegramContext context{83746, "GALEAO", 11, 11, 2026, 0};
+  const TelegramContext context{83746, "GALEAO", 11, 11, 2026, 0, 6};
+  TelegramBuffer buffer;
+  SoundingRecord record;
   for (auto _ : state) {
-    decoder.CurrentSounding() = SoundingRecord{};
+    record = SoundingRecord{};
     protocol.Clear();
     observations.Clear();
     for (const std::string& telegram : telegrams) {
-      decoder.Buffer().Assign(telegram);
-      benchmark::DoNotOptimize(decoder.DecodeTelegram(context));
+      buffer.Assign(telegram);
+      benchmark::DoNotOptimize(decoder.Decode(buffer, context, record));
     }
     benchmark::DoNotOptimize(observations.Text().data());
   }

@@ -118,14 +118,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context.StationName = "GALEAO";
   context.Month = 11;
   context.Year = 2026;
-  decoder.State().StationHeight = Int16At(data + 6);
+  context.StationHeight = Int16At(data + 6);
   decoder.State().SurfacePressure = Int16At(data + 8);
-  FillPriorRecord(decoder.CurrentSounding(), data[10] % (MaxLevels + 1), data[11]);
+  SoundingRecord record;
+  FillPriorRecord(record, data[10] % (MaxLevels + 1), data[11]);
 
   const std::string_view text(reinterpret_cast<const char*>(data + HeaderSize), size - HeaderSize);
-  decoder.Buffer().Assign(text);
-  decoder.DecodeTelegram(context);
-  if (flags & 8) decoder.DecodeTelegram(context);  // as after editing: merged again
-  if (!WellFormed(decoder.CurrentSounding())) std::abort();
+  TelegramBuffer buffer;
+  buffer.Assign(text);
+  decoder.Decode(buffer, context, record);
+  if (flags & 8) decoder.Decode(buffer, context, record);  // as after editing: merged again
+  if (!WellFormed(record)) std::abort();
   return 0;
 }

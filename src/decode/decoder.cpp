@@ -11,20 +11,28 @@ Decoder::Decoder(const Settings& settings, TextOutput& protocol, TextOutput& obs
                  MessageBoxes& boxes)
     : settings_(settings), protocol_(protocol), observations_(observations), boxes_(boxes) {}
 
-bool Decoder::DecodeTelegram(const TelegramContext& context) {
+Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& context,
+                         SoundingRecord& record) {
+  // The pieces over this telegram and record; they cost nothing to build.
+  Scanner scanner(state_, telegram, protocol_);
+  GroupDecoders groups(state_, scanner);
+  LevelStore store(state_, scanner, record, boxes_);
+  PartDecoders parts(state_, scanner, record, groups, store);
+
   protocol_.Write("\x07");  // the bell begins the next protocol line of this decoding
 
+  state_.StationHeight = context.StationHeight;
   state_.StdLevelIndex = 0;
   state_.FaultFlag = false;
   state_.MaxSpeedSeen = 0;
   state_.MaxWindCount = 0;
-  scanner_.Reset();
+  scanner.Reset();
 
-  if (!scanner_.NextGroup(false)) return false;
+  if (!scanner.NextGroup(false)) return {false, record.LevelCount};
   int part = 0;
   while (part < 4 && !(state_.CurrentGroup == PartName(part)))
     ++part;
-  if (part == 4) return false;
+  if (part == 4) return {false, record.LevelCount};
   state_.PartIndex = static_cast<uint8_t>(part);
 
   std::string heading;
@@ -38,18 +46,18 @@ bool Decoder::DecodeTelegram(const TelegramContext& context) {
 
   const PartContext part_context{context.Day, context.StationIndex, settings_.Strict31313};
   if (part == 0 || part == 2) {
-    parts_.DecodePartAC(part_context);
+    parts.DecodePartAC(part_context);
     // Compared in the telegram's own unit, m/s or knots.
     if (state_.MaxSpeedSeen > 30 && state_.MaxWindCount == 0) {
-      scanner_.ProtocolLine(std::string("Нет максимального ветра в "_cp) +
-                            std::string(PartName(part)));
+      scanner.ProtocolLine(std::string("Нет максимального ветра в "_cp) +
+                           std::string(PartName(part)));
     }
   } else {
-    parts_.DecodePartBD(part_context);
+    parts.DecodePartBD(part_context);
   }
 
-  const bool result = sounding_.LevelCount > 0 && !state_.FaultFlag;
-  if (sounding_.LevelCount > 0) {
+  const Decoding result{record.LevelCount > 0 && !state_.FaultFlag, record.LevelCount};
+  if (record.LevelCount > 0) {
     if (settings_.ResultsOutput) {
       std::string date = PadLeft(FormatInt(context.Year % 100), '0', 2);
       date += PadLeft(FormatInt(context.Month), '0', 2);
@@ -58,9 +66,9 @@ bool Decoder::DecodeTelegram(const TelegramContext& context) {
       date += PadLeft(FormatInt(context.HourIndex * 6), '0', 2);
       date += ' ';
       observations_.Write(date);
-      WriteSounding(observations_, sounding_);
+      WriteSounding(observations_, record);
     } else {
-      observations_.WriteLine(FormatInt(sounding_.LevelCount));
+      observations_.WriteLine(FormatInt(record.LevelCount));
     }
   }
   return result;

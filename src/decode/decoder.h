@@ -1,5 +1,5 @@
-// The TEMP decoder: decodes the telegram in its buffer into its current sounding record,
-// writing fault lines to the Protocol and the decoded sounding to Observations.
+// The TEMP decoder: decodes a telegram's text into a sounding record, writing fault lines to
+// the Protocol and the decoded sounding to Observations.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,15 @@ struct TelegramContext {
   std::string StationName;   // code page 866; empty for none
   int16_t Day = 0;           // the heading's day, as the term context holds it
   int16_t Month = 0;
-  int16_t Year = 0;       // four figures
-  uint8_t HourIndex = 0;  // 0..3: 00, 06, 12, 18 UTC
+  int16_t Year = 0;           // four figures
+  uint8_t HourIndex = 0;      // 0..3: 00, 06, 12, 18 UTC
+  int16_t StationHeight = 0;  // metres; the height of the surface levels of parts A and B
+};
+
+// What one decoding found.
+struct Decoding {
+  bool Clean = false;  // the record holds at least one level and no fault was reported
+  int16_t Levels = 0;  // the levels of the record after it
 };
 
 class Decoder {
@@ -34,19 +41,15 @@ class Decoder {
   // ResultsOutput and Strict31313.
   Decoder(const Settings& settings, TextOutput& protocol, TextOutput& observations,
           MessageBoxes& boxes);
-  // Its pieces refer to its own state: not copied.
-  Decoder(const Decoder&) = delete;
-  Decoder& operator=(const Decoder&) = delete;
 
-  TelegramBuffer& Buffer() { return buffer_; }
-  SoundingRecord& CurrentSounding() { return sounding_; }
-  const SoundingRecord& CurrentSounding() const { return sounding_; }
+  // Decodes `telegram` into `record`, which keeps what earlier parts of the sounding put
+  // there. The scanner replaces look-alike letters and blanks invalid characters of the text
+  // in place, as it reads it.
+  Decoding Decode(TelegramBuffer& telegram, const TelegramContext& context, SoundingRecord& record);
+
+  // The working values as the last decoding left them; some carry over to the next one.
   DecoderState& State() { return state_; }
   const DecoderState& State() const { return state_; }
-
-  // Decodes Buffer() into CurrentSounding(); true when the record holds at least one level and
-  // no fault was reported.
-  bool DecodeTelegram(const TelegramContext& context);
 
  private:
   const Settings& settings_;
@@ -54,12 +57,6 @@ class Decoder {
   TextOutput& observations_;
   MessageBoxes& boxes_;
   DecoderState state_;
-  TelegramBuffer buffer_;
-  SoundingRecord sounding_;
-  Scanner scanner_{state_, buffer_, protocol_};
-  GroupDecoders groups_{state_, scanner_};
-  LevelStore store_{state_, scanner_, sounding_, boxes_};
-  PartDecoders parts_{state_, scanner_, sounding_, groups_, store_};
 };
 
 // Writes `record` as text: the header line (continuing the line the caller left open), the

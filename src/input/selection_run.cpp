@@ -63,7 +63,7 @@ void SelectionRun::StartAfresh() {
   reached_end_ = false;
   flags_ = RunFlags{};
   recogniser_.Restart();
-  decoder_.Buffer().Clear();
+  buffer_.Clear();
   context_.CurrentTerm = 0;
   store_.Clear();
   context_.TermHourIndex = 2;
@@ -226,27 +226,26 @@ bool SelectionRun::StartTelegram(const Heading& heading) {
       return true;
     }
     protocol_.Write(":" + FormatInt(block.Count));
-    decoder_.CurrentSounding() = *record;
+    sounding_ = *record;
   } else {
-    decoder_.CurrentSounding() = SoundingRecord{};
+    sounding_ = SoundingRecord{};
   }
   protocol_.EndLine();
 
-  decoder_.Buffer().Clear();
+  buffer_.Clear();
   if (AddLine()) return true;
   return context_.CurrentLine.find('=') != std::string::npos && CloseTelegram(CloseForm::Equals);
 }
 
 bool SelectionRun::AddLine() {
   const std::string_view line = TrimTrailing(context_.CurrentLine);
-  TelegramBuffer& buffer = decoder_.Buffer();
-  if (buffer.Length >= LongTelegramLimit ||
-      static_cast<size_t>(buffer.Length) + line.size() + 2 > TelegramCapacity) {
+  if (buffer_.Length >= LongTelegramLimit ||
+      static_cast<size_t>(buffer_.Length) + line.size() + 2 > TelegramCapacity) {
     boxes_.MessageBox(BoxKind::Error, "Невозможно длинная телеграмма"_cp, mbOK);
     result_.Outcome = RunOutcome::TelegramTooLong;
     return true;
   }
-  buffer.AppendLine(line);
+  buffer_.AppendLine(line);
   return false;
 }
 
@@ -285,8 +284,8 @@ bool SelectionRun::DecodeHeldTelegram() {
   context.Month = held_.Month;
   context.Year = held_.Year;
   context.HourIndex = held_.HourIndex;
-  decoder_.State().StationHeight = held_.Height;
-  const bool clean = decoder_.DecodeTelegram(context);
+  context.StationHeight = held_.Height;
+  const bool clean = decoder_.Decode(buffer_, context, sounding_).Clean;
   held_.Decoded = true;
   held_.Clean = clean;
   result_.LastStep = TelegramStep::Decoded;
@@ -300,7 +299,7 @@ bool SelectionRun::StoreHeldSounding() {
   }
   std::unique_ptr<SoundingRecord>& slot = store_.Block(held_.Term).Slot(held_.Station);
   if (!slot) return false;
-  *slot = decoder_.CurrentSounding();
+  *slot = sounding_;
   return true;
 }
 

@@ -22,7 +22,7 @@
 
 namespace zontal {
 
-// The telegram in the decoder's buffer: where it is filed and the term of its own heading.
+// The telegram in the run's buffer: where it is filed and the term of its own heading.
 struct HeldTelegram {
   uint8_t Station = 0;
   uint8_t Term = 0;  // its term block; 0: decoded but not kept
@@ -102,8 +102,8 @@ class SelectionRun {
   bool ReachedEnd() const { return reached_end_; }
 
   // For the telegram editing window, after the run has handed it a telegram.
-  TelegramBuffer& Buffer() { return decoder_.Buffer(); }
-  SoundingRecord& CurrentSounding() { return decoder_.CurrentSounding(); }
+  TelegramBuffer& Buffer() { return buffer_; }
+  SoundingRecord& CurrentSounding() { return sounding_; }
   uint8_t CurrentStation() const { return context_.CurrentStation; }
   // The term block into which the next telegram is filed (0 none).
   uint8_t CurrentTerm() const { return context_.CurrentTerm; }
@@ -113,7 +113,7 @@ class SelectionRun {
   const HeldTelegram& Held() const { return held_; }
   // Date and hour index of term block `term`; false when there is no such block.
   bool TermOfBlock(uint8_t term, DayNumber& date, uint8_t& hour_index) const;
-  // Decodes the buffer with the held telegram's own term context.
+  // Decodes the buffer into CurrentSounding() with the held telegram's own term context.
   bool DecodeHeldTelegram();
   // Copies CurrentSounding into the held telegram's slot; false when it has none.
   bool StoreHeldSounding();
@@ -161,6 +161,8 @@ class SelectionRun {
   TelegramReader reader_;
   HeadingRecogniser recogniser_;
   HeldTelegram held_;
+  TelegramBuffer buffer_;    // the telegram being collected, or the held one
+  SoundingRecord sounding_;  // the held telegram's record: its slot's, decoded into
   RunCounts counts_;
   RunResult result_;  // of the call under way
   std::string file_name_;

@@ -61,19 +61,19 @@ inline TelegramContext GaleaoContext() {
 inline constexpr int16_t GaleaoHeight = 6;
 
 struct DecoderFixture {
-  DecoderFixture() { decoder.State().StationHeight = GaleaoHeight; }
-
   // Puts `text` (lines ended by "\n") into the buffer as the selection run does: line by line,
   // each ended by CR LF.
   void Load(const std::string& text) {
-    decoder.Buffer().Clear();
+    buffer.Clear();
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)
-      decoder.Buffer().AppendLine(line);
+      buffer.AppendLine(line);
   }
-  bool Decode(const std::string& text, const TelegramContext& context = GaleaoContext()) {
+  // Decodes `text` into `record`, the station `height` high.
+  bool Decode(const std::string& text, TelegramContext context = GaleaoContext()) {
     Load(text);
-    return decoder.DecodeTelegram(context);
+    context.StationHeight = height;
+    return decoder.Decode(buffer, context, record).Clean;
   }
   // The Protocol as UTF-8, without the bells.
   std::string Protocol() const {
@@ -93,6 +93,9 @@ struct DecoderFixture {
   MemoryTextOutput observations;
   ScriptedBoxes boxes;
   Decoder decoder{settings, protocol, observations, boxes};
+  TelegramBuffer buffer;
+  SoundingRecord record;
+  int16_t height = GaleaoHeight;
 };
 
 }  // namespace zontal::testing

@@ -37,7 +37,7 @@ struct Galeao : ::testing::Test, DecoderFixture {
     throw std::runtime_error("no such part");
   }
   const SoundingLevel& At(int pressure) const {
-    const SoundingRecord& r = decoder.CurrentSounding();
+    const SoundingRecord& r = record;
     for (int i = 1; i <= r.LevelCount; ++i) {
       if (r.Level(i).Pressure == pressure) return r.Level(i);
     }
@@ -59,7 +59,7 @@ TEST_F(Galeao, FourPartsIntoOneRecordWhenTheOperatorRefusesEveryChange) {
   // A and C decode cleanly; B has its real inconsistencies; D overfills the record.
   EXPECT_EQ(results, (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(boxes.questions.size(), 3u);
-  EXPECT_EQ(decoder.CurrentSounding().LevelCount, MaxLevels);
+  EXPECT_EQ(record.LevelCount, MaxLevels);
   ExpectGolden("galeao-protocol.txt", ProtocolWithBells());
   ExpectGolden("galeao-observations.txt", Observations());
 }
@@ -97,7 +97,7 @@ TEST_F(Galeao, LevelsCheckedByHandFromTheCodeForm) {
     EXPECT_EQ(l.WindSpeed, c.level.WindSpeed) << c.pressure;
     EXPECT_EQ(l.Flags, c.level.Flags) << c.pressure;
   }
-  const SoundingRecord& r = decoder.CurrentSounding();
+  const SoundingRecord& r = record;
   ASSERT_EQ(r.ShearCount, 1);
   EXPECT_EQ(r.Shear(1).Pressure, 2130);
   EXPECT_EQ(r.Shear(1).ShearBelow, 18);
@@ -127,7 +127,7 @@ TEST_F(Galeao, WithoutPartBPartDFits) {
   EXPECT_EQ(Protocol(), "");
   EXPECT_EQ(boxes.questions.size(), 0u);
   // Part D: 7 temperature and 31 wind levels, 42.6 and 20.2 hPa described twice.
-  EXPECT_EQ(decoder.CurrentSounding().LevelCount, 14 + 5 + 36);
+  EXPECT_EQ(record.LevelCount, 14 + 5 + 36);
   EXPECT_EQ(At(202).Flags, lfSigTemp | lfSigWind);
 }
 
@@ -187,16 +187,16 @@ TEST_F(Galeao, FaultyVariants) {
     DecoderFixture f;
     EXPECT_EQ(f.Decode(c.telegram, c.context), c.result) << c.name;
     EXPECT_EQ(f.Protocol(), c.protocol) << c.name;
-    EXPECT_EQ(f.decoder.CurrentSounding().LevelCount, c.levels) << c.name;
+    EXPECT_EQ(f.record.LevelCount, c.levels) << c.name;
     const std::string observations = f.Observations();
     EXPECT_EQ(std::count(observations.begin(), observations.end(), '\n'),
-              c.levels == 0 ? 1 : c.levels + 2 + f.decoder.CurrentSounding().ShearCount)
+              c.levels == 0 ? 1 : c.levels + 2 + f.record.ShearCount)
         << c.name;
   }
 }
 
 TEST_F(Galeao, CampoGrandePartA) {
-  decoder.State().StationHeight = 567;  // 1000 hPa lies below the ground
+  height = 567;  // 1000 hPa lies below the ground
   const TelegramContext context{83612, "CAMPO GRANDE (AERO)", 30, 10, 2026, 0};
   EXPECT_TRUE(Decode(ReadTestData("SBCG-TTAA.txt"), context));
   EXPECT_EQ(Protocol(), "");

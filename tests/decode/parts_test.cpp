@@ -32,13 +32,13 @@ const std::string PartA = "TTAA 61001 83746 99026 21450 09004 ";
 
 struct Parts : ::testing::Test, DecoderFixture {
   const SoundingLevel* Find(int pressure) const {
-    const SoundingRecord& r = decoder.CurrentSounding();
+    const SoundingRecord& r = record;
     for (int i = 1; i <= r.LevelCount; ++i) {
       if (r.Level(i).Pressure == pressure) return &r.Level(i);
     }
     return nullptr;
   }
-  int Levels() const { return decoder.CurrentSounding().LevelCount; }
+  int Levels() const { return record.LevelCount; }
 };
 
 TEST_F(Parts, ADayThatDiffersFromTheHeadingStoresNothing) {
@@ -86,13 +86,13 @@ TEST_F(Parts, StandardSurfaceFaults) {
     DecoderFixture f;
     EXPECT_FALSE(f.Decode(PartA + c.groups) && !c.protocol.empty()) << c.groups;
     EXPECT_EQ(f.Protocol(), c.protocol) << c.groups;
-    EXPECT_EQ(f.decoder.CurrentSounding().LevelCount, c.levels) << c.groups;
+    EXPECT_EQ(f.record.LevelCount, c.levels) << c.groups;
   }
 }
 
 TEST_F(Parts, AnUndergroundSurfaceMayComeWithoutItsWindGroup) {
   // Surface 990 hPa at 100 m; 1000 hPa at 50 m, below the ground, then 925 hPa at once.
-  decoder.State().StationHeight = 100;
+  height = 100;
   EXPECT_TRUE(
       Decode("TTAA 61001 83746 99990 15050 27010 00050 16050 92700 14050 27015 88999 77999="));
   EXPECT_EQ(Protocol(), "");
@@ -107,7 +107,7 @@ TEST_F(Parts, AnUndergroundSurfaceMayComeWithoutItsWindGroup) {
   EXPECT_FALSE(above.Decode(PartA + "00228 19843 92894 14212 08019 88999 77999="));
   EXPECT_EQ(above.Protocol(),
             "Ошибка или отсутсвует группа ddfff частиTTAA 92894 Стр:  1 Кол: 48 TTAA\n");
-  EXPECT_EQ(above.decoder.CurrentSounding().LevelCount, 1);
+  EXPECT_EQ(above.record.LevelCount, 1);
 }
 
 TEST_F(Parts, IdEndsTheWindGroupsOfTheStandardSurfaces) {
@@ -123,7 +123,7 @@ TEST_F(Parts, IdEndsTheWindGroupsOfTheStandardSurfaces) {
   DecoderFixture none;
   EXPECT_TRUE(none.Decode("TTAA 6100/ 83746 99026 21450 09004 00228 19843 88999 77999="));
   EXPECT_EQ(none.Protocol(), "");
-  EXPECT_EQ(none.decoder.CurrentSounding().Level(1).WindDir, 90);
+  EXPECT_EQ(none.record.Level(1).WindDir, 90);
 }
 
 TEST_F(Parts, TropopauseAndMaximumWindSections) {
@@ -149,14 +149,14 @@ TEST_F(Parts, TropopauseAndMaximumWindSections) {
     DecoderFixture f;
     f.Decode(PartA + c.groups);
     EXPECT_EQ(f.Protocol(), c.protocol) << c.groups;
-    EXPECT_EQ(f.decoder.CurrentSounding().LevelCount, c.levels) << c.groups;
+    EXPECT_EQ(f.record.LevelCount, c.levels) << c.groups;
   }
 }
 
 TEST_F(Parts, ShearGroupsFollowTheirMaximumWind) {
   const std::string telegram = PartA + "00228 19843 08509 88999 77250 27545 41020 66200 28540=";
   EXPECT_TRUE(Decode(telegram));
-  const SoundingRecord& r = decoder.CurrentSounding();
+  const SoundingRecord& r = record;
   ASSERT_EQ(r.ShearCount, 1);
   EXPECT_EQ(r.Shear(1).Pressure, 2500);
   EXPECT_EQ(r.Shear(1).ShearBelow, 10);
@@ -174,7 +174,7 @@ TEST_F(Parts, ShearGroupsFollowTheirMaximumWind) {
 }
 
 TEST_F(Parts, AFourthShearEntryIsAFault) {
-  SoundingRecord& r = decoder.CurrentSounding();
+  SoundingRecord& r = record;
   r.ShearCount = 3;
   r.Shear(1) = WindShear{3000, 1, 1};
   r.Shear(2) = WindShear{2500, 2, 2};
@@ -248,7 +248,7 @@ TEST_F(Parts, SignificantLevelsAreNumberedOneToNineAndAgain) {
   EXPECT_EQ(Levels(), 11);
   EXPECT_EQ(Find(9000)->Flags, lfSigTemp);
   EXPECT_EQ(Find(10260)->Flags, lfSurface | lfSigTemp | lfSigWind);
-  const SoundingRecord& r = decoder.CurrentSounding();
+  const SoundingRecord& r = record;
   EXPECT_EQ(r.InstrumentGroup.View(), "42308");
   EXPECT_EQ(r.LaunchTimeGroup.View(), "82331");
   EXPECT_EQ(r.CloudGroup.View(), "856//");
@@ -310,12 +310,12 @@ TEST_F(Parts, PartBAndDFaults) {
     f.settings.Strict31313 = c.strict;
     EXPECT_EQ(f.Decode(c.telegram), c.protocol.empty() && c.levels > 0) << c.telegram;
     EXPECT_EQ(f.Protocol(), c.protocol) << c.telegram;
-    EXPECT_EQ(f.decoder.CurrentSounding().LevelCount, c.levels) << c.telegram;
+    EXPECT_EQ(f.record.LevelCount, c.levels) << c.telegram;
   }
 }
 
 TEST_F(Parts, RegionalGroupsAreReplacedByEachPartB) {
-  SoundingRecord& r = decoder.CurrentSounding();
+  SoundingRecord& r = record;
   r.InstrumentGroup.Assign("11111");
   r.LaunchTimeGroup.Assign("81111");
   EXPECT_TRUE(Decode(PartB + "21212 00026 09004 41414 856//="));
@@ -370,7 +370,7 @@ TEST_F(Parts, TheDriverRecognisesThePartByItsName) {
   DecoderFixture cyrillic;
   cyrillic.Decode("\x92\x92\x81\x81 61008 83746 00026 21450=");
   EXPECT_EQ(cyrillic.decoder.State().PartIndex, 1);
-  EXPECT_EQ(cyrillic.decoder.CurrentSounding().LevelCount, 1);
+  EXPECT_EQ(cyrillic.record.LevelCount, 1);
 }
 
 TEST_F(Parts, EveryProtocolLineOfADecodingFollowsItsBell) {
