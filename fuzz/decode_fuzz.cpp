@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context.Month = 11;
   context.Year = 2026;
   context.StationHeight = Int16At(data + 6);
-  decoder.State().SurfacePressure = Int16At(data + 8);
+  decoder.SurfacePressure() = Int16At(data + 8);
   SoundingRecord record;
   FillPriorRecord(record, data[10] % (MaxLevels + 1), data[11]);
 

@@ -16,12 +16,11 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   // The pieces over this telegram and record; they cost nothing to build.
   Scanner scanner(state_, telegram, protocol_);
   GroupDecoders groups(state_, scanner);
-  LevelStore store(state_, scanner, record, boxes_);
-  PartDecoders parts(state_, scanner, record, groups, store);
+  LevelStore store(scanner, record, boxes_);
+  PartDecoders parts(state_, scanner, record, groups, store, surface_pressure_);
 
   protocol_.Write("\x07");  // the bell begins the next protocol line of this decoding
 
-  state_.StationHeight = context.StationHeight;
   state_.StdLevelIndex = 0;
   state_.FaultFlag = false;
   state_.MaxSpeedSeen = 0;
@@ -44,7 +43,8 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   heading += PartName(part);
   observations_.WriteLine(heading);
 
-  const PartContext part_context{context.Day, context.StationIndex, settings_.Strict31313};
+  const PartContext part_context{context.Day, context.StationIndex, settings_.Strict31313,
+                                 context.StationHeight};
   if (part == 0 || part == 2) {
     parts.DecodePartAC(part_context);
     // Compared in the telegram's own unit, m/s or knots.

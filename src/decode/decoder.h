@@ -47,9 +47,12 @@ class Decoder {
   // in place, as it reads it.
   Decoding Decode(TelegramBuffer& telegram, const TelegramContext& context, SoundingRecord& record);
 
-  // The working values as the last decoding left them; some carry over to the next one.
+  // The working values as the last decoding left them.
   DecoderState& State() { return state_; }
   const DecoderState& State() const { return state_; }
+  // What carries over from one decoding to the next: the surface pressure, which a part B
+  // without one keeps.
+  int16_t& SurfacePressure() { return surface_pressure_; }
 
  private:
   const Settings& settings_;
@@ -57,6 +60,7 @@ class Decoder {
   TextOutput& observations_;
   MessageBoxes& boxes_;
   DecoderState state_;
+  int16_t surface_pressure_ = 0;
 };
 
 // Writes `record` as text: the header line (continuing the line the caller left open), the

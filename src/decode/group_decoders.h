@@ -1,6 +1,6 @@
 // The group decoders: the identification groups YYGGId and IIiii, and the level, wind and shear
-// groups. Each reads CurrentGroup, sets the decoder's current values and returns false after
-// writing its fault line; some faults leave the value and still return true.
+// groups. Each reads CurrentGroup, gives its values through its arguments and returns false
+// after writing its fault line; some faults leave the value and still return true.
 #pragma once
 
 #include <cstdint>
@@ -57,20 +57,20 @@ class GroupDecoders {
   // IIiii must be the station's primary index.
   bool CheckStation(int32_t station_index);
 
-  // PPP of 99PPP, 88PPP, 77PPP, 66PPP, 00PPP, nnPPP into CurP; `scale` for whole hPa.
-  bool DecodePressure(bool scale);
-  // hhh of PPhhh into CurH, completed by StdLevelIndex.
-  bool DecodeHeight();
-  // TTTa of TTTaDD into CurT, with the sign check.
-  bool DecodeTemperature();
-  // DD of TTTaDD into CurD.
-  bool DecodeDewDepression();
-  // ddfff into CurDir and CurSpeed (m/s); keeps MaxSpeedSeen in the telegram's unit.
-  bool DecodeWind();
+  // PPP of 99PPP, 88PPP, 77PPP, 66PPP, 00PPP, nnPPP into `pressure`; `scale` for whole hPa.
+  bool DecodePressure(bool scale, int16_t& pressure);
+  // hhh of PPhhh into `height`, completed by the standard surface's index.
+  bool DecodeHeight(uint8_t std_level_index, int16_t& height);
+  // TTTa of TTTaDD into `temperature`, with the sign check at the level's `pressure`.
+  bool DecodeTemperature(int16_t pressure, int16_t& temperature);
+  // DD of TTTaDD into `dew_depression`.
+  bool DecodeDewDepression(int16_t& dew_depression);
+  // ddfff into `dir` and `speed` (m/s); keeps MaxSpeedSeen in the telegram's unit.
+  bool DecodeWind(int16_t& dir, int16_t& speed);
   // The StandardLevelTable index of the part's surface coded `pp`; 0 when none.
   uint8_t FindStdLevel(std::string_view pp, int part_index);
-  // vbvb and vava of 4vbvbvava into CurDir and CurSpeed.
-  bool DecodeShear();
+  // vbvb and vava of 4vbvbvava into `below` and `above`.
+  bool DecodeShear(int16_t& below, int16_t& above);
 
  private:
   std::string_view Group() const { return s_.CurrentGroup.View(); }

@@ -48,10 +48,10 @@ int CompleteHeight(int index, int h) {
 
 }  // namespace
 
-bool GroupDecoders::DecodePressure(bool scale) {
+bool GroupDecoders::DecodePressure(bool scale, int16_t& pressure) {
   std::string_view ppp = GroupTail(Group());
   if (AllSlashes(ppp, 3)) {
-    s_.CurP = NoValue;
+    pressure = NoValue;
     if (s_.PartIndex == 0 || s_.PartIndex == 2) scanner_.GroupFault("Пропуск давления"_cp);
     return true;
   }
@@ -62,29 +62,29 @@ bool GroupDecoders::DecodePressure(bool scale) {
       p *= 10;
     }
     if (p >= 10 && p <= 10850) {
-      s_.CurP = static_cast<int16_t>(p);
+      pressure = static_cast<int16_t>(p);
       return true;
     }
   }
   return PartFault("Ошибка в группе PPP части "_cp);
 }
 
-bool GroupDecoders::DecodeHeight() {
+bool GroupDecoders::DecodeHeight(uint8_t std_level_index, int16_t& height) {
   std::string_view hhh = GroupTail(Group());
   if (AllSlashes(hhh, 3)) {
-    s_.CurH = NoValue;
+    height = NoValue;
     return true;
   }
   int h = 0;
   if (!FieldNumber(hhh, 3, h)) return Fault("Ошибка в группе HHH"_cp);
-  s_.CurH = static_cast<int16_t>(CompleteHeight(s_.StdLevelIndex, h));
+  height = static_cast<int16_t>(CompleteHeight(std_level_index, h));
   return true;
 }
 
-bool GroupDecoders::DecodeTemperature() {
+bool GroupDecoders::DecodeTemperature(int16_t pressure, int16_t& temperature) {
   std::string_view tt = GroupChars(Group(), 1, 2);
   if (AllSlashes(tt, 2)) {
-    s_.CurT = NoValue;
+    temperature = NoValue;
     return true;
   }
   int whole = 0;
@@ -93,62 +93,62 @@ bool GroupDecoders::DecodeTemperature() {
     return Fault("Ошибка TTT в группе TTTDD"_cp);
   }
   const int magnitude = 10 * whole + tenths;
-  s_.CurT = static_cast<int16_t>(tenths % 2 == 0 ? 1000 + magnitude : 1000 - magnitude);
+  temperature = static_cast<int16_t>(tenths % 2 == 0 ? 1000 + magnitude : 1000 - magnitude);
   // Warmer than +10 degrees at 500 hPa or above, or colder than -90: the sign is suspect.
-  if ((s_.CurP <= 5000 && s_.CurT > 1100) || s_.CurT < 100) {
+  if ((pressure <= 5000 && temperature > 1100) || temperature < 100) {
     scanner_.GroupFault("Ошибка знака T"_cp);
   }
   return true;
 }
 
-bool GroupDecoders::DecodeDewDepression() {
+bool GroupDecoders::DecodeDewDepression(int16_t& dew_depression) {
   std::string_view dd = GroupChars(Group(), 4, 5);
   if (AllSlashes(dd, 2)) {
-    s_.CurD = NoValue;
+    dew_depression = NoValue;
     return true;
   }
   int d = 0;
   if (!FieldNumber(dd, 2, d) || (d >= 51 && d <= 55)) return Fault("Ошибка DD в группе TTTDD"_cp);
-  s_.CurD = static_cast<int16_t>(d <= 50 ? d : (d - 50) * 10);
+  dew_depression = static_cast<int16_t>(d <= 50 ? d : (d - 50) * 10);
   return true;
 }
 
-bool GroupDecoders::DecodeWind() {
+bool GroupDecoders::DecodeWind(int16_t& dir, int16_t& speed) {
   if (AllSlashes(Group(), 5)) {
-    s_.CurDir = NoValue;
-    s_.CurSpeed = NoValue;
+    dir = NoValue;
+    speed = NoValue;
     return true;
   }
   std::string_view dd = GroupChars(Group(), 1, 2);
   if (AllSlashes(dd, 2)) {
-    s_.CurDir = NoValue;
+    dir = NoValue;
   } else {
     int d = 0;
     if (!FieldNumber(dd, 2, d) || d > 36) {
       return PartFault("Ошибка или отсутсвует группа ddfff части"_cp);
     }
-    s_.CurDir = static_cast<int16_t>(10 * d);
+    dir = static_cast<int16_t>(10 * d);
   }
   std::string_view fff = GroupChars(Group(), 3, 5);
   if (AllSlashes(fff, 3)) {
-    s_.CurSpeed = NoValue;
+    speed = NoValue;
     return true;
   }
   int f = 0;
   if (!FieldNumber(fff, 3, f)) return PartFault("Ошибка или отсутсвует группа ddfff части"_cp);
-  s_.CurSpeed = static_cast<int16_t>(f);
+  speed = static_cast<int16_t>(f);
   if (f > 400) {
     // The hundreds figure carries the units figure 5 of the direction.
-    s_.CurSpeed = static_cast<int16_t>(f - 500);
-    if (s_.CurDir == NoValue || s_.CurDir == 360 || s_.CurSpeed >= 150 || s_.CurSpeed < 0) {
+    speed = static_cast<int16_t>(f - 500);
+    if (dir == NoValue || dir == 360 || speed >= 150 || speed < 0) {
       scanner_.GroupFault("Ошибка fff в группе ddfff"_cp);
     } else {
-      s_.CurDir = static_cast<int16_t>(s_.CurDir + 5);
+      dir = static_cast<int16_t>(dir + 5);
     }
   }
-  if (s_.CurSpeed > s_.MaxSpeedSeen) s_.MaxSpeedSeen = s_.CurSpeed;
+  if (speed > s_.MaxSpeedSeen) s_.MaxSpeedSeen = speed;
   if (s_.SpeedsInKnots) {
-    s_.CurSpeed = static_cast<int16_t>(std::lround(s_.CurSpeed / KnotsDivisor));
+    speed = static_cast<int16_t>(std::lround(speed / KnotsDivisor));
   }
   return true;
 }
@@ -174,7 +174,7 @@ uint8_t GroupDecoders::FindStdLevel(std::string_view pp, int part_index) {
   return 0;
 }
 
-bool GroupDecoders::DecodeShear() {
+bool GroupDecoders::DecodeShear(int16_t& below, int16_t& above) {
   auto shear = [&](size_t first, int16_t& value) {
     std::string_view vv = GroupChars(Group(), first, first + 1);
     if (AllSlashes(vv, 2)) {
@@ -186,7 +186,7 @@ bool GroupDecoders::DecodeShear() {
     value = static_cast<int16_t>(v);
     return true;
   };
-  if (shear(2, s_.CurDir) && shear(4, s_.CurSpeed)) return true;
+  if (shear(2, below) && shear(4, above)) return true;
   return Fault("Ошибка vv в группе 4vvvv"_cp);
 }
 

@@ -13,42 +13,42 @@ namespace {
 // One value field of a level, in the order in which the fields are merged.
 struct MergeField {
   int16_t SoundingLevel::*stored;
-  int16_t DecoderState::*current;
+  int16_t LevelValues::*fresh;
   std::string_view label;
   uint8_t passed_over;  // kinds of level that do not carry the value
   int shown_offset;     // subtracted from both values in the texts
 };
 
 constexpr MergeField MergeTable[] = {
-    {&SoundingLevel::Temperature, &DecoderState::CurT, "T", lfSigWind | lfMaxWind, 1000},
-    {&SoundingLevel::DewDepression, &DecoderState::CurD, "dD", lfSigWind | lfMaxWind, 0},
-    {&SoundingLevel::Height, &DecoderState::CurH, "H",
+    {&SoundingLevel::Temperature, &LevelValues::Temperature, "T", lfSigWind | lfMaxWind, 1000},
+    {&SoundingLevel::DewDepression, &LevelValues::DewDepression, "dD", lfSigWind | lfMaxWind, 0},
+    {&SoundingLevel::Height, &LevelValues::Height, "H",
      lfSigTemp | lfSigWind | lfTropopause | lfMaxWind, 0},
-    {&SoundingLevel::WindDir, &DecoderState::CurDir, "D", lfSigTemp, 0},
-    {&SoundingLevel::WindSpeed, &DecoderState::CurSpeed, "V", lfSigTemp, 0},
+    {&SoundingLevel::WindDir, &LevelValues::WindDir, "D", lfSigTemp, 0},
+    {&SoundingLevel::WindSpeed, &LevelValues::WindSpeed, "V", lfSigTemp, 0},
 };
 
 }  // namespace
 
-void LevelStore::StoreLevel(uint8_t kinds) {
+void LevelStore::StoreLevel(const LevelValues& values, uint8_t kinds) {
   SoundingRecord& r = sounding_;
   int i = 1;
   if (r.LevelCount > 0) {
     // The first element at or below the new pressure among all but the last; none: the last.
     // The elements stand by strictly decreasing pressure, so a binary search finds it.
-    const auto above = [&](const SoundingLevel& level) { return level.Pressure > s_.CurP; };
+    const auto above = [&](const SoundingLevel& level) { return level.Pressure > values.Pressure; };
     const auto first =
         std::partition_point(r.Levels.begin(), r.Levels.begin() + (r.LevelCount - 1), above);
     i = 1 + static_cast<int>(first - r.Levels.begin());
-    if (r.Level(i).Pressure == s_.CurP) {
-      Merge(r.Level(i), kinds);
+    if (r.Level(i).Pressure == values.Pressure) {
+      Merge(r.Level(i), values, kinds);
       return;
     }
     if (r.LevelCount == MaxLevels) {
       scanner_.GroupFault("Слишком много уровней в телеграмме"_cp);
       return;
     }
-    if (r.Level(i).Pressure > s_.CurP) {
+    if (r.Level(i).Pressure > values.Pressure) {
       i = r.LevelCount + 1;
     } else {
       // LevelCount is below MaxLevels here: the last element moves into a free place.
@@ -59,19 +59,19 @@ void LevelStore::StoreLevel(uint8_t kinds) {
   }
   ++r.LevelCount;
   SoundingLevel& level = r.Level(i);
-  level.Pressure = static_cast<uint16_t>(s_.CurP);
-  level.Temperature = s_.CurT;
-  level.DewDepression = s_.CurD;
-  level.Height = s_.CurH;
-  level.WindDir = s_.CurDir;
-  level.WindSpeed = s_.CurSpeed;
+  level.Pressure = static_cast<uint16_t>(values.Pressure);
+  level.Temperature = values.Temperature;
+  level.DewDepression = values.DewDepression;
+  level.Height = values.Height;
+  level.WindDir = values.WindDir;
+  level.WindSpeed = values.WindSpeed;
   level.Flags = kinds;
 }
 
-void LevelStore::Merge(SoundingLevel& level, uint8_t kinds) {
+void LevelStore::Merge(SoundingLevel& level, const LevelValues& values, uint8_t kinds) {
   for (const MergeField& field : MergeTable) {
     int16_t& stored = level.*field.stored;
-    const int16_t fresh = s_.*field.current;
+    const int16_t fresh = values.*field.fresh;
     if (IsMissing(stored)) {
       stored = fresh;
     } else if (stored != fresh && (kinds & field.passed_over) == 0) {

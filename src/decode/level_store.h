@@ -14,17 +14,16 @@ namespace zontal {
 
 class LevelStore {
  public:
-  LevelStore(DecoderState& state, Scanner& scanner, SoundingRecord& sounding, MessageBoxes& boxes)
-      : s_(state), scanner_(scanner), sounding_(sounding), boxes_(boxes) {}
+  LevelStore(Scanner& scanner, SoundingRecord& sounding, MessageBoxes& boxes)
+      : scanner_(scanner), sounding_(sounding), boxes_(boxes) {}
 
-  // Stores CurP, CurT, CurD, CurH, CurDir and CurSpeed as a level of the given kinds
-  // (LevelKind bits). Never stops the part; its faults go through GroupFault.
-  void StoreLevel(uint8_t kinds);
+  // Stores `values` as a level of the given kinds (LevelKind bits). Never stops the part; its
+  // faults go through GroupFault.
+  void StoreLevel(const LevelValues& values, uint8_t kinds);
 
  private:
-  void Merge(SoundingLevel& level, uint8_t kinds);
+  void Merge(SoundingLevel& level, const LevelValues& values, uint8_t kinds);
 
-  DecoderState& s_;
   Scanner& scanner_;
   SoundingRecord& sounding_;
   MessageBoxes& boxes_;

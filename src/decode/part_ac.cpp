@@ -10,6 +10,7 @@ void PartDecoders::DecodePartAC(const PartContext& context) {
       !groups_.CheckStation(context.StationIndex)) {
     return;
   }
+  LevelValues level;
   if (s_.PartIndex == 0) {
     if (!Next()) return;
     if (Tag() != "99") {
@@ -17,18 +18,20 @@ void PartDecoders::DecodePartAC(const PartContext& context) {
       return;
     }
     // The surface wind group is there whatever Id says.
-    if (!groups_.DecodePressure(true) || !Next() || !groups_.DecodeTemperature() ||
-        !groups_.DecodeDewDepression() || !Next() || !groups_.DecodeWind()) {
+    if (!groups_.DecodePressure(true, level.Pressure) || !Next() ||
+        !groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
+        !groups_.DecodeDewDepression(level.DewDepression) || !Next() ||
+        !groups_.DecodeWind(level.WindDir, level.WindSpeed)) {
       return;
     }
-    s_.CurH = s_.StationHeight;
-    s_.SurfacePressure = s_.CurP == NoValue ? NoSurface : s_.CurP;
-    store_.StoreLevel(lfSurface);  // a missing pressure is stored under NoValue all the same
+    level.Height = context.StationHeight;
+    surface_pressure_ = level.Pressure == NoValue ? NoSurface : level.Pressure;
+    store_.StoreLevel(level, lfSurface);  // a missing pressure is stored under NoValue all the same
   } else {
-    s_.SurfacePressure = NoSurface;
+    surface_pressure_ = NoSurface;
   }
-  s_.PrevHeight = s_.SurfacePressure != NoSurface ? s_.StationHeight : -9999;
-  s_.PrevPressure = s_.SurfacePressure;
+  s_.PrevHeight = surface_pressure_ != NoSurface ? context.StationHeight : -9999;
+  s_.PrevPressure = surface_pressure_;
   if (!StandardSurfaces(last_wind_level) || !Tropopause()) return;
   MaximumWind();
 }
@@ -37,6 +40,7 @@ bool PartDecoders::StandardSurfaces(uint8_t last_wind_level) {
   const bool part_a = s_.PartIndex == 0;
   const int first = part_a ? FirstLevelA : FirstLevelC;
   const int last = part_a ? LastLevelA : LastLevelC;
+  LevelValues level;
   uint8_t found = 0;
   for (int i = first; i <= last; ++i) {
     if (!Next()) return false;
@@ -58,38 +62,40 @@ bool PartDecoders::StandardSurfaces(uint8_t last_wind_level) {
       i = found;
     }
     const int16_t pressure = static_cast<int16_t>(StandardLevelAt(i).Pressure * 10);
-    s_.CurP = pressure;
-    if (!groups_.DecodeHeight()) return false;
+    level.Pressure = pressure;
+    if (!groups_.DecodeHeight(s_.StdLevelIndex, level.Height)) return false;
     // Above the ground a surface lies higher than the previous one; below it, not.
-    if (s_.CurH != NoValue) {
-      if ((s_.CurH > s_.PrevHeight) != (s_.CurP < s_.PrevPressure)) {
+    if (level.Height != NoValue) {
+      if ((level.Height > s_.PrevHeight) != (level.Pressure < s_.PrevPressure)) {
         scanner_.GroupFault("Нарушен порядок высот "_cp);
       }
-      s_.PrevHeight = s_.CurH;
+      s_.PrevHeight = level.Height;
     }
-    if (!Next() || !groups_.DecodeTemperature() || !groups_.DecodeDewDepression()) return false;
+    if (!Next() || !groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
+        !groups_.DecodeDewDepression(level.DewDepression))
+      return false;
     if (s_.WindsIncluded && s_.StdLevelIndex > last_wind_level) s_.WindsIncluded = false;
     if (!s_.WindsIncluded) {
-      s_.CurDir = NoValue;
-      s_.CurSpeed = NoValue;
+      level.WindDir = NoValue;
+      level.WindSpeed = NoValue;
     } else if (!part_a) {
-      if (!Next() || !groups_.DecodeWind()) return false;
+      if (!Next() || !groups_.DecodeWind(level.WindDir, level.WindSpeed)) return false;
     } else {
       scanner_.SaveScanPosition();
       if (!Next()) return false;
       // An underground 1000 or 925 hPa surface may come without its wind group: the group
       // read is then already the next surface, to be read again.
-      if (s_.SurfacePressure < pressure && i <= 2 && (Tag() == "92" || Tag() == "85")) {
-        s_.CurDir = NoValue;
-        s_.CurSpeed = NoValue;
+      if (surface_pressure_ < pressure && i <= 2 && (Tag() == "92" || Tag() == "85")) {
+        level.WindDir = NoValue;
+        level.WindSpeed = NoValue;
         scanner_.RestoreScanPosition();
-      } else if (!groups_.DecodeWind()) {
+      } else if (!groups_.DecodeWind(level.WindDir, level.WindSpeed)) {
         return false;
       }
     }
-    store_.StoreLevel(lfStandard);
+    store_.StoreLevel(level, lfStandard);
   }
-  s_.PrevPressure = s_.SurfacePressure;
+  s_.PrevPressure = surface_pressure_;
   return found == 0 || Next();
 }
 
@@ -98,26 +104,28 @@ bool PartDecoders::Tropopause() {
     scanner_.GroupFault("Нет тропопаузы"_cp);
     return true;
   }
+  LevelValues level;
   do {
     if (GroupTail(Group()) != "999") {
-      s_.CurH = NoValue;
-      if (!groups_.DecodePressure(s_.PartIndex == 0)) return false;
-      if (s_.CurP != NoValue) {
-        if (s_.CurP < s_.PrevPressure) {
-          s_.PrevPressure = s_.CurP;
+      level.Height = NoValue;
+      if (!groups_.DecodePressure(s_.PartIndex == 0, level.Pressure)) return false;
+      if (level.Pressure != NoValue) {
+        if (level.Pressure < s_.PrevPressure) {
+          s_.PrevPressure = level.Pressure;
         } else {
           scanner_.GroupFault("Нарушен порядок давлений "_cp);
         }
       }
-      if (!Next() || !groups_.DecodeTemperature() || !groups_.DecodeDewDepression() || !Next() ||
-          !groups_.DecodeWind()) {
+      if (!Next() || !groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
+          !groups_.DecodeDewDepression(level.DewDepression) || !Next() ||
+          !groups_.DecodeWind(level.WindDir, level.WindSpeed)) {
         return false;
       }
-      store_.StoreLevel(lfTropopause);
+      store_.StoreLevel(level, lfTropopause);
     }
     // At the end of the telegram the maximum-wind section sees "=".
   } while (Next() && Tag() == "88");
-  s_.PrevPressure = s_.SurfacePressure;
+  s_.PrevPressure = surface_pressure_;
   return true;
 }
 
@@ -127,32 +135,34 @@ void PartDecoders::MaximumWind() {
     scanner_.GroupFault("Нет максимального ветра"_cp);
     return;
   }
+  LevelValues level;
   do {
     if (GroupTail(Group()) == "999") return;
-    s_.CurH = NoValue;
-    if (!groups_.DecodePressure(s_.PartIndex == 0)) return;
-    if (s_.CurP != NoValue && s_.CurP > 5000) scanner_.GroupFault("Низкий максимум ветра "_cp);
-    s_.CurT = NoValue;
-    s_.CurD = NoValue;
-    if (!Next() || !groups_.DecodeWind()) return;
+    level.Height = NoValue;
+    if (!groups_.DecodePressure(s_.PartIndex == 0, level.Pressure)) return;
+    if (level.Pressure != NoValue && level.Pressure > 5000)
+      scanner_.GroupFault("Низкий максимум ветра "_cp);
+    level.Temperature = NoValue;
+    level.DewDepression = NoValue;
+    if (!Next() || !groups_.DecodeWind(level.WindDir, level.WindSpeed)) return;
     ++s_.MaxWindCount;
-    store_.StoreLevel(lfMaxWind);
+    store_.StoreLevel(level, lfMaxWind);
     // The telegram may end here: "=" or a group of letters is shorter than five.
     if (!scanner_.NextGroup(false) || Group().size() < 5) return;
     if (Group()[0] == '4') {
       bool known = false;
       for (int k = 1; k <= sounding_.ShearCount; ++k) {
-        if (sounding_.Shear(k).Pressure == s_.CurP) known = true;
+        if (sounding_.Shear(k).Pressure == level.Pressure) known = true;
       }
       if (!known) {
         if (sounding_.ShearCount == MaxShears) {
           scanner_.GroupFault("Слишком много групп 4vvvv"_cp);
           return;
         }
-        if (!groups_.DecodeShear()) return;
+        if (!groups_.DecodeShear(level.WindDir, level.WindSpeed)) return;
         ++sounding_.ShearCount;
         sounding_.Shear(sounding_.ShearCount) =
-            WindShear{static_cast<uint16_t>(s_.CurP), s_.CurDir, s_.CurSpeed};
+            WindShear{static_cast<uint16_t>(level.Pressure), level.WindDir, level.WindSpeed};
       }
       if (!scanner_.NextGroup(false) || Group().size() < 5) return;
     }

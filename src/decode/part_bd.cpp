@@ -21,35 +21,38 @@ void PartDecoders::DecodePartBD(const PartContext& context) {
       !groups_.CheckStation(context.StationIndex) || !Next()) {
     return;
   }
-  if (!TemperatureSection() || !WindSection()) return;
+  if (!TemperatureSection(context.StationHeight) || !WindSection()) return;
   if (s_.PartIndex == 1) RegionalSections(context.Strict31313);
 }
 
-bool PartDecoders::TemperatureSection() {
+bool PartDecoders::TemperatureSection(int16_t station_height) {
   const bool part_b = s_.PartIndex == 1;
+  LevelValues level;
   if (part_b) {
     if (Tag() != "00") {
       scanner_.GroupFault("Ошибка в группе 00P0P0P0 TU части B"_cp);
       return false;
     }
-    if (!groups_.DecodePressure(true)) return false;
-    if (s_.CurP != NoValue) {
-      s_.SurfacePressure = s_.CurP;
+    if (!groups_.DecodePressure(true, level.Pressure)) return false;
+    if (level.Pressure != NoValue) {
+      surface_pressure_ = level.Pressure;
     } else {
       // SurfacePressure keeps the value of the previous decoding.
       scanner_.GroupFault("Пропуск давления"_cp);
-      s_.CurP = NoSurface;
+      level.Pressure = NoSurface;
     }
-    if (!Next() || !groups_.DecodeTemperature() || !groups_.DecodeDewDepression()) return false;
-    s_.CurH = s_.StationHeight;
-    s_.CurDir = NoValue;
-    s_.CurSpeed = NoValue;
-    store_.StoreLevel(lfSurface | lfSigTemp);
+    if (!Next() || !groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
+        !groups_.DecodeDewDepression(level.DewDepression))
+      return false;
+    level.Height = station_height;
+    level.WindDir = NoValue;
+    level.WindSpeed = NoValue;
+    store_.StoreLevel(level, lfSurface | lfSigTemp);
     if (!Next()) return false;
   } else {
-    s_.SurfacePressure = NoSurface;
+    surface_pressure_ = NoSurface;
   }
-  s_.PrevPressure = s_.SurfacePressure;
+  s_.PrevPressure = surface_pressure_;
   char expected = '0';
   while (IsNumbered(Group())) {
     expected = NextNumber(expected);
@@ -57,15 +60,17 @@ bool PartDecoders::TemperatureSection() {
       scanner_.GroupFault("Сбой нумерации о.т. TU"_cp);
       return false;
     }
-    if (!groups_.DecodePressure(part_b)) return false;
-    CheckPressureOrder();
-    if (!Next() || !groups_.DecodeTemperature() || !groups_.DecodeDewDepression()) return false;
-    s_.CurDir = NoValue;
-    s_.CurSpeed = NoValue;
-    s_.CurH = NoValue;
-    if (s_.CurP != NoValue) {
-      store_.StoreLevel(lfSigTemp);
-    } else if (s_.CurT != NoValue || s_.CurD != NoValue) {
+    if (!groups_.DecodePressure(part_b, level.Pressure)) return false;
+    CheckPressureOrder(level.Pressure);
+    if (!Next() || !groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
+        !groups_.DecodeDewDepression(level.DewDepression))
+      return false;
+    level.WindDir = NoValue;
+    level.WindSpeed = NoValue;
+    level.Height = NoValue;
+    if (level.Pressure != NoValue) {
+      store_.StoreLevel(level, lfSigTemp);
+    } else if (level.Temperature != NoValue || level.DewDepression != NoValue) {
       scanner_.GroupFault("Пропуск давления"_cp);
     }
     // A telegram that ends here has none of the later sections checked.
@@ -76,6 +81,7 @@ bool PartDecoders::TemperatureSection() {
 
 bool PartDecoders::WindSection() {
   const bool part_b = s_.PartIndex == 1;
+  LevelValues level;
   if (Group() != "21212") {
     scanner_.GroupFault("Нет о.т. ветра"_cp);
     return true;
@@ -87,23 +93,23 @@ bool PartDecoders::WindSection() {
       scanner_.GroupFault("Ошибка в группе 00P0P0P0 DV части B"_cp);
       return false;
     }
-    if (!groups_.DecodePressure(true)) return false;
-    if (s_.CurP != NoValue) {
-      s_.SurfacePressure = s_.CurP;
+    if (!groups_.DecodePressure(true, level.Pressure)) return false;
+    if (level.Pressure != NoValue) {
+      surface_pressure_ = level.Pressure;
     } else {
       scanner_.GroupFault("Пропуск давления"_cp);
-      s_.CurP = NoSurface;
+      level.Pressure = NoSurface;
     }
-    if (!Next() || !groups_.DecodeWind()) return false;
-    s_.CurH = NoValue;
-    s_.CurT = NoValue;
-    s_.CurD = NoValue;
-    store_.StoreLevel(lfSurface | lfSigWind);
+    if (!Next() || !groups_.DecodeWind(level.WindDir, level.WindSpeed)) return false;
+    level.Height = NoValue;
+    level.Temperature = NoValue;
+    level.DewDepression = NoValue;
+    store_.StoreLevel(level, lfSurface | lfSigWind);
     if (!Next()) return false;
   } else {
-    s_.SurfacePressure = NoSurface;
+    surface_pressure_ = NoSurface;
   }
-  s_.PrevPressure = s_.SurfacePressure;
+  s_.PrevPressure = surface_pressure_;
   char expected = '0';
   while (IsNumbered(Group())) {
     expected = NextNumber(expected);
@@ -111,15 +117,15 @@ bool PartDecoders::WindSection() {
       scanner_.GroupFault("Сбой нумерации о.т. DV"_cp);
       return false;
     }
-    if (!groups_.DecodePressure(part_b)) return false;
-    CheckPressureOrder();
-    if (!Next() || !groups_.DecodeWind()) return false;
-    s_.CurT = NoValue;
-    s_.CurD = NoValue;
-    s_.CurH = NoValue;
-    if (s_.CurP != NoValue) {
-      store_.StoreLevel(lfSigWind);
-    } else if (s_.CurDir != NoValue || s_.CurSpeed != NoValue) {
+    if (!groups_.DecodePressure(part_b, level.Pressure)) return false;
+    CheckPressureOrder(level.Pressure);
+    if (!Next() || !groups_.DecodeWind(level.WindDir, level.WindSpeed)) return false;
+    level.Temperature = NoValue;
+    level.DewDepression = NoValue;
+    level.Height = NoValue;
+    if (level.Pressure != NoValue) {
+      store_.StoreLevel(level, lfSigWind);
+    } else if (level.WindDir != NoValue || level.WindSpeed != NoValue) {
       scanner_.GroupFault("Пропуск давления"_cp);
     }
     // Unlike the temperature section, the sections after it are still checked.
@@ -128,10 +134,10 @@ bool PartDecoders::WindSection() {
   return true;
 }
 
-void PartDecoders::CheckPressureOrder() {
-  if (s_.CurP == NoValue) return;
-  if (s_.CurP < s_.PrevPressure) {
-    s_.PrevPressure = s_.CurP;
+void PartDecoders::CheckPressureOrder(int16_t pressure) {
+  if (pressure == NoValue) return;
+  if (pressure < s_.PrevPressure) {
+    s_.PrevPressure = pressure;
   } else {
     scanner_.GroupFault("Нарушен порядок давлений "_cp);
   }

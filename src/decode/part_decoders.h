@@ -15,16 +15,24 @@ namespace zontal {
 
 // What a part takes from outside the telegram.
 struct PartContext {
-  int16_t HeadingDay = 0;    // the day that YY must give
-  int32_t StationIndex = 0;  // the primary index that IIiii must be
-  bool Strict31313 = false;  // a missing or incomplete section 31313 is a fault
+  int16_t HeadingDay = 0;     // the day that YY must give
+  int32_t StationIndex = 0;   // the primary index that IIiii must be
+  bool Strict31313 = false;   // a missing or incomplete section 31313 is a fault
+  int16_t StationHeight = 0;  // metres: the height of the surface levels of parts A and B
 };
 
 class PartDecoders {
  public:
+  // `surface_pressure`: the surface pressure of the telegram, which a part B without one keeps
+  // from the previous decoding.
   PartDecoders(DecoderState& state, Scanner& scanner, SoundingRecord& sounding,
-               GroupDecoders& groups, LevelStore& store)
-      : s_(state), scanner_(scanner), sounding_(sounding), groups_(groups), store_(store) {}
+               GroupDecoders& groups, LevelStore& store, int16_t& surface_pressure)
+      : s_(state),
+        scanner_(scanner),
+        sounding_(sounding),
+        groups_(groups),
+        store_(store),
+        surface_pressure_(surface_pressure) {}
 
   // Part A (PartIndex 0) or C (2), the scanner after the part name.
   void DecodePartAC(const PartContext& context);
@@ -40,10 +48,10 @@ class PartDecoders {
   bool Tropopause();
   void MaximumWind();
   // Parts B and D after the identification groups; false on a stop.
-  bool TemperatureSection();
+  bool TemperatureSection(int16_t station_height);
   bool WindSection();
   // A pressure below the previous one of its section moves the mark down.
-  void CheckPressureOrder();
+  void CheckPressureOrder(int16_t pressure);
   void RegionalSections(bool strict31313);
 
   DecoderState& s_;
@@ -51,6 +59,7 @@ class PartDecoders {
   SoundingRecord& sounding_;
   GroupDecoders& groups_;
   LevelStore& store_;
+  int16_t& surface_pressure_;
 };
 
 }  // namespace zontal

@@ -120,11 +120,19 @@ struct ScanBookmark {
   bool FaultFlag = false;
 };
 
+// The values of one level as its groups give them, on their way into the record.
+struct LevelValues {
+  int16_t Pressure = 0;  // tenths of hPa
+  int16_t Temperature = 0;
+  int16_t DewDepression = 0;
+  int16_t Height = 0;
+  int16_t WindDir = 0;
+  int16_t WindSpeed = 0;
+};
+
 // The decoder's working values, through which scanner, group decoders, level store, part
 // decoders and driver pass data to one another.
 struct DecoderState {
-  int16_t StationHeight = 0;  // metres; the height of the surface levels of parts A and B
-
   // Scanner.
   uint16_t ScanPos = 0;  // index in Text of the current line's first character
   int16_t LineNo = 0;    // CR characters passed; fault lines show LineNo + 1
@@ -141,17 +149,8 @@ struct DecoderState {
   int16_t MaxSpeedSeen = 0;
   int16_t MaxWindCount = 0;
 
-  // The level being decoded.
-  int16_t CurP = 0;
-  int16_t CurT = 0;
-  int16_t CurD = 0;
-  int16_t CurH = 0;
-  int16_t CurDir = 0;
-  int16_t CurSpeed = 0;
-
   int16_t PrevHeight = 0;
   int16_t PrevPressure = 0;
-  int16_t SurfacePressure = 0;  // not cleared between decodings
 };
 
 }  // namespace zontal

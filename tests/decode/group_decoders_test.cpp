@@ -142,9 +142,9 @@ TEST(LevelGroups, DecodePressureScalesAndChecksTheRange) {
   };
   for (const auto& c : cases) {
     GroupFixture f(c.group, c.part);
-    f.state.CurP = 0;
-    EXPECT_EQ(f.groups.DecodePressure(c.scale), c.ok) << c.group;
-    EXPECT_EQ(f.state.CurP, c.p) << c.group;
+    int16_t p = 0;
+    EXPECT_EQ(f.groups.DecodePressure(c.scale, p), c.ok) << c.group;
+    EXPECT_EQ(p, c.p) << c.group;
     EXPECT_EQ(f.Faults(),
               c.fault.empty() ? "" : FaultLine(c.fault, c.group, std::string(PartNames[c.part])))
         << c.group;
@@ -167,14 +167,14 @@ TEST(LevelGroups, DecodeHeightCompletesTheFiguresBySurface) {
   };
   for (const auto& c : cases) {
     GroupFixture f(c.group, c.index >= 12 ? 2 : 0);
-    f.state.StdLevelIndex = static_cast<uint8_t>(c.index);
-    EXPECT_TRUE(f.groups.DecodeHeight()) << c.group;
-    EXPECT_EQ(f.state.CurH, c.h) << c.index << " " << c.group;
+    int16_t h = 0;
+    EXPECT_TRUE(f.groups.DecodeHeight(static_cast<uint8_t>(c.index), h)) << c.group;
+    EXPECT_EQ(h, c.h) << c.index << " " << c.group;
     EXPECT_EQ(f.Faults(), "");
   }
   GroupFixture f("85/12");
-  f.state.StdLevelIndex = 3;
-  EXPECT_FALSE(f.groups.DecodeHeight());
+  int16_t h = 0;
+  EXPECT_FALSE(f.groups.DecodeHeight(3, h));
   EXPECT_EQ(f.Faults(), FaultLine("Ошибка в группе HHH", "85/12"));
 }
 
@@ -203,10 +203,9 @@ TEST(LevelGroups, DecodeTemperatureReadsTheSignFromTheTenths) {
   };
   for (const auto& c : cases) {
     GroupFixture f(c.group);
-    f.state.CurP = c.p;
-    f.state.CurT = 0;
-    EXPECT_EQ(f.groups.DecodeTemperature(), c.ok) << c.group;
-    EXPECT_EQ(f.state.CurT, c.t) << c.group;
+    int16_t t = 0;
+    EXPECT_EQ(f.groups.DecodeTemperature(c.p, t), c.ok) << c.group;
+    EXPECT_EQ(t, c.t) << c.group;
     EXPECT_EQ(f.Faults(), c.fault.empty() ? "" : FaultLine(c.fault, c.group)) << c.group;
   }
 }
@@ -223,9 +222,9 @@ TEST(LevelGroups, DecodeDewDepressionInTenthsThenWholeDegrees) {
   };
   for (const auto& c : cases) {
     GroupFixture f("123" + c.dd);
-    f.state.CurD = 0;
-    EXPECT_EQ(f.groups.DecodeDewDepression(), c.ok) << c.dd;
-    EXPECT_EQ(f.state.CurD, c.d) << c.dd;
+    int16_t d = 0;
+    EXPECT_EQ(f.groups.DecodeDewDepression(d), c.ok) << c.dd;
+    EXPECT_EQ(d, c.d) << c.dd;
     EXPECT_EQ(f.Faults(), c.ok ? "" : FaultLine("Ошибка DD в группе TTTDD", "123" + c.dd));
   }
 }
@@ -266,9 +265,10 @@ TEST(LevelGroups, DecodeWindTakesTheDirectionFiveFromTheSpeed) {
   for (const auto& c : cases) {
     GroupFixture f(c.group);
     f.state.SpeedsInKnots = c.knots;
-    EXPECT_EQ(f.groups.DecodeWind(), c.ok) << c.group;
-    EXPECT_EQ(f.state.CurDir, c.dir) << c.group;
-    EXPECT_EQ(f.state.CurSpeed, c.speed) << c.group;
+    int16_t dir = 0, speed = 0;
+    EXPECT_EQ(f.groups.DecodeWind(dir, speed), c.ok) << c.group;
+    EXPECT_EQ(dir, c.dir) << c.group;
+    EXPECT_EQ(speed, c.speed) << c.group;
     EXPECT_EQ(f.state.MaxSpeedSeen, c.max_seen) << c.group;
     EXPECT_EQ(f.Faults(), c.fault.empty() ? "" : FaultLine(c.fault, c.group)) << c.group;
   }
@@ -276,11 +276,12 @@ TEST(LevelGroups, DecodeWindTakesTheDirectionFiveFromTheSpeed) {
 
 TEST(LevelGroups, MaxSpeedSeenKeepsTheHighestOfThePart) {
   GroupFixture f("27015");
-  ASSERT_TRUE(f.groups.DecodeWind());
+  int16_t dir = 0, speed = 0;
+  ASSERT_TRUE(f.groups.DecodeWind(dir, speed));
   f.state.CurrentGroup.Assign("31025");
-  ASSERT_TRUE(f.groups.DecodeWind());
+  ASSERT_TRUE(f.groups.DecodeWind(dir, speed));
   f.state.CurrentGroup.Assign("31010");
-  ASSERT_TRUE(f.groups.DecodeWind());
+  ASSERT_TRUE(f.groups.DecodeWind(dir, speed));
   EXPECT_EQ(f.state.MaxSpeedSeen, 25);
 }
 
@@ -315,11 +316,10 @@ TEST(LevelGroups, DecodeShearKeepsTheFiguresAsCoded) {
   };
   for (const auto& c : cases) {
     GroupFixture f(c.group);
-    f.state.CurDir = 0;
-    f.state.CurSpeed = 0;
-    EXPECT_EQ(f.groups.DecodeShear(), c.ok) << c.group;
-    EXPECT_EQ(f.state.CurDir, c.below) << c.group;
-    EXPECT_EQ(f.state.CurSpeed, c.above) << c.group;
+    int16_t below = 0, above = 0;
+    EXPECT_EQ(f.groups.DecodeShear(below, above), c.ok) << c.group;
+    EXPECT_EQ(below, c.below) << c.group;
+    EXPECT_EQ(above, c.above) << c.group;
     EXPECT_EQ(f.Faults(), c.ok ? "" : FaultLine("Ошибка vv в группе 4vvvv", c.group));
   }
 }

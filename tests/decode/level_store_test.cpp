@@ -22,13 +22,7 @@ struct StoreFixture {
   // Stores a level of the given values and kinds.
   void Store(int16_t p, int16_t t, uint8_t kinds, int16_t d = 21, int16_t h = NoValue,
              int16_t dir = NoValue, int16_t speed = NoValue) {
-    state.CurP = p;
-    state.CurT = t;
-    state.CurD = d;
-    state.CurH = h;
-    state.CurDir = dir;
-    state.CurSpeed = speed;
-    store.StoreLevel(kinds);
+    store.StoreLevel(LevelValues{p, t, d, h, dir, speed}, kinds);
   }
   std::vector<int> Pressures() const {
     std::vector<int> p;
@@ -50,7 +44,7 @@ struct StoreFixture {
   Scanner scanner{state, buffer, protocol};
   SoundingRecord sounding;
   ScriptedBoxes boxes;
-  LevelStore store{state, scanner, sounding, boxes};
+  LevelStore store{scanner, sounding, boxes};
 };
 
 using Pressures = std::vector<int>;

@@ -192,7 +192,7 @@ TEST_F(Parts, AFourthShearEntryIsAFault) {
 TEST_F(Parts, AMissingSurfacePressureIsStoredUnderNoValue) {
   EXPECT_FALSE(Decode("TTAA 61001 83746 99/// 21450 09004 00228 19843 08509 88999 77999="));
   EXPECT_EQ(Protocol(), "Пропуск давления 99/// Стр:  1 Кол: 18 TTAA\n");
-  EXPECT_EQ(decoder.State().SurfacePressure, NoSurface);
+  EXPECT_EQ(decoder.SurfacePressure(), NoSurface);
   ASSERT_NE(Find(NoValue), nullptr);
   EXPECT_EQ(Find(NoValue)->Flags, lfSurface);
   EXPECT_EQ(Find(NoValue)->Height, GaleaoHeight);
@@ -336,12 +336,12 @@ TEST_F(Parts, PartDPressuresAreInTenths) {
 }
 
 TEST_F(Parts, AMissingPartBSurfacePressureKeepsTheLastOne) {
-  decoder.State().SurfacePressure = 9000;  // left by an earlier decoding
+  decoder.SurfacePressure() = 9000;  // left by an earlier decoding
   EXPECT_FALSE(Decode("TTBB 61008 83746 00/// 21450 11915 13407 22842 10800=", GaleaoContext()));
   EXPECT_EQ(Protocol(),
             "Пропуск давления 00/// Стр:  1 Кол: 18 TTBB\n"
             "Нарушен порядок давлений  11915 Стр:  1 Кол: 30 TTBB\n");
-  EXPECT_EQ(decoder.State().SurfacePressure, 9000);
+  EXPECT_EQ(decoder.SurfacePressure(), 9000);
   ASSERT_NE(Find(NoSurface), nullptr);
   EXPECT_EQ(Find(NoSurface)->Flags, lfSurface | lfSigTemp);
   EXPECT_EQ(Find(NoSurface)->Height, GaleaoHeight);
