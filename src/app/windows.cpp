@@ -8,13 +8,8 @@ namespace zontal {
 
 TDeviceWindow::TDeviceWindow(const tui::Rect& bounds, std::string_view title, int number,
                              size_t buffer_size, int line_width)
-    : tui::Window(bounds, title, number) {
-  flags &= static_cast<uint8_t>(~tui::wfClose);
-  tui::ScrollBar* h_bar = StandardScrollBar(false, true);
-  tui::ScrollBar* v_bar = StandardScrollBar(true, true);
-  view_ = Insert(std::make_unique<tui::TerminalView>(Extent().Shrunk(1, 1), h_bar, v_bar,
-                                                     buffer_size, line_width));
-  view_->HideCursor();
+    : tui::TerminalWindow(bounds, title, number, buffer_size, line_width) {
+  View().HideCursor();
 }
 
 TProtocolWindow::TProtocolWindow(tui::Point d)

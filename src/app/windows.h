@@ -5,25 +5,19 @@
 #include <cstddef>
 #include <string_view>
 
-#include "tui/terminal_view.h"
-#include "tui/window.h"
+#include "tui/terminal_window.h"
 #include "util/text_output.h"
 
 namespace zontal {
 
-// A window holding one terminal view, which is the window's text device. It has no close
-// icon, so neither the mouse nor the close command closes it.
-class TDeviceWindow : public tui::Window {
+// A terminal window whose view, without a cursor, is the window's text device.
+class TDeviceWindow : public tui::TerminalWindow {
  public:
-  TextOutput& Device() { return *view_; }
-  tui::TerminalView& View() { return *view_; }
+  TextOutput& Device() { return View(); }
 
  protected:
   TDeviceWindow(const tui::Rect& bounds, std::string_view title, int number, size_t buffer_size,
                 int line_width);
-
- private:
-  tui::TerminalView* view_;
 };
 
 // Each is placed by the desktop's size when it is created.

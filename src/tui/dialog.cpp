@@ -61,8 +61,7 @@ Button::Button(const Rect& bounds, std::string_view title, uint16_t command, uin
 }
 
 void Button::Draw(Canvas& canvas) {
-  auto* window = dynamic_cast<Window*>(Owner());
-  const WindowColors& c = window != nullptr ? window->Colors() : ColorsOf(WindowPalette::Gray);
+  const WindowColors& c = OwnerColors(*this, WindowPalette::Gray);
   bool enabled = CommandEnabled(command_);
   // The default look moves to a focused button; the default one then looks plain.
   auto* focused_button = Owner() != nullptr ? dynamic_cast<Button*>(Owner()->Current()) : nullptr;
@@ -182,9 +181,7 @@ std::vector<std::string> LayoutText(std::string_view text, int width) {
 StaticText::StaticText(const Rect& bounds, std::string_view text) : View(bounds), text_(text) {}
 
 void StaticText::Draw(Canvas& canvas) {
-  auto* window = dynamic_cast<Window*>(Owner());
-  Attr a =
-      window != nullptr ? window->Colors().static_text : ColorsOf(WindowPalette::Gray).static_text;
+  Attr a = OwnerColors(*this, WindowPalette::Gray).static_text;
   canvas.Fill(Extent(), ' ', a);
   auto lines = LayoutText(text_, Size().x);
   for (int y = 0; y < Size().y && y < static_cast<int>(lines.size()); ++y) {
@@ -198,8 +195,7 @@ Label::Label(const Rect& bounds, std::string_view text, View* link)
 }
 
 void Label::Draw(Canvas& canvas) {
-  auto* window = dynamic_cast<Window*>(Owner());
-  const WindowColors& c = window != nullptr ? window->Colors() : ColorsOf(WindowPalette::Gray);
+  const WindowColors& c = OwnerColors(*this, WindowPalette::Gray);
   bool focused = link_ != nullptr && link_->Selected();
   Attr a = focused ? c.label_focused : c.label;
   canvas.Fill(Extent(), ' ', a);
@@ -268,8 +264,7 @@ void InputLine::DeleteSelection() {
 }
 
 void InputLine::Draw(Canvas& canvas) {
-  auto* window = dynamic_cast<Window*>(Owner());
-  const WindowColors& c = window != nullptr ? window->Colors() : ColorsOf(WindowPalette::Gray);
+  const WindowColors& c = OwnerColors(*this, WindowPalette::Gray);
   int w = Size().x;
   canvas.Fill(Extent(), ' ', c.input);
   int a = std::min(sel_start_, sel_end_), b = std::max(sel_start_, sel_end_);
@@ -411,8 +406,7 @@ void ListBox::FocusItem(int index) {
 }
 
 void ListBox::Draw(Canvas& canvas) {
-  auto* window = dynamic_cast<Window*>(Owner());
-  const WindowColors& c = window != nullptr ? window->Colors() : ColorsOf(WindowPalette::Gray);
+  const WindowColors& c = OwnerColors(*this, WindowPalette::Gray);
   canvas.Fill(Extent(), ' ', c.list);
   for (int y = 0; y < Size().y; ++y) {
     int i = top_ + y;
@@ -510,8 +504,7 @@ HistoryButton::HistoryButton(const Rect& bounds, InputLine* link, uint8_t id)
 }
 
 void HistoryButton::Draw(Canvas& canvas) {
-  auto* window = dynamic_cast<Window*>(Owner());
-  const WindowColors& c = window != nullptr ? window->Colors() : ColorsOf(WindowPalette::Gray);
+  const WindowColors& c = OwnerColors(*this, WindowPalette::Gray);
   canvas.Put(0, 0, '\xDE', c.history);
   canvas.Put(1, 0, '\x19', MakeAttr(Black, Green));
   canvas.Put(2, 0, '\xDD', c.history);

@@ -20,7 +20,7 @@ void Indicator::SetValue(Point location, bool modified) {
 }
 
 void Indicator::Draw(Canvas& canvas) {
-  auto* window = dynamic_cast<Window*>(Owner());
+  const Window* window = OwnerWindow(*this);
   if (window == nullptr || !window->Active()) return;
   Attr a = window->Colors().frame_active;
   canvas.Fill(Extent(), '\xCD', a);
@@ -198,8 +198,7 @@ void Memo::Undo() {
 }
 
 void Memo::Draw(Canvas& canvas) {
-  auto* window = dynamic_cast<Window*>(Owner());
-  const WindowColors& c = window != nullptr ? window->Colors() : ColorsOf(WindowPalette::Blue);
+  const WindowColors& c = OwnerColors(*this, WindowPalette::Blue);
   size_t a = std::min(anchor_, cur_), b = std::max(anchor_, cur_);
   for (int y = 0; y < Size().y; ++y) {
     size_t line = static_cast<size_t>(delta_.y + y);

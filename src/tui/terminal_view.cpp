@@ -104,8 +104,7 @@ void TerminalView::ScrollTo(int x, int y) {
 }
 
 void TerminalView::Draw(Canvas& canvas) {
-  auto* window = dynamic_cast<Window*>(Owner());
-  Attr a = window != nullptr ? window->Colors().text : ColorsOf(WindowPalette::Blue).text;
+  Attr a = OwnerColors(*this, WindowPalette::Blue).text;
   int w = Size().x, h = Size().y;
   for (int y = 0; y < h; ++y) {
     size_t index = static_cast<size_t>(delta_.y + y);

@@ -7,6 +7,15 @@
 
 namespace zontal::tui {
 
+Window* OwnerWindow(const View& view) {
+  return dynamic_cast<Window*>(view.Owner());
+}
+
+const WindowColors& OwnerColors(const View& view, WindowPalette fallback) {
+  const Window* window = OwnerWindow(view);
+  return window != nullptr ? window->Colors() : ColorsOf(fallback);
+}
+
 namespace {
 
 // Frame characters: corners and edges, single and double line.
@@ -374,10 +383,9 @@ int ScrollBar::ThumbPos() const {
 }
 
 void ScrollBar::Draw(Canvas& canvas) {
-  auto* window = dynamic_cast<Window*>(Owner());
+  const Window* window = OwnerWindow(*this);
   if (window != nullptr && !window->Active()) return;
-  Attr a =
-      window != nullptr ? window->Colors().scroll_bar : ColorsOf(WindowPalette::Blue).scroll_bar;
+  Attr a = OwnerColors(*this, WindowPalette::Blue).scroll_bar;
   int len = Length();
   int thumb = ThumbPos();
   for (int i = 0; i < len + 2; ++i) {

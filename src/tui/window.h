@@ -15,6 +15,12 @@ inline constexpr uint8_t wfClose = 0x04;
 inline constexpr uint8_t wfZoom = 0x08;
 
 class ScrollBar;
+class Window;
+
+// The window that owns `view`, or null.
+Window* OwnerWindow(const View& view);
+// The colours a control draws with: those of the window that owns it, else of `fallback`.
+const WindowColors& OwnerColors(const View& view, WindowPalette fallback);
 
 class Window : public Group {
  public:

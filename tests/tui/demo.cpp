@@ -14,7 +14,7 @@
 #include "tui/memo.h"
 #include "tui/menu.h"
 #include "tui/terminal.h"
-#include "tui/terminal_view.h"
+#include "tui/terminal_window.h"
 #include "tui/window.h"
 #include "util/cp866.h"
 #include "util/strings.h"
@@ -32,18 +32,6 @@ constexpr uint16_t cmPauses = 105;
 constexpr uint16_t cmDbrDirectory = 106;
 constexpr uint16_t cmScreenMode = 108;
 constexpr uint16_t cmAbout = 109;
-
-class TextWindow : public Window {
- public:
-  TextWindow(const Rect& r, std::string_view title, int number, size_t buffer, int width)
-      : Window(r, title, number) {
-    flags &= static_cast<uint8_t>(~wfClose);
-    ScrollBar* h = StandardScrollBar(false, true);
-    ScrollBar* v = StandardScrollBar(true, true);
-    view = Insert(std::make_unique<TerminalView>(Extent().Shrunk(1, 1), h, v, buffer, width));
-  }
-  TerminalView* view;
-};
 
 class EditWindow : public Window {
  public:
@@ -112,11 +100,11 @@ class DemoApp : public Application {
     DisableCommand(cmDecodeTelegram);
     Point d = GetDesktop().Size();
     protocol_ = GetDesktop().Insert(
-        std::make_unique<TextWindow>(Rect(0, 0, d.x, d.y / 2), "Протокол:"_cp, 2, 8192, 80));
+        std::make_unique<TerminalWindow>(Rect(0, 0, d.x, d.y / 2), "Протокол:"_cp, 2, 8192, 80));
     observations_ = GetDesktop().Insert(
-        std::make_unique<TextWindow>(Rect(d.x / 2, 0, d.x, d.y), "Наблюдения"_cp, 3, 8192, 40));
-    source_ = GetDesktop().Insert(std::make_unique<TextWindow>(Rect(0, d.y / 2, d.x, d.y),
-                                                               "Исходный текст"_cp, 1, 16384, 120));
+        std::make_unique<TerminalWindow>(Rect(d.x / 2, 0, d.x, d.y), "Наблюдения"_cp, 3, 8192, 40));
+    source_ = GetDesktop().Insert(std::make_unique<TerminalWindow>(
+        Rect(0, d.y / 2, d.x, d.y), "Исходный текст"_cp, 1, 16384, 120));
   }
 
   void HandleEvent(Event& e) override {
@@ -140,14 +128,14 @@ class DemoApp : public Application {
                                                fdOpenButton | fdOKButton, 1);
         uint16_t r = ExecDialog(std::move(fd), std::as_writable_bytes(std::span(&name, 1)));
         if (r != cmCancel) {
-          source_->view->WriteLine(name.View());
+          source_->View().WriteLine(name.View());
           protocol_->SetTitle(std::string("Протокол:"_cp) + std::string(name.View()));
         }
         break;
       }
       case cmSelection:
         for (int i = 1; i <= 3000; ++i) {
-          observations_->view->WriteLine("line " + FormatInt(i));
+          observations_->View().WriteLine("line " + FormatInt(i));
           usleep(500);  // the work a real run does between lines
           Event stop;
           if (PollInput(stop)) {
@@ -204,10 +192,10 @@ class DemoApp : public Application {
   }
 
  private:
-  void Log(std::string_view line) { protocol_->view->WriteLine(line); }
-  TextWindow* protocol_;
-  TextWindow* observations_;
-  TextWindow* source_;
+  void Log(std::string_view line) { protocol_->View().WriteLine(line); }
+  TerminalWindow* protocol_;
+  TerminalWindow* observations_;
+  TerminalWindow* source_;
   std::string dbr_;
 };
 

@@ -2,24 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "tui/terminal_view.h"
+#include "tui/terminal_window.h"
 
 namespace zontal::tui {
 namespace {
-
-class TextWindow : public Window {
- public:
-  TextWindow(const Rect& r, std::string_view title, int number, size_t buffer, int width)
-      : Window(r, title, number) {
-    flags &= static_cast<uint8_t>(~wfClose);
-    h = StandardScrollBar(false, true);
-    v = StandardScrollBar(true, true);
-    view = Insert(std::make_unique<TerminalView>(Extent().Shrunk(1, 1), h, v, buffer, width));
-  }
-  ScrollBar* h;
-  ScrollBar* v;
-  TerminalView* view;
-};
 
 class WindowsTest : public TuiTest {
  protected:
@@ -27,16 +13,16 @@ class WindowsTest : public TuiTest {
     Point d = app->GetDesktop().Size();
     ASSERT_EQ(d, (Point{80, 23}));
     protocol = app->GetDesktop().Insert(
-        std::make_unique<TextWindow>(Rect(0, 0, d.x, d.y / 2), "Протокол:"_cp, 2, 8192, 80));
+        std::make_unique<TerminalWindow>(Rect(0, 0, d.x, d.y / 2), "Протокол:"_cp, 2, 8192, 80));
     observations = app->GetDesktop().Insert(
-        std::make_unique<TextWindow>(Rect(d.x / 2, 0, d.x, d.y), "Наблюдения"_cp, 3, 8192, 40));
-    source = app->GetDesktop().Insert(std::make_unique<TextWindow>(
+        std::make_unique<TerminalWindow>(Rect(d.x / 2, 0, d.x, d.y), "Наблюдения"_cp, 3, 8192, 40));
+    source = app->GetDesktop().Insert(std::make_unique<TerminalWindow>(
         Rect(0, d.y / 2, d.x, d.y), "Исходный текст"_cp, 1, 16384, 120));
   }
   Window* Active() { return dynamic_cast<Window*>(app->GetDesktop().Current()); }
-  TextWindow* protocol;
-  TextWindow* observations;
-  TextWindow* source;
+  TerminalWindow* protocol;
+  TerminalWindow* observations;
+  TerminalWindow* source;
 };
 
 TEST_F(WindowsTest, TheLastInsertedIsActiveWithADoubleFrame) {
@@ -119,11 +105,11 @@ TEST_F(WindowsTest, ASizeChangeStartsFromTheLastPlace) {
   app->Resize({20, 5});
   EXPECT_EQ(protocol->Bounds(), Rect(0, 0, 20, 3));  // 16 by 6 at least, but the desktop is 3
   EXPECT_EQ(observations->Bounds(), Rect(4, 0, 20, 3));
-  EXPECT_EQ(protocol->view->Size(), (Point{18, 1}));
+  EXPECT_EQ(protocol->View().Size(), (Point{18, 1}));
   app->Resize({80, 25});
   EXPECT_EQ(protocol->Bounds(), Rect(0, 0, 80, 11));
   EXPECT_EQ(observations->Bounds(), Rect(40, 0, 80, 23));
-  EXPECT_EQ(protocol->view->Size(), (Point{78, 9}));
+  EXPECT_EQ(protocol->View().Size(), (Point{78, 9}));
 
   app->Resize({40, 13});
   source->ChangeBounds({10, 2, 30, 8});  // as a drag leaves it
@@ -194,7 +180,7 @@ TEST_F(WindowsTest, CloseIconAndCloseCommandAskTheCheck) {
 }
 
 TEST_F(WindowsTest, TerminalViewKeepsTheNewestLines) {
-  TerminalView& v = *protocol->view;
+  TerminalView& v = protocol->View();
   for (int i = 0; i < 2000; ++i)
     v.WriteLine("line " + std::to_string(i));
   // Each line of 9 or 10 bytes with its line end: 8192 bytes hold the last 744 or so.
@@ -207,15 +193,15 @@ TEST_F(WindowsTest, TerminalViewKeepsTheNewestLines) {
   app->GetDesktop().Select();
   protocol->Select();
   EXPECT_NE(Row(9).find("line 1999"), std::string::npos);
-  EXPECT_EQ(protocol->v->Value(), protocol->v->Max());
+  EXPECT_EQ(protocol->VScrollBar().Value(), protocol->VScrollBar().Max());
 }
 
 TEST_F(WindowsTest, TerminalViewScrollsOnlyToItsLineWidth) {
   protocol->Select();
   std::string longline(79, 'a');
   longline += "BCDEFG";
-  protocol->view->WriteLine(longline);
-  EXPECT_EQ(protocol->h->Max(), 80 - 78);
+  protocol->View().WriteLine(longline);
+  EXPECT_EQ(protocol->HScrollBar().Max(), 80 - 78);
   events.Key(kbEnd);  // the horizontal bar takes End
   events.Call([&] {
     std::string row = screen.Line(2);
@@ -229,7 +215,7 @@ TEST_F(WindowsTest, TerminalViewCoalescesUpdatesDuringLongWrites) {
   app->Update();
   int before = app->Updates();
   for (int i = 0; i < 1000; ++i) {
-    source->view->WriteLine("x");
+    source->View().WriteLine("x");
     if (i % 100 == 99) now += 10;  // 100 lines every 10 ms
   }
   // 100 ms of writing: about three updates, not a thousand.
