@@ -1,0 +1,92 @@
+#include "app/program.h"
+
+#include <unistd.h>
+#include <csignal>
+
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/temp_app.h"
+#include "catalog/station_catalog.h"
+#include "input/telegram_input.h"
+#include "tui/terminal.h"
+#include "util/cp866.h"
+#include "util/dates.h"
+#include "util/directories.h"
+#include "util/settings.h"
+
+namespace zontal {
+
+namespace {
+
+// Without a terminal on standard input and output there is no screen to work on.
+constexpr int NoTerminalExit = ENOTTY;
+constexpr int InternalErrorExit = 1;
+
+void Report(std::string_view utf8_line) {
+  std::string line = std::string(utf8_line) + "\n";
+  ssize_t ignored = ::write(2, line.data(), line.size());
+  (void)ignored;
+}
+
+}  // namespace
+
+int RunProgram(const EventFilter& filter) {
+  // An exceeded file-size limit is a write error of the result file, not the end.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // Objects whose clean-up is on the exit chain are declared before it, so they outlive it.
+  std::optional<tui::CursesTerminal> terminal;
+  ErrorReporter errors;
+  ExitChain exit_chain;
+  try {
+    // The framework's driver: its exit step puts the terminal back however the program ends.
+    exit_chain.Push([&terminal] { terminal.reset(); });
+    DateDefaults date_defaults = DateDefaults::FromSystem();
+    errors.Init(exit_chain);
+    // The telegram input: DefaultMonth 13 and the catalogue, read in the start directory before
+    // TLG. The decoder's step leaves Strict31313 false, as Settings start.
+    StationCatalog catalog;
+    InitTelegramInput(date_defaults, catalog, errors);
+    Settings settings;
+    const DayNumber term_date = TodayNumber();
+    StartDirectory start;
+    start.Enter("TLG");
+
+    if (::isatty(0) != 1 || ::isatty(1) != 1) {
+      Report(Cp866ToUtf8("zontal: нужен терминал на стандартном вводе и выводе"_cp));
+      throw ProgramExit{NoTerminalExit};
+    }
+    try {
+      terminal.emplace();
+    } catch (const std::runtime_error&) {
+      Report(Cp866ToUtf8("zontal: не могу работать с этим терминалом (TERM)"_cp));
+      throw ProgramExit{NoTerminalExit};
+    }
+    {
+      // SIGTERM and SIGHUP end Run() too, as a quit that asks nothing.
+      const std::unique_ptr<tui::EventSource> filtered =
+          filter ? filter(*terminal, errors) : nullptr;
+      tui::EventSource& events = filtered ? *filtered : *terminal;
+      TTempApp app(*terminal, events, catalog, settings, date_defaults, term_date);
+      app.Run();
+    }
+    terminal.reset();
+
+    start.Return();
+    exit_chain.Run();
+    return 0;
+  } catch (const ProgramExit& end) {
+    exit_chain.Run();
+    return end.code;
+  } catch (const std::exception& e) {
+    exit_chain.Run();
+    Report(std::string("zontal: ") + e.what());
+    return InternalErrorExit;
+  }
+}
+
+}  // namespace zontal
