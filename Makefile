@@ -1,7 +1,7 @@
 # Thin wrapper around CMake so that a newcomer needs nothing else.
 #   make          configure and build into build/
 #   make test     build, then run every test
-#   make run      build, then start the program in the sample workspace
+#   make run      build, then start the program in the sample workspace, on the sample's date
 #   make bench    build and run the benchmarks
 #   make fuzz     build and run the fuzz targets for longer (clang)
 #   SANITIZE=1    build into build-san/ with ASan and UBSan
@@ -26,8 +26,11 @@ configure:
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The sample telegrams are of 11 November 2026: the new-term dialog proposes that date.
+SAMPLE_DATE := 2026-11-11
+
 run: all
-	cd sample && ../$(BUILD)/zontal
+	cd sample && ../$(BUILD)/zontal --today=$(SAMPLE_DATE)
 
 bench: all
 	@if [ -x bench/run ]; then bench/run $(BUILD); else echo "no benchmarks yet"; fi
