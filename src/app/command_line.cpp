@@ -52,8 +52,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       c.action = CommandLine::Action::Help;
     } else if (arg == "--version") {
       c.action = CommandLine::Action::Version;
-    } else if (arg.starts_with("--today=")) {
-      const std::string_view text = arg.substr(8);
+    } else if (arg.starts_with("--today=") || (arg == "--today" && i + 1 < argc)) {
+      const std::string_view text = arg == "--today" ? std::string_view(argv[++i]) : arg.substr(8);
       c.today = ParseIsoDate(text);
       if (*c.today == NoDate) {
         c.action = CommandLine::Action::Usage;

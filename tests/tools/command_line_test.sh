@@ -53,18 +53,20 @@ check "  no screen" 0 "$(grep -c $'\e' tty.txt)"
 
 # zontal --today: a valid date goes on to the start-up (no STATION.CAT here: 77); a wrong one
 # is a usage error before anything starts. Without arguments it runs as it always did.
-while read -r args expected; do
+while IFS='|' read -r args expected; do
   [ "$args" = none ] && args=
   run "$zontal" $args
   check "zontal $args: exit" "$expected" $rc
 done <<'CASES'
---today=2026-11-11 77
---today=2026-02-29 2
---today=2026-1-11 2
---today= 2
---today=11/11/2026 2
-2026-11-11 2
-none 77
+--today=2026-11-11|77
+--today 2026-11-11|77
+--today|2
+--today=2026-02-29|2
+--today=2026-1-11|2
+--today=|2
+--today=11/11/2026|2
+2026-11-11|2
+none|77
 CASES
 run "$zontal" --today=2026-13-01
 check "a wrong date: named on standard error" 1 "$(grep -c '2026-13-01' err)"
