@@ -1,6 +1,6 @@
 // The interactive program `zontal`.
 #include "app/program.h"
 
-int main() {
-  return zontal::RunProgram();
+int main(int argc, char** argv) {
+  return zontal::RunProgram(argc, argv);
 }

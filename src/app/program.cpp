@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/temp_app.h"
 #include "catalog/station_catalog.h"
 #include "input/telegram_input.h"
@@ -35,7 +36,9 @@ void Report(std::string_view utf8_line) {
 
 }  // namespace
 
-int RunProgram(const EventFilter& filter) {
+int RunProgram(int argc, char** argv, const EventFilter& filter) {
+  const CommandLine command = ParseCommandLine(argc, argv);
+  if (command.action != CommandLine::Action::Run) return AnswerCommandLine(command);
   // An exceeded file-size limit is a write error of the result file, not the end.
   std::signal(SIGXFSZ, SIG_IGN);
   // Objects whose clean-up is on the exit chain are declared before it, so they outlive it.
@@ -46,13 +49,18 @@ int RunProgram(const EventFilter& filter) {
     // The framework's driver: its exit step puts the terminal back however the program ends.
     exit_chain.Push([&terminal] { terminal.reset(); });
     DateDefaults date_defaults = DateDefaults::FromSystem();
+    DayNumber term_date = TodayNumber();
+    if (command.today) {
+      int16_t day = 0, month = 0;
+      term_date = *command.today;
+      DecodeDayNumber(term_date, day, month, date_defaults.Year);
+    }
     errors.Init(exit_chain);
     // The telegram input: DefaultMonth 13 and the catalogue, read in the start directory before
     // TLG. The decoder's step leaves Strict31313 false, as Settings start.
     StationCatalog catalog;
     InitTelegramInput(date_defaults, catalog, errors);
     Settings settings;
-    const DayNumber term_date = TodayNumber();
     StartDirectory start;
     start.Enter("TLG");
 

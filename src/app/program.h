@@ -14,8 +14,8 @@ namespace zontal {
 using EventFilter = std::function<std::unique_ptr<tui::EventSource>(tui::EventSource& terminal,
                                                                     ErrorReporter& errors)>;
 
-// Runs the program; returns its exit code. Without `filter` the application reads the
-// terminal's events as they come.
-int RunProgram(const EventFilter& filter = {});
+// Runs the program with its command line; returns its exit code. Without `filter` the
+// application reads the terminal's events as they come.
+int RunProgram(int argc, char** argv, const EventFilter& filter = {});
 
 }  // namespace zontal

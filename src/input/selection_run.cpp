@@ -220,6 +220,7 @@ bool SelectionRun::StartTelegram(const Heading& heading) {
       // The rest of this telegram is passed over up to the next heading.
       context_.CurrentTerm = 0;
       held_.Term = 0;
+      ++counts_.WithoutTerm;
       flags_.InTelegram = false;
       flags_.TelegramPending = false;
       result_.Outcome = RunOutcome::MemoryExhausted;
@@ -228,6 +229,7 @@ bool SelectionRun::StartTelegram(const Heading& heading) {
     protocol_.Write(":" + FormatInt(block.Count));
     sounding_ = *record;
   } else {
+    ++counts_.WithoutTerm;
     sounding_ = SoundingRecord{};
   }
   protocol_.EndLine();

@@ -47,9 +47,10 @@ struct EndDirectory {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   EndDirectory end_directory;
-  return zontal::RunProgram([](zontal::tui::EventSource& terminal, zontal::ErrorReporter& errors) {
-    return std::make_unique<FaultKeys>(terminal, errors);
-  });
+  return zontal::RunProgram(argc, argv,
+                            [](zontal::tui::EventSource& terminal, zontal::ErrorReporter& errors) {
+                              return std::make_unique<FaultKeys>(terminal, errors);
+                            });
 }
