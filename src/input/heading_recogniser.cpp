@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "input/bulletin_lines.h"
 #include "input/telegram_reader.h"
 #include "util/cp866.h"
 #include "util/strings.h"
@@ -18,6 +19,8 @@ constexpr std::array<std::string_view, 11> NilReason = {
     "Нет связи           "_cp, "Вина станции        "_cp, "Отсутств.радиозондов"_cp,
     "Отсутствие оболочек "_cp, "Нет данных над 100мб"_cp,
 };
+// The reason of a short NIL form, which has no indicator figure.
+constexpr std::string_view NilReasonNotGiven = "Причина не указана  "_cp;
 
 constexpr CharSet Blank(" ");
 constexpr CharSet TabOrBlank("\t ");
@@ -66,6 +69,11 @@ HeadingResult HeadingRecogniser::RecogniseHeading(bool group_line) {
   f_.HeadingAcceptedAsIs = false;
   const std::string& line = c_.CurrentLine;
   if (group_line) return HeadingResult::None;
+  if (settings_.Bulletins) {
+    bool claimed = false;
+    const HeadingResult result = BulletinForms(claimed);
+    if (claimed) return result;
+  }
 
   // Heading form: TT or PP (Latin or Cyrillic) at position 1, a part pair at position 3.
   const std::string w1 = NthWord(1, line, Blank);
@@ -166,6 +174,74 @@ void HeadingRecogniser::ReportNil(uint8_t station, const std::string& w1, const 
   text += w1;
   c_.AppendTermText(text);
   protocol_.WriteLine(text);
+}
+
+HeadingResult HeadingRecogniser::BulletinForms(bool& claimed) {
+  BulletinLine form = ClassifyBulletinLine(c_.CurrentLine);
+  if (form.Form == BulletinForm::IndexFirst) {
+    // Taken as the heading that follows the index; the telegram begins with its part.
+    c_.CurrentLine.erase(0, form.HeadingAt);
+    form = ClassifyBulletinLine(c_.CurrentLine);
+  }
+  claimed = true;
+  switch (form.Form) {
+    case BulletinForm::Start:
+    case BulletinForm::End:
+      f_.BulletinDay = 0;
+      return HeadingResult::Framing;
+    case BulletinForm::Heading:
+      f_.BulletinDay = form.Day;
+      f_.BulletinHour = form.Hour;
+      return HeadingResult::Framing;
+    case BulletinForm::Void:
+      return HeadingResult::Framing;
+    case BulletinForm::ShortNil: {
+      // Reported like any NIL line; it never starts or changes a term.
+      const uint8_t station = catalog_.FindStation(form.Index);
+      if (station == 0) {
+        Doubt("Не могу определить или неизвестный индекс:"_cp);
+        return HeadingResult::None;
+      }
+      std::string text(NilReasonNotGiven);
+      text += " NIL ";
+      text += catalog_.StationName(station);
+      text += ' ';
+      text += NthWord(1, c_.CurrentLine, Blank);
+      AppendBulletinTime(text);
+      protocol_.WriteLine(text);
+      return HeadingResult::NilReport;
+    }
+    default:
+      claimed = false;
+      return HeadingResult::None;
+  }
+}
+
+void HeadingRecogniser::AppendBulletinTime(std::string& line) const {
+  if (f_.BulletinDay == 0) {
+    c_.AppendTermText(line);
+    return;
+  }
+  // The month and year of the term, turned as a heading's day turns them.
+  const int16_t day = f_.BulletinDay;
+  int16_t month = c_.TermMonth, year = c_.TermYear;
+  int16_t months = 0;
+  if (day < 10 && c_.TermDay > 20) {
+    months = 1;
+  } else if (day > 20 && c_.TermDay < 10) {
+    months = -1;
+  }
+  if (months != 0 && c_.TermDate != NoDate) {
+    int16_t shifted_day = 0;
+    DecodeDayNumber(ShiftDayNumber(c_.TermDate, 0, months, 0), shifted_day, month, year);
+  }
+  line += PadLeft(FormatInt(day), ' ', 3);
+  line += '/';
+  line += FormatInt(month);
+  line += '/';
+  line += FormatInt(year);
+  line += '-';
+  line += PadLeft(PadLeft(FormatInt(f_.BulletinHour), '0', 2), ' ', 3);
 }
 
 }  // namespace zontal
