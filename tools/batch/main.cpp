@@ -36,7 +36,7 @@ constexpr int IncompleteExit = 1;
 constexpr std::string_view Usage =
     "usage: zontal-batch [OPTIONS] TELEGRAM_FILE\n"
     "  --protocol FILE  --observations FILE  --source FILE  --utf8\n"
-    "  --results-output=yes|no  --auto-edit  --strict-31313  --today=YYYY-MM-DD\n"
+    "  --results-output=yes|no  --auto-edit  --strict-31313  --bulletins  --today=YYYY-MM-DD\n"
     "  --term=accept|decline|ignore  --doubt=ignore|accept  --conflicts=keep|new\n"
     "  --faulty=drop|keep  --save=all|none  --existing=skip|replace|append\n"
     "  --write-error=continue|stop\n";
@@ -106,6 +106,9 @@ Options ParseOptions(int argc, char** argv) {
     } else if (name == "--strict-31313") {
       flag();
       o.settings.Strict31313 = true;
+    } else if (name == "--bulletins") {
+      flag();
+      o.settings.Bulletins = true;
     } else if (name == "--today") {
       std::string_view text = take();
       DayNumber day = NoDate;
@@ -255,7 +258,11 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   const RunCounts& n = run.Counts();
   std::cerr << "telegrams " << n.Started << ", decoded without faults " << n.Clean
             << ", with faults " << n.Faulty << ", NIL reports " << n.NilReports << ", terms "
-            << n.Terms << ", result files written " << n.ResultFiles << "\n";
+            << n.Terms << ", result files written " << n.ResultFiles;
+  const QuestionCounts& q = op.Questions();
+  std::cerr << ", questions " << q.Total() << " (doubts " << q.Doubts << ", terms " << q.Terms
+            << ", editor " << q.Editor << ", conflicts " << q.Conflicts << ", boxes " << q.Boxes
+            << ")\n";
   if (!written) {
     std::cerr << "zontal-batch: an output could not be written\n";
     return IncompleteExit;
