@@ -11,9 +11,9 @@
 //   8..9   SurfacePressure left by an earlier decoding
 //   10     the prior record's level count (fewer when its pressures run out)
 //   11     the seed of the prior record's values
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <random>
 

@@ -51,7 +51,8 @@ void LevelStore::StoreLevel(uint8_t kinds) {
     if (r.Level(i).Pressure > s_.CurP) {
       i = r.LevelCount + 1;
     } else {
-      // LevelCount is below the limit, so below MaxLevels, here: the last element moves into a free place.
+      // LevelCount is below the limit, so below MaxLevels, here: the last element moves into a free
+      // place.
       auto first = r.Levels.begin() + (i - 1);
       std::copy_backward(first, r.Levels.begin() + r.LevelCount,
                          r.Levels.begin() + r.LevelCount + 1);

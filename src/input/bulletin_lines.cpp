@@ -110,9 +110,8 @@ BulletinLine ClassifyBulletinLine(std::string_view line) {
     only_stray = only_stray && (c == '#' || c == ' ');
   if (only_stray) {
     result.Form = BulletinForm::Void;
-  } else if (w[0] == "ZCZC" &&
-             (w.size() == 1 || (w.size() == 2 && AllFigures(w[1]) && w[1].size() >= 3 &&
-                                w[1].size() <= 5))) {
+  } else if (w[0] == "ZCZC" && (w.size() == 1 || (w.size() == 2 && AllFigures(w[1]) &&
+                                                  w[1].size() >= 3 && w[1].size() <= 5))) {
     result.Form = BulletinForm::Start;
   } else if (w[0] == "NNNN" && w.size() == 1) {
     result.Form = BulletinForm::End;

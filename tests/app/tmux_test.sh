@@ -34,7 +34,7 @@ start() {
   cp -r "$sample" "$ws"
   rm -rf "$ws"/[0-9]*/
   tm -f /dev/null new-session -d -x 80 -y 25 -s t -c "$ws" \
-    "env LANG=C.UTF-8 ESCDELAY=25 TERM=tmux-256color $zontal; echo \$? >rc"
+    "env LANG=C.UTF-8 ESCDELAY=25 TERM=tmux-256color XDG_CONFIG_HOME=$ws/.config $zontal; echo \$? >rc"
   check "$1: starts with the three windows" wait_for "Исходный текст"
 }
 ended() { ! tm has-session -t t 2>/dev/null && [ -s "$ws/rc" ]; }
@@ -300,7 +300,7 @@ start_kept() {
   cp -r "$sample" "$ws"
   rm -rf "$ws"/[0-9]*/
   tm -f /dev/null new-session -d -x 80 -y 25 -s t -c "$ws" \
-    "${3:-} stty -g >stty.before; env LANG=C.UTF-8 ESCDELAY=25 TERM=tmux-256color \
+    "${3:-} stty -g >stty.before; env LANG=C.UTF-8 ESCDELAY=25 TERM=tmux-256color XDG_CONFIG_HOME=$ws/.config \
      ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0 ZONTAL_END_DIRECTORY=$ws/end.txt \
      $2 2>stderr.txt; echo \$? >rc; stty -g >stty.after; exec sleep 600"
   check "$1: starts" wait_for "Исходный текст"

@@ -25,7 +25,8 @@ struct Recogniser {
   SelectionContext context;
   RunFlags flags;
   TermStore store;
-  HeadingRecogniser recogniser{context, flags, store, f.catalog, f.op, f.op, f.op, f.protocol, f.settings};
+  HeadingRecogniser recogniser{context, flags, store,      f.catalog, f.op,
+                               f.op,    f.op,  f.protocol, f.settings};
 };
 
 TEST(HeadingRecogniser, HeadingForms) {
