@@ -46,6 +46,14 @@ int16_t ParsedOrPosition(std::string_view text) {
   return value;
 }
 
+// The months by which a heading's day `yy` turns the term's month: a day far from the term's
+// day means that the month has turned.
+int16_t MonthsTurned(int16_t yy, int16_t term_day) {
+  if (yy < 10 && term_day > 20) return 1;
+  if (yy > 20 && term_day < 10) return -1;
+  return 0;
+}
+
 std::string_view Field(std::string_view text, size_t from, size_t count) {
   return from < text.size() ? text.substr(from, count) : std::string_view();
 }
@@ -144,17 +152,10 @@ void HeadingRecogniser::SettleTerm(int16_t yy, int16_t gg) {
   c_.TermHourIndex = static_cast<uint8_t>(gg / 6);
   f_.ForceNewTerm = false;
   if (c_.TermDay != yy) {
-    // A day far from the current one means that the month has turned.
-    int months = 0;
-    if (yy < 10 && c_.TermDay > 20) {
-      months = 1;
-    } else if (yy > 20 && c_.TermDay < 10) {
-      months = -1;
-    }
+    const int16_t months = MonthsTurned(yy, c_.TermDay);
     if (months != 0) {
       int16_t month = 0, year = 0;
-      DecodeDayNumber(ShiftDayNumber(c_.TermDate, 0, static_cast<int16_t>(months), 0), c_.TermDay,
-                      month, year);
+      DecodeDayNumber(ShiftDayNumber(c_.TermDate, 0, months, 0), c_.TermDay, month, year);
       c_.TermDate = EncodeDayNumber(yy, month, year);
     } else {
       c_.TermDate = EncodeDayNumber(yy, c_.TermMonth, c_.TermYear);
@@ -225,23 +226,13 @@ void HeadingRecogniser::AppendBulletinTime(std::string& line) const {
   // The month and year of the term, turned as a heading's day turns them.
   const int16_t day = f_.BulletinDay;
   int16_t month = c_.TermMonth, year = c_.TermYear;
-  int16_t months = 0;
-  if (day < 10 && c_.TermDay > 20) {
-    months = 1;
-  } else if (day > 20 && c_.TermDay < 10) {
-    months = -1;
-  }
+  const int16_t months = MonthsTurned(day, c_.TermDay);
   if (months != 0 && c_.TermDate != NoDate) {
     int16_t shifted_day = 0;
     DecodeDayNumber(ShiftDayNumber(c_.TermDate, 0, months, 0), shifted_day, month, year);
   }
-  line += PadLeft(FormatInt(day), ' ', 3);
-  line += '/';
-  line += FormatInt(month);
-  line += '/';
-  line += FormatInt(year);
-  line += '-';
-  line += PadLeft(PadLeft(FormatInt(f_.BulletinHour), '0', 2), ' ', 3);
+  SelectionContext::AppendDayAndHour(line, day, month, year,
+                                     PadLeft(FormatInt(f_.BulletinHour), '0', 2));
 }
 
 }  // namespace zontal

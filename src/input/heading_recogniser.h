@@ -49,8 +49,9 @@ class HeadingRecogniser {
   // Settles the term of a heading of day `yy` and hour `gg`.
   void SettleTerm(int16_t yy, int16_t gg);
   void ReportNil(uint8_t station, const std::string& w1, const std::string& w2);
-  // With the bulletin setting: takes the bulletin forms of a line (bulletin_lines.h). A result
-  // for the line, or None with CurrentLine cut to its heading for the steps that follow.
+  // With the bulletin setting: the bulletin forms (bulletin_lines.h). Sets `claimed` and returns
+  // the result for a line of one of them; an index-first line is left cut to its heading and
+  // unclaimed, for the steps that follow.
   HeadingResult BulletinForms(bool& claimed);
   // The day, month, year and hour of the bulletin, or the term's when no bulletin heading was
   // read, as the NIL lines show them.
