@@ -419,7 +419,7 @@ TEST_F(AppTest, DevicesKeepTheirNewestTextWithinTheirLineWidths) {
       {&app->ObservationsWindow(), TObservationsWindow::BufferSize, TObservationsWindow::LineWidth},
       {&app->SourceWindow(), TSourceWindow::BufferSize, TSourceWindow::LineWidth}};
   EXPECT_EQ(cases[0].buffer, 8192u);
-  EXPECT_EQ(cases[1].buffer, 8192u);
+  EXPECT_EQ(cases[1].buffer, 16384u);  // a whole record of 255 levels
   EXPECT_EQ(cases[2].buffer, 16384u);
   for (const Case& c : cases) {
     // Numbered lines of 199 characters and a line end: 20000 bytes in all.
