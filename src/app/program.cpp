@@ -19,6 +19,7 @@
 #include "util/dates.h"
 #include "util/directories.h"
 #include "util/settings.h"
+#include "util/settings_file.h"
 
 namespace zontal {
 
@@ -57,10 +58,15 @@ int RunProgram(int argc, char** argv, const EventFilter& filter) {
     }
     errors.Init(exit_chain);
     // The telegram input: DefaultMonth 13 and the catalogue, read in the start directory before
-    // TLG. The decoder's step leaves Strict31313 false, as Settings start.
+    // TLG. The decoder's step leaves Strict31313 false, as Settings start (before the settings
+    // file is read).
     StationCatalog catalog;
     InitTelegramInput(date_defaults, catalog, errors);
+    // The settings of the last run, kept in the settings file.
     Settings settings;
+    const std::string settings_path = SettingsFilePath();
+    const SettingsLoad loaded =
+        settings_path.empty() ? SettingsLoad::Missing : LoadSettings(settings_path, settings);
     StartDirectory start;
     start.Enter("TLG");
 
@@ -80,6 +86,12 @@ int RunProgram(int argc, char** argv, const EventFilter& filter) {
           filter ? filter(*terminal, errors) : nullptr;
       tui::EventSource& events = filtered ? *filtered : *terminal;
       TTempApp app(*terminal, events, catalog, settings, date_defaults, term_date);
+      if (loaded == SettingsLoad::Damaged) {
+        app.Protocol().WriteLine(
+            std::string("Файл установок испорчен, взяты установки по умолчанию: "_cp) +
+            Utf8ToCp866(settings_path, '?'));
+      }
+      app.KeepSettingsIn(settings_path);
       app.Run();
     }
     terminal.reset();

@@ -44,14 +44,15 @@ void LevelStore::StoreLevel(const LevelValues& values, uint8_t kinds) {
       Merge(r.Level(i), values, kinds);
       return;
     }
-    if (r.LevelCount == MaxLevels) {
+    if (r.LevelCount >= level_limit_) {
       scanner_.GroupFault("Слишком много уровней в телеграмме"_cp);
       return;
     }
     if (r.Level(i).Pressure > values.Pressure) {
       i = r.LevelCount + 1;
     } else {
-      // LevelCount is below MaxLevels here: the last element moves into a free place.
+      // LevelCount is below the limit, so below MaxLevels, here: the last element moves into a free
+      // place.
       auto first = r.Levels.begin() + (i - 1);
       std::copy_backward(first, r.Levels.begin() + r.LevelCount,
                          r.Levels.begin() + r.LevelCount + 1);

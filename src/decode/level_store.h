@@ -14,8 +14,11 @@ namespace zontal {
 
 class LevelStore {
  public:
-  LevelStore(Scanner& scanner, SoundingRecord& sounding, MessageBoxes& boxes)
-      : scanner_(scanner), sounding_(sounding), boxes_(boxes) {}
+  // `level_limit`: the levels the record may reach, ClassicLevelLimit or, with the bulletin
+  // setting, MaxLevels.
+  LevelStore(Scanner& scanner, SoundingRecord& sounding, MessageBoxes& boxes,
+             int level_limit = ClassicLevelLimit)
+      : scanner_(scanner), sounding_(sounding), boxes_(boxes), level_limit_(level_limit) {}
 
   // Stores `values` as a level of the given kinds (LevelKind bits). Never stops the part; its
   // faults go through GroupFault.
@@ -27,6 +30,7 @@ class LevelStore {
   Scanner& scanner_;
   SoundingRecord& sounding_;
   MessageBoxes& boxes_;
+  int level_limit_;
 };
 
 }  // namespace zontal

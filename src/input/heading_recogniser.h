@@ -10,6 +10,7 @@
 #include "input/selection_dialogs.h"
 #include "input/term_store.h"
 #include "util/operator.h"
+#include "util/settings.h"
 #include "util/text_output.h"
 
 namespace zontal {
@@ -18,6 +19,7 @@ enum class HeadingResult : uint8_t {
   None,       // not a heading to act on (a doubt ignored included)
   Telegram,   // a heading: a telegram opens, its term settled
   NilReport,  // a NIL report was written to the Protocol
+  Framing,    // a line that frames a GTS bulletin (bulletin setting): passed over
   LookAgain,  // a doubt answered "ОК" or "Принять как есть": the line, as edited, is examined again
   Stop,       // a doubt answered "Прекратить"
 };
@@ -32,16 +34,23 @@ struct Heading {
 class HeadingRecogniser {
  public:
   HeadingRecogniser(SelectionContext& context, TermStore& store, const StationCatalog& catalog,
-                    SelectionDialogs& dialogs, MessageBoxes& boxes, TextOutput& protocol)
+                    SelectionDialogs& dialogs, MessageBoxes& boxes, TextOutput& protocol,
+                    const Settings& settings)
       : c_(context),
         store_(store),
         catalog_(catalog),
         dialogs_(dialogs),
         boxes_(boxes),
-        protocol_(protocol) {}
+        protocol_(protocol),
+        settings_(settings) {}
 
-  // A fresh run: the next heading asks for its term even if it is the current one.
-  void Restart() { force_new_term_ = true; }
+  // A fresh run: the next heading asks for its term even if it is the current one, and no
+  // bulletin heading has been read.
+  void Restart() {
+    force_new_term_ = true;
+    bulletin_day_ = 0;
+    bulletin_hour_ = 0;
+  }
 
   // Examines CurrentLine; `in_telegram`: a telegram is being collected, so that a line that is
   // no heading is not asked about.
@@ -56,6 +65,13 @@ class HeadingRecogniser {
   // Settles the term of a heading of day `yy` and hour `gg`.
   void SettleTerm(int16_t yy, int16_t gg);
   void ReportNil(uint8_t station, const std::string& w1, const std::string& w2);
+  // With the bulletin setting: the bulletin forms (bulletin_lines.h). Sets `claimed` and returns
+  // what was found in a line of one of them; an index-first line is left cut to its heading and
+  // unclaimed, for the steps that follow.
+  Heading BulletinForms(bool& claimed);
+  // The day, month, year and hour of the bulletin, or the term's when no bulletin heading was
+  // read, as the NIL lines show them.
+  void AppendBulletinTime(std::string& line) const;
 
   SelectionContext& c_;
   TermStore& store_;
@@ -63,7 +79,12 @@ class HeadingRecogniser {
   SelectionDialogs& dialogs_;
   MessageBoxes& boxes_;
   TextOutput& protocol_;
+  const Settings& settings_;
   bool force_new_term_ = false;
+  // The day and hour of the last abbreviated heading of a bulletin (bulletin setting); day 0:
+  // none since the run started or since the last start or end line.
+  int16_t bulletin_day_ = 0;
+  int16_t bulletin_hour_ = 0;
 };
 
 }  // namespace zontal

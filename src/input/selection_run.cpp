@@ -39,7 +39,7 @@ SelectionRun::SelectionRun(Decoder& decoder, const StationCatalog& catalog,
       boxes_(boxes),
       dialogs_(dialogs),
       store_(record_limit),
-      recogniser_(context_, store_, catalog, dialogs, boxes, protocol) {
+      recogniser_(context_, store_, catalog, dialogs, boxes, protocol, settings) {
   context_.TermDate = term_date;
 }
 
@@ -118,6 +118,8 @@ RunResult SelectionRun::Run() {
         }
         if (StartTelegram(heading)) return result_;
         continue;
+      case HeadingResult::Framing:
+        continue;  // a bulletin's framing line touches nothing of the run
       case HeadingResult::LookAgain:
         flags_.ReadNext = false;
         break;

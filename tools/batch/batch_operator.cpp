@@ -21,11 +21,13 @@ Answer DefaultButton(uint16_t buttons) {
 }  // namespace
 
 Answer BatchOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) {
+  const bool conflict = kind == BoxKind::Confirmation && buttons == mbOKCancel;
+  ++(conflict ? questions_.Conflicts : questions_.Boxes);
   if (kind == BoxKind::Confirmation) {
-    if (buttons == mbOKCancel)
-      return policy_.new_values ? Answer::OK : Answer::Cancel;  // level conflicts
-    if (text.starts_with("Сохранить срок?"_cp))
+    if (conflict) return policy_.new_values ? Answer::OK : Answer::Cancel;  // level conflicts
+    if (text.starts_with("Сохранить срок?"_cp)) {
       return policy_.save_all ? Answer::Yes : Answer::Cancel;
+    }
     if (Contains(text, "существует! Перезаписать?"_cp)) {
       switch (policy_.existing) {
         case BatchPolicy::Existing::Replace:
@@ -61,6 +63,7 @@ void BatchOperator::Log(std::string_view text) {
 }
 
 bool BatchOperator::NewTermDialog(DayNumber& date, uint8_t /*hour_index*/) {
+  ++questions_.Terms;
   if (policy_.term == BatchPolicy::Term::Ignore) return false;
   // "Да" and "Нет" pass the dialog's date check first; a refused date leaves only
   // "Игнорировать".
@@ -76,6 +79,7 @@ bool BatchOperator::NewTermDialog(DayNumber& date, uint8_t /*hour_index*/) {
 }
 
 Answer BatchOperator::DoubtDialog(std::string_view title, std::string& line) {
+  ++questions_.Doubts;
   // Accepting makes progress only for a line of a heading's groups or of a telegram; any other
   // unedited line would only be asked about again.
   if (policy_.accept_doubts &&
@@ -89,9 +93,10 @@ Answer BatchOperator::DoubtDialog(std::string_view title, std::string& line) {
   return Answer::Cancel;
 }
 
-void RunToEnd(SelectionRun& run, const BatchPolicy& policy) {
+void RunToEnd(SelectionRun& run, BatchOperator& op, const BatchPolicy& policy) {
   do {
     if (run.Run().Outcome == RunOutcome::ForEditor) {
+      op.CountEditor();
       if (!run.Held().Decoded) run.DecodeHeldTelegram();
       if (run.Held().Clean || policy.keep_faulty) run.StoreHeldSounding();
     }
