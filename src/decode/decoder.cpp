@@ -24,6 +24,7 @@ bool Decoder::DecodeTelegram(const TelegramContext& context) {
   state_.MaxSpeedSeen = 0;
   state_.MaxWindCount = 0;
   scanner_.Reset();
+  hydrostatic_suspects_.clear();
 
   if (!scanner_.NextGroup(false)) return false;
   int part = 0;
@@ -49,6 +50,7 @@ bool Decoder::DecodeTelegram(const TelegramContext& context) {
       scanner_.ProtocolLine(std::string("Нет максимального ветра в "_cp) +
                             std::string(PartName(part)));
     }
+    if (settings_.Hydrostatic) CheckHydrostaticLevels(part);
   } else {
     parts_.DecodePartBD(part_context);
   }
@@ -69,6 +71,19 @@ bool Decoder::DecodeTelegram(const TelegramContext& context) {
     }
   }
   return result;
+}
+
+// Part A holds the surfaces from the ground to 100 hPa, part C those above: a finding is this
+// part's when a layer it rests on ends at one of them.
+void Decoder::CheckHydrostaticLevels(int part) {
+  constexpr uint16_t LowestOfC = 700;  // tenths of hPa
+  for (const HydroFinding& f : CheckHydrostatic(sounding_).Findings) {
+    const bool ours = part == 0 ? f.SpanLower > LowestOfC : f.SpanUpper <= LowestOfC;
+    if (!ours) continue;
+    scanner_.ProtocolLine(HydroWarningText(f));
+    hydrostatic_suspects_.push_back(f);
+    ++hydrostatic_warnings_;
+  }
 }
 
 }  // namespace zontal

@@ -11,6 +11,7 @@ struct Settings {
   bool Pauses = false;        // the selection run stops after every stored telegram
   bool Strict31313 = false;   // a missing or incomplete section 31313 is a fault
   std::string DbrDirectory;   // at most 128 characters; only its dialog uses it
+  bool Hydrostatic = false;   // parts A and C get the hydrostatic check of their levels
 };
 
 }  // namespace zontal
