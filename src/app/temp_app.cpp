@@ -99,7 +99,8 @@ std::unique_ptr<tui::MenuBar> TTempApp::MakeMenuBar(const tui::Rect& bounds) {
                MenuItem::Item("~П~ауза"_cp, cmPauses), MenuItem::Item("~Э~кран"_cp, cmScreenMode),
                MenuItem::Item("Па~м~ять"_cp, cmMemory, tui::kbF2, "F2"),
                MenuItem::Item("~Д~иректория DBR"_cp, cmDbrDirectory),
-               MenuItem::Item("~3~1313"_cp, cm31313)}),
+               MenuItem::Item("~3~1313"_cp, cm31313),
+               MenuItem::Item("~Г~идростатический контроль"_cp, cmHydrostatic)}),
           MenuItem::Submenu("~П~омощь ?"_cp, {MenuItem::Item("~О~ программке..."_cp, cmAbout)})});
 }
 
@@ -156,6 +157,10 @@ void TTempApp::Dispatch(uint16_t command) {
       break;
     case cm31313:
       AskSetting("31313?", "31313 - ошибка?"_cp, settings_.Strict31313);
+      break;
+    case cmHydrostatic:
+      AskSetting("Гидростатический контроль?"_cp, "Гидростатический контроль "_cp,
+                 settings_.Hydrostatic);
       break;
     case cmDbrDirectory:
       if (!run_->DataPresent()) DbrDirectoryDialog(*this, settings_.DbrDirectory);

@@ -85,6 +85,8 @@ std::string FormatPressure(uint16_t tenths) {
 
 std::string FormatTenths(double value) {
   char text[32];
+  value = std::round(value * 10) / 10;
+  if (value == 0) value = 0;  // no "-0.0"
   std::snprintf(text, sizeof text, "%.1f", value);
   return text;
 }
@@ -111,17 +113,24 @@ HydroResult CheckHydrostatic(const SoundingRecord& record) {
   // The levels with a temperature, from the ground up, and which of them are checked.
   std::vector<Node> nodes;
   std::vector<size_t> checked;
+  // The surface first: standard surfaces at or below it are reduced values, not measured.
   int surface_pressure = 0;
+  for (int i = 1; i <= record.LevelCount && surface_pressure == 0; ++i) {
+    const SoundingLevel& l = record.Level(i);
+    if ((l.Flags & lfSurface) != 0 && !IsMissing(l.Pressure) && l.Pressure != 0 &&
+        l.Pressure < 11000 && !IsMissing(l.Temperature)) {
+      surface_pressure = l.Pressure;
+    }
+  }
   for (int i = 1; i <= record.LevelCount; ++i) {
     const SoundingLevel& l = record.Level(i);
     if (IsMissing(l.Pressure) || l.Pressure == 0 || l.Pressure >= 11000 ||
         IsMissing(l.Temperature)) {
       continue;
     }
-    if (surface_pressure != 0 && l.Pressure >= surface_pressure) continue;  // underground
-    const bool surface = (l.Flags & lfSurface) != 0 && nodes.empty();
+    const bool surface = l.Pressure == surface_pressure && (l.Flags & lfSurface) != 0;
+    if (surface_pressure != 0 && l.Pressure > surface_pressure) continue;  // underground
     const bool standard = (l.Flags & lfStandard) != 0;
-    if (surface) surface_pressure = l.Pressure;
     Node n{
         l.Pressure,
         l.Pressure / 10.0,

@@ -101,7 +101,8 @@ TEST_F(AppTest, MenusCarryTheirTextsAndKeyLabels) {
         {"Экран", ""},
         {"Память", "F2"},
         {"Директория DBR", ""},
-        {"31313", ""}}},
+        {"31313", ""},
+        {"Гидростатический контроль", ""}}},
       {'G', {{"О программке...", ""}}},
   };
   for (const Menu& m : menus) {
@@ -155,6 +156,10 @@ TEST_F(AppTest, SettingsQuestionsReplaceTheSettingAndEchoIt) {
       {cmPauses, tui::kbEsc, "Паузы?", "Паузы FALSE", &Settings::Pauses},
       {cm31313, tui::kbEnter, "31313?", "31313 - ошибка?TRUE", &Settings::Strict31313},
       {cm31313, tui::kbEsc, "31313?", "31313 - ошибка?FALSE", &Settings::Strict31313},
+      {cmHydrostatic, tui::kbEnter, "Гидростатический контроль?", "Гидростатический контроль TRUE",
+       &Settings::Hydrostatic},
+      {cmHydrostatic, tui::kbEsc, "Гидростатический контроль?", "Гидростатический контроль FALSE",
+       &Settings::Hydrostatic},
   };
   for (const Case& c : cases) {
     Command(c.command);

@@ -86,6 +86,18 @@ same_results "run5 skips"
 check_rc "run6 exit" 0 $?
 compare run6 "$work" protocol6.txt source6.txt stderr6.txt
 
+# 7. The hydrostatic check on, in a fresh workspace: its warning lines in the protocol, their
+# count in the summary, the same result files.
+mkdir -p "$work/ws7"
+cp -r "$data/STATION.CAT" "$data/TLG" "$work/ws7/"
+(cd "$work/ws7" && "$batch" $today --hydrostatic --protocol ../protocol7.txt BULLETIN.TXT \
+  2>../stderr7.txt)
+check_rc "run7 exit" 0 $?
+compare run7 "$work" protocol7.txt stderr7.txt
+for f in $(cd "$work/ws7" && find [0-9]* -type f | sort); do
+  cmp -s "$work/ws7/$f" "$expected/run1/$f" || bad "run7: $f differs from run1"
+done
+
 # Exits: usage, a missing telegram file, no TLG, no catalogue.
 "$batch" >/dev/null 2>&1
 check_rc "no file is a usage error" 2 $?

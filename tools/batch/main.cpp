@@ -39,7 +39,7 @@ constexpr std::string_view Usage =
     "  --results-output=yes|no  --auto-edit  --strict-31313  --today=YYYY-MM-DD\n"
     "  --term=accept|decline|ignore  --doubt=ignore|accept  --conflicts=keep|new\n"
     "  --faulty=drop|keep  --save=all|none  --existing=skip|replace|append\n"
-    "  --write-error=continue|stop\n";
+    "  --write-error=continue|stop  --hydrostatic\n";
 
 struct UsageError {
   std::string message;
@@ -106,6 +106,9 @@ Options ParseOptions(int argc, char** argv) {
     } else if (name == "--strict-31313") {
       flag();
       o.settings.Strict31313 = true;
+    } else if (name == "--hydrostatic") {
+      flag();
+      o.settings.Hydrostatic = true;
     } else if (name == "--today") {
       std::string_view text = take();
       DayNumber day = NoDate;
@@ -255,7 +258,10 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   const RunCounts& n = run.Counts();
   std::cerr << "telegrams " << n.Started << ", decoded without faults " << n.Clean
             << ", with faults " << n.Faulty << ", NIL reports " << n.NilReports << ", terms "
-            << n.Terms << ", result files written " << n.ResultFiles << "\n";
+            << n.Terms << ", result files written " << n.ResultFiles;
+  if (o.settings.Hydrostatic)
+    std::cerr << ", hydrostatic warnings " << decoder.HydrostaticWarnings();
+  std::cerr << "\n";
   if (!written) {
     std::cerr << "zontal-batch: an output could not be written\n";
     return IncompleteExit;
