@@ -308,7 +308,10 @@ std::string Telegram(Generator& gen, const Profile& pr, int32_t index) {
   } else {
     groups.push_back("88999");
   }
-  groups.push_back("77" + Three(static_cast<int>(gen.U(200, 300))));
+  // Not at a standard surface, whose wind it would contradict.
+  int max_wind = static_cast<int>(gen.U(201, 299));
+  if (max_wind == 250) ++max_wind;
+  groups.push_back("77" + Three(max_wind));
   groups.push_back(wind(gen.U(35, 60)));
   std::string text;
   for (size_t i = 0; i < groups.size(); ++i) {

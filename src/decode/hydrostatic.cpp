@@ -1,5 +1,6 @@
 #include "decode/hydrostatic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -260,6 +261,9 @@ HydroResult CheckHydrostatic(const SoundingRecord& record) {
     result.Findings.push_back(f);
     reported_layer[worst] = true;
   }
+  std::stable_sort(
+      result.Findings.begin(), result.Findings.end(),
+      [](const HydroFinding& a, const HydroFinding& b) { return a.Pressure > b.Pressure; });
   return result;
 }
 
