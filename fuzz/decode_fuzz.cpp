@@ -3,7 +3,7 @@
 //
 // Input: a 12-byte header, then the telegram text.
 //   0      bit 0 ResultsOutput, bit 1 Strict31313, bit 2 Galeão's day and station (11, 83746)
-//          in place of bytes 2 to 5, bit 3 decode the telegram twice
+//          in place of bytes 2 to 5, bit 3 decode the telegram twice, bit 4 Hydrostatic
 //   1      the operator's answers, one bit per question (1: OK), repeated
 //   2      the heading's day
 //   3..5   the station's primary index, modulo 100000
@@ -108,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings settings;
   settings.ResultsOutput = flags & 1;
   settings.Strict31313 = flags & 2;
+  settings.Hydrostatic = flags & 16;
   MemoryTextOutput protocol;
   MemoryTextOutput observations("\r\n");
   Answers answers;

@@ -50,6 +50,8 @@ constexpr double DetectLimit = 16.0;
 constexpr double Margin = 3.0;
 constexpr double FitLimit = 3.0;
 constexpr double LayerLimit = 4.5;
+constexpr double MaxHeightError = 2000;     // m
+constexpr double MaxTemperatureError = 40;  // K
 
 // The mean-virtual-temperature thickness from nodes[a] to nodes[b] through the nodes between.
 double Thickness(const std::vector<Node>& nodes, size_t a, size_t b) {
@@ -115,31 +117,33 @@ HydroResult CheckHydrostatic(const SoundingRecord& record) {
   std::vector<Node> nodes;
   std::vector<size_t> checked;
   // The surface first: standard surfaces at or below it are reduced values, not measured.
+  auto valid_pressure = [](const SoundingLevel& l) {
+    return !IsMissing(l.Pressure) && l.Pressure != 0 && l.Pressure < 11000;
+  };
   int surface_pressure = 0;
   for (int i = 1; i <= record.LevelCount && surface_pressure == 0; ++i) {
     const SoundingLevel& l = record.Level(i);
-    if ((l.Flags & lfSurface) != 0 && !IsMissing(l.Pressure) && l.Pressure != 0 &&
-        l.Pressure < 11000 && !IsMissing(l.Temperature)) {
-      surface_pressure = l.Pressure;
-    }
+    if ((l.Flags & lfSurface) != 0 && valid_pressure(l)) surface_pressure = l.Pressure;
   }
   for (int i = 1; i <= record.LevelCount; ++i) {
     const SoundingLevel& l = record.Level(i);
-    if (IsMissing(l.Pressure) || l.Pressure == 0 || l.Pressure >= 11000 ||
-        IsMissing(l.Temperature)) {
+    // A missing temperature, or one beyond what the code can carry: no node.
+    if (!valid_pressure(l) || IsMissing(l.Temperature) || l.Temperature < 0 ||
+        l.Temperature > 1600) {
       continue;
     }
-    const bool surface = l.Pressure == surface_pressure && (l.Flags & lfSurface) != 0;
     if (surface_pressure != 0 && l.Pressure > surface_pressure) continue;  // underground
+    const bool surface = l.Pressure == surface_pressure && (l.Flags & lfSurface) != 0;
     const bool standard = (l.Flags & lfStandard) != 0;
-    Node n{
-        l.Pressure,
-        l.Pressure / 10.0,
-        (l.Temperature - 1000) / 10.0,
-        IsMissing(l.DewDepression) ? NoDewPoint : (l.Temperature - 1000 - l.DewDepression) / 10.0,
-        NoDewPoint,
-        l.Pressure <= 5000 ? 10.0 : 1.0,
-        surface};
+    const bool humid =
+        !IsMissing(l.DewDepression) && l.DewDepression >= 0 && l.DewDepression <= 1000;
+    Node n{l.Pressure,
+           l.Pressure / 10.0,
+           (l.Temperature - 1000) / 10.0,
+           humid ? (l.Temperature - 1000 - l.DewDepression) / 10.0 : NoDewPoint,
+           NoDewPoint,
+           l.Pressure <= 5000 ? 10.0 : 1.0,
+           surface};
     if ((surface || standard) && !IsMissing(l.Height)) {
       n.H = l.Height;
       checked.push_back(nodes.size());
@@ -224,7 +228,11 @@ HydroResult CheckHydrostatic(const SoundingRecord& record) {
           std::fabs(residual[c.Level - 1] - c.Estimate * c.Below) <= FitLimit * sigma[c.Level - 1];
     if (c.HasAbove)
       fits &= std::fabs(residual[c.Level] - c.Estimate * c.Above) <= FitLimit * sigma[c.Level];
-    if (pattern && fits && c.Gain - second >= Margin) {
+    // A thin layer can make a tiny effect look like an absurd error: that is no explanation.
+    const bool plausible =
+        std::fabs(c.Estimate) <=
+        (c.Element == HydroElement::Height ? MaxHeightError : MaxTemperatureError);
+    if (pattern && fits && plausible && c.Gain - second >= Margin) {
       const Node& n = nodes[checked[c.Level]];
       HydroFinding f;
       f.Element = c.Element;
