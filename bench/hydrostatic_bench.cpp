@@ -273,11 +273,16 @@ std::string Telegram(Generator& gen, const Profile& pr, int32_t index) {
     std::snprintf(pp, sizeof pp, "%02d", codes[i]);
     double z, t, td;
     if (pressures[i] >= ps) {
-      // Below the ground: the height reduced with the standard lapse, no temperature or wind.
+      // Below the ground no temperature or wind; the height reduced with the standard lapse
+      // at 1000 hPa when the code can carry it, else none (a second reduced height would
+      // break the decoder's height order).
       const double tv = pr.t[0] + ZeroCelsius + 0.0065 * 50;
       z = pr.Elevation - DryAirGasConstant * tv / StandardGravity * std::log(pressures[i] / ps);
       int h = static_cast<int>(std::lround(z));
-      groups.push_back(pp + (h < 0 ? Three(500 - h) : Three(h)));
+      if (i == 0 && h >= -499 && h <= 500)
+        groups.push_back(pp + (h < 0 ? Three(500 - h) : Three(h)));
+      else
+        groups.push_back(std::string(pp) + "///");
       groups.push_back("/////");
       groups.push_back("/////");
       continue;
@@ -484,6 +489,11 @@ int main(int argc, char** argv) {
     }
   }
   Report("Telegrams of the project", real);
+  // Of them, the ones received from the network (the others are the sample's own).
+  std::vector<Sounding> received;
+  for (const Sounding& s : real)
+    if (s.Name.starts_with("SB")) received.push_back(s);
+  Report("Received telegrams of the project (SBGL, SBCG)", received);
 
   Generator gen(2026);
   std::vector<Sounding> generated;
