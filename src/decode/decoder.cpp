@@ -50,7 +50,7 @@ bool Decoder::DecodeTelegram(const TelegramContext& context) {
       scanner_.ProtocolLine(std::string("Нет максимального ветра в "_cp) +
                             std::string(PartName(part)));
     }
-    if (settings_.Hydrostatic) CheckHydrostaticLevels(part);
+    if (settings_.Hydrostatic) CheckHydrostaticLevels(part, context.StationIndex != 0);
   } else {
     parts_.DecodePartBD(part_context);
   }
@@ -74,10 +74,11 @@ bool Decoder::DecodeTelegram(const TelegramContext& context) {
 }
 
 // Part A holds the surfaces from the ground to 100 hPa, part C those above: a finding is this
-// part's when a layer it rests on ends at one of them.
-void Decoder::CheckHydrostaticLevels(int part) {
+// part's when a layer it rests on ends at one of them. Without a station from the catalogue
+// the surface has no known height.
+void Decoder::CheckHydrostaticLevels(int part, bool station_known) {
   constexpr uint16_t LowestOfC = 700;  // tenths of hPa
-  for (const HydroFinding& f : CheckHydrostatic(sounding_).Findings) {
+  for (const HydroFinding& f : CheckHydrostatic(sounding_, station_known).Findings) {
     const bool ours = part == 0 ? f.SpanLower > LowestOfC : f.SpanUpper <= LowestOfC;
     if (!ours) continue;
     scanner_.ProtocolLine(HydroWarningText(f));

@@ -72,7 +72,7 @@ class Decoder {
   int hydrostatic_warnings_ = 0;
   std::vector<HydroFinding> hydrostatic_suspects_;
 
-  void CheckHydrostaticLevels(int part);
+  void CheckHydrostaticLevels(int part, bool station_known);
 };
 
 // Writes `record` as text: the header line (continuing the line the caller left open), the

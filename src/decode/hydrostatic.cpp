@@ -112,7 +112,7 @@ double LayerThickness(double p_lower, double tv_lower, double p_upper, double tv
   return MetresPerKelvin * 0.5 * (tv_lower + tv_upper) * std::log(p_lower / p_upper);
 }
 
-HydroResult CheckHydrostatic(const SoundingRecord& record) {
+HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_known) {
   // The levels with a temperature, from the ground up, and which of them are checked.
   std::vector<Node> nodes;
   std::vector<size_t> checked;
@@ -144,7 +144,7 @@ HydroResult CheckHydrostatic(const SoundingRecord& record) {
            NoDewPoint,
            l.Pressure <= 5000 ? 10.0 : 1.0,
            surface};
-    if ((surface || standard) && !IsMissing(l.Height)) {
+    if (((surface && surface_height_known) || standard) && !IsMissing(l.Height)) {
       n.H = l.Height;
       checked.push_back(nodes.size());
     }

@@ -53,11 +53,11 @@ struct HydroResult {
   std::vector<HydroFinding> Findings;
 };
 
-// Checks the surface (when its height and temperature are known) and the standard surfaces of
-// `record` above the ground that have pressure, height and temperature. Levels with a
-// temperature between two of them (tropopause, significant levels) shape the mean virtual
-// temperature of their layer.
-HydroResult CheckHydrostatic(const SoundingRecord& record);
+// Checks the standard surfaces of `record` above the ground that have pressure, height and
+// temperature, and the surface with its temperature when `surface_height_known` (its height is
+// then the station's elevation). Levels with a temperature between two of them (tropopause,
+// significant levels) shape the mean virtual temperature of their layer.
+HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_known = true);
 
 // The protocol line for a finding, code page 866.
 std::string HydroWarningText(const HydroFinding& finding);

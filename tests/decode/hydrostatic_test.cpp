@@ -158,6 +158,15 @@ TEST(HydrostaticCheck, WhatItDoesNotCheck) {
   EXPECT_EQ(found[0].SpanLower, 5000);
   EXPECT_EQ(found[0].SpanUpper, 2000);
 
+  // Without the station's elevation the surface layer is not checked, and a surface
+  // temperature off by 30 degrees goes unseen.
+  SoundingRecord cold = Sounding{}.Record();
+  cold.Level(1).Height = 0;
+  cold.Level(1).Temperature = static_cast<int16_t>(cold.Level(1).Temperature - 300);
+  EXPECT_FALSE(CheckHydrostatic(cold).Findings.empty());
+  EXPECT_TRUE(CheckHydrostatic(cold, false).Findings.empty());
+  EXPECT_EQ(CheckHydrostatic(cold, false).Layers.front().Lower, 10000);
+
   // Fewer than two levels: no layer.
   SoundingRecord one;
   one.LevelCount = 1;
