@@ -86,16 +86,28 @@ same_results "run5 skips"
 check_rc "run6 exit" 0 $?
 compare run6 "$work" protocol6.txt source6.txt stderr6.txt
 
-# 7. The hydrostatic check on, in a fresh workspace: its warning lines in the protocol, their
-# count in the summary, the same result files.
-mkdir -p "$work/ws7"
-cp -r "$data/STATION.CAT" "$data/TLG" "$work/ws7/"
-(cd "$work/ws7" && "$batch" $today --hydrostatic --protocol ../protocol7.txt BULLETIN.TXT \
-  2>../stderr7.txt)
+# 7. The bulletin setting over the same bulletin: its framing lines ask nothing, and every
+# output but the summary line is that of run1 (replacing its result files).
+"$batch" $today --bulletins --existing=replace --protocol ../protocol7.txt \
+  --observations ../observations7.txt BULLETIN.TXT 2>../stderr7.txt
 check_rc "run7 exit" 0 $?
-compare run7 "$work" protocol7.txt stderr7.txt
-for f in $(cd "$work/ws7" && find [0-9]* -type f | sort); do
-  cmp -s "$work/ws7/$f" "$expected/run1/$f" || bad "run7: $f differs from run1"
+cmp -s ../protocol7.txt "$expected/run1/protocol.txt" && cmp -s ../observations7.txt \
+  "$expected/run1/observations.txt" && ok "run7: protocol and observations" ||
+  bad "run7: protocol or observations differ from run1"
+same_results "run7 result files"
+grep -q "questions 11 (doubts 0, terms 2, editor 1, conflicts 3, boxes 5)" ../stderr7.txt &&
+  ok "run7: no doubt" || bad "run7: $(tail -n 1 ../stderr7.txt)"
+
+# 8. The hydrostatic check on, in a fresh workspace: its warning lines in the protocol, their
+# count in the summary, the same result files.
+mkdir -p "$work/ws8"
+cp -r "$data/STATION.CAT" "$data/TLG" "$work/ws8/"
+(cd "$work/ws8" && "$batch" $today --hydrostatic --protocol ../protocol8.txt BULLETIN.TXT \
+  2>../stderr8.txt)
+check_rc "run8 exit" 0 $?
+compare run8 "$work" protocol8.txt stderr8.txt
+for f in $(cd "$work/ws8" && find [0-9]* -type f | sort); do
+  cmp -s "$work/ws8/$f" "$expected/run1/$f" || bad "run8: $f differs from run1"
 done
 
 # Exits: usage, a missing telegram file, no TLG, no catalogue.
