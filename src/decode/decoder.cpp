@@ -26,6 +26,7 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   state_.MaxSpeedSeen = 0;
   state_.MaxWindCount = 0;
   scanner.Reset();
+  hydrostatic_suspects_.clear();
 
   if (!scanner.NextGroup(false)) return {false, record.LevelCount};
   int part = 0;
@@ -52,6 +53,9 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
       scanner.ProtocolLine(std::string("Нет максимального ветра в "_cp) +
                            std::string(PartName(part)));
     }
+    if (settings_.Hydrostatic) {
+      CheckHydrostaticLevels(scanner, record, part, context.StationIndex != 0);
+    }
   } else {
     parts.DecodePartBD(part_context);
   }
@@ -72,6 +76,21 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
     }
   }
   return result;
+}
+
+// Part A holds the surfaces from the ground to 100 hPa, part C those above: a finding is this
+// part's when a layer it rests on ends at one of them. Without a station from the catalogue
+// the surface has no known height.
+void Decoder::CheckHydrostaticLevels(Scanner& scanner, const SoundingRecord& record, int part,
+                                     bool station_known) {
+  constexpr uint16_t LowestOfC = 700;  // tenths of hPa
+  for (const HydroFinding& f : CheckHydrostatic(record, station_known).Findings) {
+    const bool ours = part == 0 ? f.SpanLower > LowestOfC : f.SpanUpper <= LowestOfC;
+    if (!ours) continue;
+    scanner.ProtocolLine(HydroWarningText(f));
+    hydrostatic_suspects_.push_back(f);
+    ++hydrostatic_warnings_;
+  }
 }
 
 }  // namespace zontal

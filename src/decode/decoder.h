@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "decode/group_decoders.h"
+#include "decode/hydrostatic.h"
 #include "decode/level_store.h"
 #include "decode/part_decoders.h"
 #include "decode/scanner.h"
@@ -54,6 +56,11 @@ class Decoder {
   // without one keeps.
   int16_t& SurfacePressure() { return surface_pressure_; }
 
+  // The hydrostatic warnings written since the decoder was made, and the suspects of the last
+  // decoding (levels and layers, by pressure).
+  int HydrostaticWarnings() const { return hydrostatic_warnings_; }
+  const std::vector<HydroFinding>& HydrostaticSuspects() const { return hydrostatic_suspects_; }
+
  private:
   const Settings& settings_;
   TextOutput& protocol_;
@@ -61,6 +68,12 @@ class Decoder {
   MessageBoxes& boxes_;
   DecoderState state_;
   int16_t surface_pressure_ = 0;
+  int hydrostatic_warnings_ = 0;
+  std::vector<HydroFinding> hydrostatic_suspects_;
+
+  // The hydrostatic check of `record` after part `part`, its warnings through `scanner`.
+  void CheckHydrostaticLevels(Scanner& scanner, const SoundingRecord& record, int part,
+                              bool station_known);
 };
 
 // Writes `record` as text: the header line (continuing the line the caller left open), the
