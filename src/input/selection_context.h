@@ -53,6 +53,9 @@ struct RunFlags {
   bool StopRequested = false;    // the operator chose to stop
   bool ForceNewTerm = false;     // the next heading asks for its term even if it is the current one
   bool TelegramPending = false;  // a telegram was started and is not closed yet
+  // The heading in CurrentLine was recognised and answered, and the run returned on closing
+  // the telegram before it: the resumed run starts its telegram without asking again.
+  bool HeadingPending = false;
 };
 
 }  // namespace zontal

@@ -101,6 +101,11 @@ void SelectionRun::Run() {
     } else {
       flags_.ReadNext = true;
     }
+    if (flags_.HeadingPending) {
+      flags_.HeadingPending = false;
+      if (StartTelegram()) return;
+      continue;
+    }
 
     // Tested once for the recogniser and for collecting: a group line is never asked about
     // and stays as it is; any other line may be edited in a doubt and is tested again below.
@@ -259,8 +264,12 @@ bool SelectionRun::CloseTelegram(CloseForm form) {
     StoreHeldSounding();
     stop = settings_.Pauses;
   }
-  // The new heading is examined again, and its telegram started, when the run resumes.
-  if (stop && form == CloseForm::Heading) flags_.ReadNext = false;
+  // The new heading's telegram is started when the run resumes, with the answers already
+  // given for that heading (its doubts and its term are not asked again).
+  if (stop && form == CloseForm::Heading) {
+    flags_.ReadNext = false;
+    flags_.HeadingPending = true;
+  }
   return stop;
 }
 
