@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "input/result_files.h"
 #include "util/cp866.h"
 #include "util/strings.h"
 
@@ -325,7 +324,7 @@ void SelectionRun::SaveTerms() {
     const uint16_t answer =
         boxes_.MessageBox(BoxKind::Confirmation, SaveQuestion(block), mbYesNoCancel);
     if (answer == cmYes) {
-      counts_.ResultFiles += WriteResultFiles(block, store_, catalog_, boxes_);
+      counts_.ResultFiles += result_files_.WriteResultFiles(block, store_, catalog_, boxes_);
     } else if (answer != cmNo) {
       break;
     }

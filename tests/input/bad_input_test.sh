@@ -53,7 +53,8 @@ no_results() { check "$1: no result file" "" "$(result_files)"; }
 run() {
   local file=$1
   shift
-  (cd "$ws" && "$batch" $today "$@" "$file" >"$work/out" 2>"$work/err")
+  # Bounded, so that a case that would block for ever fails (exit 124) instead.
+  (cd "$ws" && timeout 60 "$batch" $today "$@" "$file" >"$work/out" 2>"$work/err")
   rc=$?
   err=$(cat "$work/err")
 }
@@ -151,6 +152,12 @@ rm "$ws/STATION.CAT"
 catalogue_case "no catalogue" 77 "Не могу открыть каталог"
 mkdir "$ws/STATION.CAT"
 catalogue_case "catalogue is a directory" 77 "Не могу открыть каталог"
+rmdir "$ws/STATION.CAT"
+mkfifo "$ws/STATION.CAT"
+catalogue_case "catalogue is a pipe" 77 "Не могу открыть каталог"
+rm "$ws/STATION.CAT"
+ln -s /dev/zero "$ws/STATION.CAT"
+catalogue_case "catalogue is a device" 77 "Не могу открыть каталог"
 new_workspace
 read -r counts1 counts2 counts3 counts4 sum < <(head -n 1 "$ws/STATION.CAT" | tr -d '\r')
 LC_ALL=C sed -i "1s/^.*\r\$/$counts1 $counts2 $counts3 $counts4 $((sum + 1))\r/" "$ws/STATION.CAT"
