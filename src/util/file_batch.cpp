@@ -3,10 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -14,9 +16,11 @@ namespace zontal {
 
 namespace {
 
-// A batch keeps its temporary files open until it commits; beyond this many it commits the
-// ones it holds first, so that a term of many stations stays within the descriptor limit.
-constexpr size_t MaxOpenFiles = 128;
+// A batch keeps its temporary files open until it commits; beyond this many (or half the
+// descriptor limit) it commits the ones it holds first.
+constexpr size_t MaxOpenFiles = 1024;
+// Up to this many files a batch syncs each file and directory by itself.
+constexpr size_t FewFiles = 8;
 constexpr std::string_view NameCharacters =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr size_t SuffixLength = 6;
@@ -136,20 +140,29 @@ DirectoryLock::~DirectoryLock() {
   if (fd_ >= 0) ::close(fd_);  // releases the lock
 }
 
+FileBatch::FileBatch() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    max_open_ = std::clamp<size_t>(limit.rlim_cur / 2, 16, MaxOpenFiles);
+  }
+}
+
 FileBatch::~FileBatch() {
   for (Pending& p : pending_) {
     ::close(p.fd);
     if (!p.temporary.empty()) ::unlink(p.temporary.c_str());
   }
+  for (const FileSystem& f : file_systems_)
+    ::close(f.fd);
 }
 
 int FileBatch::Add(const FileEntry& entry) {
   int error = 0;
   int old = OpenExisting(entry.Path, error);
   if (error != 0) return error;
-  if (pending_.size() >= MaxOpenFiles) Flush();
+  if (pending_.size() >= max_open_) Flush();
 
-  Pending p{entry.Path, -1, {}};
+  Pending p{entry.Path, -1, {}, old >= 0};
   const std::string dir = DirectoryOf(entry.Path);
   // An unnamed file, which nothing can leave behind; a named one where the file system has no
   // such files.
@@ -178,16 +191,25 @@ int FileBatch::Add(const FileEntry& entry) {
 }
 
 std::vector<int> FileBatch::Commit() {
-  Flush();
+  if (!pending_.empty()) Flush();
+  // The renames not yet covered by a sync.
+  if (!unsynced_.empty() && !SyncFileSystems()) {
+    for (size_t i : unsynced_)
+      results_[i] = errno;
+  }
+  unsynced_.clear();
   std::vector<int> results;
   results.swap(results_);
   return results;
 }
 
 std::string FileBatch::TemporaryName(const std::string& path) {
-  uint64_t seed = static_cast<uint64_t>(::getpid()) * 2654435761u + ++names_ * 40503u +
-                  static_cast<uint64_t>(
-                      std::chrono::steady_clock::now().time_since_epoch().count());
+  if (names_ == 0) {
+    names_ = static_cast<uint64_t>(::getpid()) * 2654435761u +
+             static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+  names_ = names_ * 6364136223846793005u + 1442695040888963407u;
+  uint64_t seed = names_ >> 16;
   std::string name = path + ".";
   for (size_t i = 0; i < SuffixLength; ++i) {
     name += NameCharacters[seed % NameCharacters.size()];
@@ -196,17 +218,28 @@ std::string FileBatch::TemporaryName(const std::string& path) {
   return name;
 }
 
+namespace {
+
+// Gives the unnamed file open as `fd` the name `name`; false, with errno, when it cannot
+// (EEXIST when the name is taken).
+bool LinkUnnamed(int fd, const std::string& name) {
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno != ENOENT) return false;
+  return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;  // no /proc
+}
+
+}  // namespace
+
 int FileBatch::PlaceInto(Pending& p) {
   if (p.temporary.empty()) {
-    // The unnamed file gets its temporary name only now, just before the rename.
-    const std::string proc = "/proc/self/fd/" + std::to_string(p.fd);
+    // A file that did not exist gets its name at once, whole: nothing stands in its way.
+    // (Should one have come since, it is not replaced unasked: a write error.)
+    if (!p.existed) return LinkUnnamed(p.fd, p.path) ? 0 : errno;
+    // Else the unnamed file gets a temporary name only now, just before the rename.
     for (int attempt = 0; p.temporary.empty() && attempt < 100; ++attempt) {
       std::string name = TemporaryName(p.path);
-      int result = ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
-      if (result != 0 && errno == ENOENT) {  // no /proc
-        result = ::linkat(p.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
-      }
-      if (result == 0) {
+      if (LinkUnnamed(p.fd, name)) {
         p.temporary = std::move(name);
       } else if (errno != EEXIST) {
         return errno;
@@ -223,11 +256,40 @@ int FileBatch::PlaceInto(Pending& p) {
   return 0;
 }
 
+bool FileBatch::SyncFileSystems() {
+  for (const FileSystem& f : file_systems_)
+    if (::syncfs(f.fd) != 0) return false;
+  return true;
+}
+
 void FileBatch::Flush() {
   std::vector<int> errors(pending_.size(), 0);
-  // One pass of syncs after all the writes: the file system commits them together.
-  for (size_t i = 0; i < pending_.size(); ++i) {
-    if (::fsync(pending_[i].fd) != 0 && errno != EINVAL) errors[i] = errno;
+  // A few files are synced one by one, with their directories. Many are synced together: the
+  // file systems that hold them once before the renames (which covers the renames of the
+  // previous flush too) and once after the last, rather than a sync (and a flush of the
+  // disk's cache) for each file and each directory.
+  const bool together = pending_.size() > FewFiles || !results_.empty();
+  if (together) {
+    std::set<std::string> dirs;
+    for (const Pending& p : pending_) {
+      struct stat info {};
+      if (!dirs.insert(DirectoryOf(p.path)).second || ::fstat(p.fd, &info) != 0) continue;
+      bool known = false;
+      for (const FileSystem& f : file_systems_)
+        known = known || f.device == info.st_dev;
+      if (!known) file_systems_.push_back({info.st_dev, ::fcntl(p.fd, F_DUPFD_CLOEXEC, 0)});
+    }
+    if (!SyncFileSystems()) {
+      const int error = errno;
+      std::fill(errors.begin(), errors.end(), error);
+      for (size_t i : unsynced_)
+        results_[i] = error;
+    }
+    unsynced_.clear();
+  } else {
+    for (size_t i = 0; i < pending_.size(); ++i) {
+      if (::fsync(pending_[i].fd) != 0 && errno != EINVAL) errors[i] = errno;
+    }
   }
   std::set<std::string> dirs;
   for (size_t i = 0; i < pending_.size(); ++i) {
@@ -235,7 +297,12 @@ void FileBatch::Flush() {
     if (errors[i] == 0) errors[i] = PlaceInto(p);
     if (errors[i] != 0 && !p.temporary.empty()) ::unlink(p.temporary.c_str());
     ::close(p.fd);
-    if (errors[i] == 0) dirs.insert(DirectoryOf(p.path));
+    if (errors[i] != 0) continue;
+    if (together) {
+      unsynced_.push_back(results_.size() + i);
+    } else {
+      dirs.insert(DirectoryOf(p.path));
+    }
   }
   // Each directory once: the renames in it survive a power cut.
   for (const std::string& dir : dirs) {

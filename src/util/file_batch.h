@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <sys/types.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,7 @@ class DirectoryLock {
 
 class FileBatch {
  public:
-  FileBatch() = default;
+  FileBatch();
   // Drops what was added and not committed: the old files stay as they were.
   ~FileBatch();
   FileBatch(const FileBatch&) = delete;
@@ -78,16 +79,28 @@ class FileBatch {
     std::string path;
     int fd = -1;
     std::string temporary;  // a named temporary file, where no unnamed one could be made
+    bool existed = false;   // the file existed when the entry was added
   };
 
-  // Commits the pending entries into results_.
+  struct FileSystem {
+    dev_t device;
+    int fd;  // a descriptor on it, for syncfs
+  };
+
+  // Syncs and renames the pending entries, their results into results_.
   void Flush();
+  // Syncs every file system of the batch; false, with errno, on a failure or a write-back
+  // error.
+  bool SyncFileSystems();
   int PlaceInto(Pending& p);
   std::string TemporaryName(const std::string& path);
 
   std::vector<Pending> pending_;
   std::vector<int> results_;
-  uint32_t names_ = 0;
+  std::vector<size_t> unsynced_;  // entries of results_ renamed since the last sync
+  std::vector<FileSystem> file_systems_;
+  size_t max_open_ = 1024;
+  uint64_t names_ = 0;  // draws the temporary names
 };
 
 }  // namespace zontal
