@@ -11,6 +11,7 @@
 #include "input/selection_context.h"
 #include "util/cp866.h"
 #include "util/file_batch.h"
+#include "util/locale_text.h"
 #include "util/strings.h"
 #include "util/text_output.h"
 
@@ -31,12 +32,17 @@ int MakeDirectory(const std::string& dir) {
   return errno;
 }
 
-// "write error! Continue?" for `name`, which failed with `error`; true for Yes. Esc counts as
-// No.
-bool ContinueAfterWriteError(MessageBoxes& boxes, const std::string& name,
-                             [[maybe_unused]] int error) {
-  return boxes.MessageBox(BoxKind::Confirmation, "\x03" + name + "\r\x03 write error! Continue?",
-                          mbYes | mbNo) == cmYes;
+// "write error! Continue?" after the file's name and the system's reason for `error`, each on
+// a line of its own.
+std::string WriteErrorQuestion(const std::string& name, int error) {
+  return "\x03" + name + ":\r\x03" + SystemErrorText(error != 0 ? error : EIO) +
+         "\r\x03 write error! Continue?";
+}
+
+// The question for `name`, which failed with `error`; true for Yes. Esc counts as No.
+bool ContinueAfterWriteError(MessageBoxes& boxes, const std::string& name, int error) {
+  return boxes.MessageBox(BoxKind::Confirmation, WriteErrorQuestion(name, error), mbYes | mbNo) ==
+         cmYes;
 }
 
 }  // namespace

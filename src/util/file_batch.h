@@ -28,8 +28,9 @@ struct FileEntry {
 
 // Whether `path` names an existing file that may be read and replaced: 0 with `exists` false
 // when there is none, 0 with `exists` true for a regular file (a symbolic link to one
-// included), else the reason as an errno: EISDIR for a directory, EINVAL for a pipe, a device
-// or a socket, or what opening it gave. Never blocks (a pipe is opened without waiting).
+// included), else the reason as an errno: EISDIR for a directory, EINVAL for a pipe or a
+// device, or what opening it gave (ENXIO for a socket). Never blocks (a pipe is opened without
+// waiting).
 int ProbeExistingFile(const std::string& path, bool& exists);
 
 // Removes from `dir` the temporary files that a batch killed before its rename left there

@@ -29,6 +29,19 @@ void Say(const std::string& utf8) {
   std::cerr << "zontal-catalog: " << utf8 << "\n";
 }
 
+// A function of its own: clang 14 crashes on a local string initialised from a _cp text.
+std::string Usage() {
+  return Cp866ToUtf8(
+      "вызов: zontal-catalog [-o ФАЙЛ] СТАНЦИИ.TSV\n"
+      "       zontal-catalog --help | --version\n"
+      "Пишет каталог станций STATION.CAT (кодовая страница 866, строки CR LF) по таблице\n"
+      "станций в UTF-8 (столбцы через табуляцию); без -o в текущий каталог.\n"
+      "  -o ФАЙЛ    куда писать каталог\n"
+      "  --help     эта справка\n"
+      "  --version  название и версия\n"
+      "Руководство: man zontal-catalog\n"_cp);
+}
+
 // Reads all of `path` (a file or a pipe) into `text`, up to MaxInput; false with a message.
 bool ReadInput(const std::string& path, std::string& text, std::string& message) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -63,6 +76,14 @@ int main(int argc, char** argv) {
   std::string input;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--help") {
+      std::cout << Usage();
+      return std::cout.flush() ? 0 : WriteFailed;
+    }
+    if (arg == "--version") {
+      std::cout << "zontal-catalog (ZONTAL) " ZONTAL_VERSION "\n";
+      return std::cout.flush() ? 0 : WriteFailed;
+    }
     if (arg == "-o" && i + 1 < argc) {
       output = argv[++i];
     } else if (input.empty() && !arg.empty() && arg[0] != '-') {
@@ -73,7 +94,7 @@ int main(int argc, char** argv) {
     }
   }
   if (input.empty()) {
-    Say(Cp866ToUtf8("вызов: zontal-catalog [-o ФАЙЛ] СТАНЦИИ.TSV"_cp));
+    std::cerr << Usage();
     return BadInput;
   }
   std::string table, message;
