@@ -47,8 +47,8 @@ bool ContinueAfterWriteError(MessageBoxes& boxes, const std::string& name, int e
 
 }  // namespace
 
-int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store,
-                                  const StationCatalog& catalog, MessageBoxes& boxes) {
+int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
+                                  MessageBoxes& boxes) {
   int16_t day = 0, month = 0, year = 0;
   DecodeDayNumber(block.Date, day, month, year);
   const std::string file = TwoFigures(year % 100) + TwoFigures(month) + TwoFigures(day) +
@@ -72,11 +72,11 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store,
         if (told_waiting_) return;
         told_waiting_ = true;
         boxes.MessageBox(BoxKind::Information,
-                         "\x03Результаты пишет другая программа:\r\x03жду её окончания"_cp,
-                         mbOK);
+                         "\x03Результаты пишет другая программа:\r\x03жду её окончания"_cp, mbOK);
       });
     }
-    const std::string dir = root_ + "/" + FormatInt(catalog.StationIndexOf(static_cast<uint8_t>(s)));
+    const std::string dir =
+        root_ + "/" + FormatInt(catalog.StationIndexOf(static_cast<uint8_t>(s)));
     const std::string name = dir + "/" + file;
     int error = MakeDirectory(dir);
     // A temporary file found under the lock was left by a batch that died before its rename.

@@ -5,10 +5,10 @@
 // survives a power cut.
 #pragma once
 
+#include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <sys/types.h>
 #include <string>
 #include <string_view>
 #include <vector>

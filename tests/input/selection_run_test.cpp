@@ -219,10 +219,12 @@ TEST(SelectionRun, HeadingThatClosesATelegramIsAskedOnce) {
     size_t questions;  // doubts and new-term dialogs asked
   };
   const Case cases[] = {
-      {"rest accepted as is", doubtful_rest, {{cmYes, ""}, {cmCancel, ""}, {cmCancel, ""}},
-       {true}, 2},
-      {"rest accepted, then stop", doubtful_rest, {{cmYes, ""}, {cmNo, ""}, {cmNo, ""}}, {true},
+      {"rest accepted as is",
+       doubtful_rest,
+       {{cmYes, ""}, {cmCancel, ""}, {cmCancel, ""}},
+       {true},
        2},
+      {"rest accepted, then stop", doubtful_rest, {{cmYes, ""}, {cmNo, ""}, {cmNo, ""}}, {true}, 2},
       {"new term declined", new_day, {}, {true, false, true}, 2},
   };
   for (const Case& k : cases) {
