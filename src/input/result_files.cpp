@@ -60,8 +60,14 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
   // never copies a file that this one is about to replace.
   std::optional<DirectoryLock> lock;
   FileBatch batch;
-  std::vector<int> stations;  // in the batch, in order
-  std::vector<std::string> names;
+  // What the batch holds, entry by entry in order. Other files of a station (exports) join
+  // the batch as entries of their own after its result file, which alone frees the record.
+  struct Added {
+    int station;
+    std::string name;
+    bool result_file;
+  };
+  std::vector<Added> added;
   bool asking = true;  // until "write error! Continue?" is answered No
   const int last = std::min(catalog.StationCount(), TermSlots);
   for (int s = 1; s <= last && asking; ++s) {
@@ -101,19 +107,18 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
       asking = ContinueAfterWriteError(boxes, name, error);
       continue;
     }
-    stations.push_back(s);
-    names.push_back(name);
+    added.push_back({s, name, true});
   }
 
   const std::vector<int> results = batch.Commit();
   lock.reset();
   int written = 0;
   for (size_t i = 0; i < results.size(); ++i) {
-    if (results[i] == 0) {
-      store.FreeRecord(block, stations[i]);
+    if (results[i] == 0 && added[i].result_file) {
+      store.FreeRecord(block, added[i].station);
       ++written;
-    } else if (asking) {
-      asking = ContinueAfterWriteError(boxes, names[i], results[i]);
+    } else if (results[i] != 0 && asking) {
+      asking = ContinueAfterWriteError(boxes, added[i].name, results[i]);
     }
   }
   return written;
