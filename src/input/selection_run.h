@@ -11,6 +11,7 @@
 #include "catalog/station_catalog.h"
 #include "decode/decoder.h"
 #include "input/heading_recogniser.h"
+#include "input/result_files.h"
 #include "input/selection_context.h"
 #include "input/selection_dialogs.h"
 #include "input/telegram_reader.h"
@@ -124,6 +125,7 @@ class SelectionRun {
   TelegramReader reader_;
   HeadingRecogniser recogniser_;
   HeldTelegram held_;
+  ResultFiles result_files_;
   RunCounts counts_;
   std::string file_name_;
   bool data_present_ = false;
