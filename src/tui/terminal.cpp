@@ -25,13 +25,12 @@ constexpr char kModesOn[] = "\033[?1000h\033[?1002h\033[?1006h\033[?1036h";
 constexpr char kModesOff[] = "\033[?1006l\033[?1002l\033[?1000l\033[?1036l";
 
 // The first ones end the program through its event loop, as a quit that asks nothing: a
-// request to end, an interrupt from outside (the screen's Ctrl-C is a key), the user signals,
-// the timers and the CPU time limit. The others are crashes, or ask for a core dump.
-constexpr int kSignals[] = {SIGTERM,   SIGHUP,  SIGINT,  SIGUSR1, SIGUSR2, SIGALRM,
-                            SIGVTALRM, SIGPROF, SIGXCPU, SIGSEGV, SIGBUS,  SIGFPE,
-                            SIGILL,    SIGABRT, SIGQUIT, SIGTRAP, SIGSYS};
+// request to end, the user signals, the timers and the CPU time limit. The others are crashes,
+// or ask for a core dump. SIGINT and SIGQUIT are the error reporter's: ignored, as Ctrl-Break.
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                            SIGSEGV, SIGBUS, SIGFPE,  SIGILL,  SIGABRT, SIGTRAP,   SIGSYS};
 constexpr size_t kSignalCount = std::size(kSignals);
-constexpr size_t kEndSignalCount = 9;
+constexpr size_t kEndSignalCount = 8;
 static_assert(kSignals[kEndSignalCount - 1] == SIGXCPU && kSignals[kEndSignalCount] == SIGSEGV);
 // A wait without limit is cut into slices this long, so that an end request that came just
 // before the wait began is seen.
