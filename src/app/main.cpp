@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/temp_app.h"
 #include "catalog/station_catalog.h"
 #include "input/telegram_input.h"
@@ -20,6 +21,7 @@
 #include "util/directories.h"
 #include "util/error_reporting.h"
 #include "util/settings.h"
+#include "util/settings_file.h"
 
 namespace {
 
@@ -72,8 +74,10 @@ struct EndDirectory {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace zontal;
+  const CommandLine command = ParseCommandLine(argc, argv);
+  if (command.action != CommandLine::Action::Run) return AnswerCommandLine(command);
   // An exceeded file-size limit is a write error of the result file, not the end.
   std::signal(SIGXFSZ, SIG_IGN);
   // A write to a pipe nobody reads is a failed write, reported as such, not a silent end.
@@ -89,13 +93,23 @@ int main() {
     // The framework's driver: its exit step puts the terminal back however the program ends.
     exit_chain.Push([&terminal] { terminal.reset(); });
     DateDefaults date_defaults = DateDefaults::FromSystem();
+    DayNumber term_date = TodayNumber();
+    if (command.today) {
+      int16_t day = 0, month = 0;
+      term_date = *command.today;
+      DecodeDayNumber(term_date, day, month, date_defaults.Year);
+    }
     errors.Init(exit_chain);
     // The telegram input: DefaultMonth 13 and the catalogue, read in the start directory before
-    // TLG. The decoder's step leaves Strict31313 false, as Settings start.
+    // TLG. The decoder's step leaves Strict31313 false, as Settings start (before the settings
+    // file is read).
     StationCatalog catalog;
     InitTelegramInput(date_defaults, catalog, errors);
+    // The settings of the last run, kept in the settings file.
     Settings settings;
-    const DayNumber term_date = TodayNumber();
+    const std::string settings_path = SettingsFilePath();
+    const SettingsLoad loaded =
+        settings_path.empty() ? SettingsLoad::Missing : LoadSettings(settings_path, settings);
     StartDirectory start;
     start.Enter("TLG");
 
@@ -117,6 +131,12 @@ int main() {
       tui::EventSource& events = *terminal;
 #endif
       TTempApp app(*terminal, events, catalog, settings, date_defaults, term_date);
+      if (loaded == SettingsLoad::Damaged) {
+        app.Protocol().WriteLine(
+            std::string("Файл установок испорчен, взяты установки по умолчанию: "_cp) +
+            Utf8ToCp866(settings_path, '?'));
+      }
+      app.KeepSettingsIn(settings_path);
       app.Run();
     }
     terminal.reset();

@@ -40,7 +40,7 @@ SelectionRun::SelectionRun(Decoder& decoder, const StationCatalog& catalog,
       commands_(commands),
       dialogs_(dialogs),
       store_(record_limit),
-      recogniser_(context_, flags_, store_, catalog, dialogs, boxes, commands, protocol) {
+      recogniser_(context_, flags_, store_, catalog, dialogs, boxes, commands, protocol, settings) {
   context_.TermDate = term_date;
 }
 
@@ -119,6 +119,8 @@ void SelectionRun::Run() {
         }
         if (StartTelegram()) return;
         continue;
+      case HeadingResult::Framing:
+        continue;  // a bulletin's framing line touches nothing of the run
       case HeadingResult::None:
         break;
     }
@@ -214,6 +216,7 @@ bool SelectionRun::StartTelegram() {
       // The rest of this telegram is passed over up to the next heading.
       context_.CurrentTerm = 0;
       held_.Term = 0;
+      ++counts_.WithoutTerm;
       flags_.InTelegram = false;
       flags_.TelegramPending = false;
       return true;
@@ -221,6 +224,7 @@ bool SelectionRun::StartTelegram() {
     protocol_.Write(":" + FormatInt(block.Count));
     decoder_.CurrentSounding() = *record;
   } else {
+    ++counts_.WithoutTerm;
     decoder_.CurrentSounding() = SoundingRecord{};
   }
   protocol_.EndLine();

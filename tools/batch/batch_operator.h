@@ -1,6 +1,6 @@
 // The operator of an unattended run: every question that the interactive program would ask is
 // answered by a fixed policy; every other message box gets its default button, and its text
-// goes to standard error, as does the text of every write error.
+// goes to standard error, as do the text of every write error and every doubt passed over.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,16 @@ struct BatchPolicy {
   bool continue_after_write_error = true;
 };
 
+// The questions that an operator at the screen would have been asked, by kind.
+struct QuestionCounts {
+  int Doubts = 0;     // doubt dialogs
+  int Terms = 0;      // new-term dialogs
+  int Editor = 0;     // telegrams handed to the editor
+  int Conflicts = 0;  // the level store's questions about conflicting values
+  int Boxes = 0;      // every other message box
+  int Total() const { return Doubts + Terms + Editor + Conflicts + Boxes; }
+};
+
 class BatchOperator final : public MessageBoxes, public Commands, public SelectionDialogs {
  public:
   // `log` receives the texts of the boxes that are not questions, one line each, UTF-8.
@@ -46,6 +56,11 @@ class BatchOperator final : public MessageBoxes, public Commands, public Selecti
 
   // How often "write error! Continue?" was asked: result files that were not written.
   int WriteErrors() const { return write_errors_; }
+  const QuestionCounts& Questions() const { return questions_; }
+  // A telegram was handed to the editor.
+  void CountEditor() { ++questions_.Editor; }
+  // How many doubtful lines were answered "Игнорировать".
+  int DoubtsIgnored() const { return doubts_ignored_; }
 
  private:
   void Log(std::string_view text);
@@ -55,6 +70,8 @@ class BatchOperator final : public MessageBoxes, public Commands, public Selecti
   TextOutput& log_;
   std::vector<uint16_t> posted_;
   int write_errors_ = 0;
+  int doubts_ignored_ = 0;
+  QuestionCounts questions_;
 };
 
 // Runs the selection over the open file to its end. Each time the run hands a telegram to the
