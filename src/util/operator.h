@@ -43,6 +43,7 @@ inline constexpr uint16_t cm31313 = 107;
 inline constexpr uint16_t cmScreenMode = 108;
 inline constexpr uint16_t cmAbout = 109;
 inline constexpr uint16_t cmBulletins = 110;
+inline constexpr uint16_t cmHydrostatic = 111;
 
 enum class BoxKind : uint8_t { Warning, Error, Information, Confirmation };
 
