@@ -42,6 +42,8 @@ int RunProgram(int argc, char** argv, const EventFilter& filter) {
   if (command.action != CommandLine::Action::Run) return AnswerCommandLine(command);
   // An exceeded file-size limit is a write error of the result file, not the end.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A write to a pipe nobody reads is a failed write, reported as such, not a silent end.
+  std::signal(SIGPIPE, SIG_IGN);
   // Objects whose clean-up is on the exit chain are declared before it, so they outlive it.
   std::optional<tui::CursesTerminal> terminal;
   ErrorReporter errors;
@@ -81,7 +83,7 @@ int RunProgram(int argc, char** argv, const EventFilter& filter) {
       throw ProgramExit{NoTerminalExit};
     }
     {
-      // SIGTERM and SIGHUP end Run() too, as a quit that asks nothing.
+      // SIGTERM, SIGHUP and the other end signals end Run() too, as a quit that asks nothing.
       const std::unique_ptr<tui::EventSource> filtered =
           filter ? filter(*terminal, errors) : nullptr;
       tui::EventSource& events = filtered ? *filtered : *terminal;

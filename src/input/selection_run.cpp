@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "input/result_files.h"
 #include "util/cp866.h"
 #include "util/strings.h"
 
@@ -97,6 +96,12 @@ RunResult SelectionRun::Run() {
     } else {
       flags_.ReadNext = true;
     }
+    if (flags_.PendingHeading) {
+      const Heading pending = *flags_.PendingHeading;
+      flags_.PendingHeading.reset();
+      if (StartTelegram(pending)) return result_;
+      continue;
+    }
 
     // Tested once for the recogniser and for collecting: a group line is never asked about
     // and stays as it is; any other line may be edited in a doubt and is tested again below.
@@ -114,7 +119,10 @@ RunResult SelectionRun::Run() {
         flags_.InTelegram = true;
         if (flags_.TelegramPending) {
           flags_.TelegramPending = false;
-          if (CloseTelegram(CloseForm::Heading)) return result_;
+          if (CloseTelegram(CloseForm::Heading)) {
+            flags_.PendingHeading = heading;
+            return result_;
+          }
         }
         if (StartTelegram(heading)) return result_;
         continue;
@@ -273,7 +281,9 @@ bool SelectionRun::CloseTelegram(CloseForm form) {
     stop = settings_.Pauses;
     if (stop) result_.Outcome = RunOutcome::Paused;
   }
-  // The new heading is examined again, and its telegram started, when the run resumes.
+  // The new heading's telegram is started when the run resumes, with the answers already
+  // given for that heading (its doubts and its term are not asked again): the caller keeps the
+  // heading.
   if (stop && form == CloseForm::Heading) flags_.ReadNext = false;
   return stop;
 }
@@ -332,7 +342,7 @@ void SelectionRun::SaveTerms() {
     const Answer answer =
         boxes_.MessageBox(BoxKind::Confirmation, SaveQuestion(block), mbYesNoCancel);
     if (answer == Answer::Yes) {
-      counts_.ResultFiles += WriteResultFiles(block, store_, catalog_, boxes_);
+      counts_.ResultFiles += result_files_.WriteResultFiles(block, store_, catalog_, boxes_);
     } else if (answer != Answer::No) {
       break;
     }

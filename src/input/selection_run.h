@@ -7,11 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "catalog/station_catalog.h"
 #include "decode/decoder.h"
 #include "input/heading_recogniser.h"
+#include "input/result_files.h"
 #include "input/selection_context.h"
 #include "input/selection_dialogs.h"
 #include "input/telegram_reader.h"
@@ -133,6 +135,9 @@ class SelectionRun {
     bool ReadNext = true;          // false: the run examines the same line again
     bool AcceptedAsIs = false;     // the open telegram goes to the editor undecoded
     bool TelegramPending = false;  // a telegram was started and is not closed yet
+    // A heading recognised and answered on which the run returned, closing the telegram before
+    // it: its telegram starts when the run resumes, without asking again.
+    std::optional<Heading> PendingHeading;
   };
 
   void StartAfresh();
@@ -164,6 +169,7 @@ class SelectionRun {
   TelegramReader reader_;
   HeadingRecogniser recogniser_;
   HeldTelegram held_;
+  ResultFiles result_files_;
   TelegramBuffer buffer_;    // the telegram being collected, or the held one
   SoundingRecord sounding_;  // the held telegram's record: its slot's, decoded into
   RunCounts counts_;

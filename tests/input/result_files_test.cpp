@@ -25,7 +25,9 @@ struct Files {
       r->Level(1) = SoundingLevel{8500, 947, 21, 1490, 270, 15, lfStandard};
     }
   }
-  int Write() { return WriteResultFiles(*block, store, f.catalog, f.op, f.dir.Path().string()); }
+  int Write() {
+    return ResultFiles(f.dir.Path().string()).WriteResultFiles(*block, store, f.catalog, f.op);
+  }
   std::string Read(std::string_view name) const { return TempDir::Read(f.dir / name); }
 
   RunFixture f;
