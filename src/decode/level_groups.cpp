@@ -138,20 +138,19 @@ bool GroupDecoders::DecodeWind(int16_t& dir, int16_t& speed) {
   }
   int f = 0;
   if (!FieldNumber(fff, 3, f)) return PartFault("Ошибка или отсутсвует группа ddfff части"_cp);
-  speed = static_cast<int16_t>(f);
+  int16_t v = static_cast<int16_t>(f);
   if (f > 400) {
     // The hundreds figure carries the units figure 5 of the direction.
-    speed = static_cast<int16_t>(f - 500);
-    if (dir == NoValue || dir == 360 || speed >= 150 || speed < 0) {
+    v = static_cast<int16_t>(f - 500);
+    if (dir == NoValue || dir == 360 || v >= 150 || v < 0) {
       scanner_.GroupFault("Ошибка fff в группе ddfff"_cp);
     } else {
       dir = static_cast<int16_t>(dir + 5);
     }
   }
-  if (speed > s_.MaxSpeedSeen) s_.MaxSpeedSeen = speed;
-  if (s_.SpeedsInKnots) {
-    speed = static_cast<int16_t>(std::lround(speed / KnotsDivisor));
-  }
+  if (v > s_.MaxSpeedSeen) s_.MaxSpeedSeen = v;
+  if (s_.SpeedsInKnots) v = static_cast<int16_t>(std::lround(v / KnotsDivisor));
+  speed = v;
   return true;
 }
 
