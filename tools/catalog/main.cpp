@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "catalog/catalog_format.h"
-#include "station_table.h"
+#include "catalog/station_table.h"
 #include "util/cp866.h"
 
 namespace {

@@ -1,0 +1,102 @@
+// The checked sounding in the formats of today's tools: CSV and JSON for analysts, BUFR
+// edition 4 (template 3 09 052, through ecCodes) for the exchange of observations. Each format
+// turns one station's record of one term into the bytes of one file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "decode/sounding_record.h"
+
+namespace zontal {
+
+// The formats, in the order in which lists name them and files are written. A new format is
+// added at the end of the enum and of ExportFormatTable.
+enum class ExportFormat : uint8_t { Csv, Json, Bufr };
+
+struct ExportFormatInfo {
+  ExportFormat Format;
+  std::string_view Name;       // as options and settings name it: "csv"
+  std::string_view Extension;  // of the file: ".csv"
+};
+inline constexpr std::array<ExportFormatInfo, 3> ExportFormatTable = {{
+    {ExportFormat::Csv, "csv", ".csv"},
+    {ExportFormat::Json, "json", ".json"},
+    {ExportFormat::Bufr, "bufr", ".bufr"},
+}};
+
+// A set of formats: bit n for the format n of the enum.
+using ExportSet = uint8_t;
+constexpr ExportSet ExportBit(ExportFormat format) {
+  return static_cast<ExportSet>(1u << static_cast<unsigned>(format));
+}
+// "csv,json" and the like (any subset, any order, each once) into a set; false for an unknown
+// or repeated name or an empty list.
+bool ParseExportList(std::string_view list, ExportSet& formats);
+// The names of the set in table order, joined by ","; empty for none.
+std::string ExportListText(ExportSet formats);
+
+// What the export knows of the station beyond its record. Texts are UTF-8.
+struct ExportStation {
+  int32_t Index = 0;                                     // IIiii
+  std::string Name;                                      // empty when unknown
+  std::optional<double> Latitude, Longitude, Elevation;  // degrees, degrees, metres
+};
+
+// The term: its date and standard hour, UTC.
+struct ExportTerm {
+  int16_t Year = 0;
+  int16_t Month = 0;
+  int16_t Day = 0;
+  int16_t Hour = 0;
+};
+
+// Originating centre and sub-centre of BUFR messages (common code table C-11 and C-12);
+// missing when not given.
+struct BufrCentre {
+  std::optional<uint16_t> Centre, SubCentre;
+};
+
+// One sounding to export.
+struct ExportedSounding {
+  const ExportStation& Station;
+  ExportTerm Term;
+  const SoundingRecord& Record;
+};
+
+// A sounding that a format cannot hold, or a failure of the BUFR library.
+struct ExportError : std::runtime_error {
+  explicit ExportError(const std::string& message) : std::runtime_error(message) {}
+};
+
+std::string ExportCsv(const ExportedSounding& sounding);
+std::string ExportJson(const ExportedSounding& sounding);
+// One BUFR edition 4 message. Throws ExportError.
+std::string ExportBufr(const ExportedSounding& sounding, const BufrCentre& centre);
+// The bytes of `format`'s file. Throws ExportError.
+std::string ExportAs(ExportFormat format, const ExportedSounding& sounding,
+                     const BufrCentre& centre);
+
+// The record's values in physical units, shared by the formats. A pressure stored under
+// NoValue or NoSurface (a level whose pressure group was "///") is missing.
+struct LevelValues {
+  std::optional<int> PressureTenths;     // tenths of hPa
+  std::optional<int> Height;             // metres
+  std::optional<int> TemperatureTenths;  // tenths of a degree Celsius
+  std::optional<int> DewPointTenths;     // temperature minus the depression
+  std::optional<int> DepressionTenths;
+  std::optional<int> WindDir;    // degrees
+  std::optional<int> WindSpeed;  // metres per second
+};
+LevelValues ValuesOf(const SoundingLevel& level);
+// The level's kinds by name, joined by "+", in the order surface, standard, tropopause,
+// max_wind, sig_temperature, sig_wind.
+std::string KindText(uint8_t flags);
+// The term's time in ISO 8601: "2026-11-11T00:00:00Z".
+std::string TermTime(const ExportTerm& term);
+
+}  // namespace zontal
