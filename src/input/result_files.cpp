@@ -60,8 +60,8 @@ bool CopyFile(const std::string& from, int to) {
   return ok;
 }
 
-// Puts `text` (after the old content when `append`) into `name` through a temporary file in
-// the same directory, renamed over it once all of it is on the disk.
+}  // namespace
+
 bool ReplaceFile(const std::string& name, bool append, std::string_view text) {
   std::string temporary = name + ".XXXXXX";
   int fd = ::mkstemp(temporary.data());
@@ -71,18 +71,59 @@ bool ReplaceFile(const std::string& name, bool append, std::string_view text) {
   ok = ok && WriteAll(fd, text) && ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   ok = ok && ::rename(temporary.c_str(), name.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
+  if (!ok) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    errno = error;
+  }
   return ok;
+}
+
+namespace {
+
+// The export files of one station's record: false, with the failed file's name, when one
+// cannot be written.
+bool WriteExports(ExportSet formats, const ExportPlace& place, const std::string& station_dir,
+                  const std::string& stem, const ExportStation& station, const ExportTerm& term,
+                  const SoundingRecord& record, std::string& failed) {
+  std::string dir = station_dir;
+  if (!place.Directory.empty()) {
+    dir = place.Directory + "/" + FormatInt(station.Index);
+    failed = dir;
+    if (!MakeDirectory(place.Directory) || !MakeDirectory(dir)) return false;
+  }
+  const ExportedSounding sounding{station, term, record};
+  for (const ExportFormatInfo& info : ExportFormatTable) {
+    if ((formats & ExportBit(info.Format)) == 0) continue;
+    failed = dir + "/" + stem + std::string(info.Extension);
+    std::string bytes;
+    try {
+      bytes = ExportAs(info.Format, sounding, place.Centre);
+    } catch (const ExportError&) {
+      return false;
+    }
+    if (!ReplaceFile(failed, false, bytes)) return false;
+  }
+  return true;
+}
+
+// "write error! Continue?" for `name`: true for Yes; Esc counts as No.
+bool ContinueAfterWriteError(MessageBoxes& boxes, const std::string& name) {
+  return boxes.MessageBox(BoxKind::Confirmation, "\x03" + name + "\r\x03 write error! Continue?",
+                          mbYes | mbNo) == cmYes;
 }
 
 }  // namespace
 
 int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
-                     MessageBoxes& boxes, const std::string& root) {
+                     MessageBoxes& boxes, const std::string& root, ExportSet formats,
+                     const ExportPlace& place) {
   int16_t day = 0, month = 0, year = 0;
   DecodeDayNumber(block.Date, day, month, year);
-  const std::string file = TwoFigures(year % 100) + TwoFigures(month) + TwoFigures(day) +
-                           TwoFigures(block.HourIndex * 6) + ".TXT";
+  const std::string stem = TwoFigures(year % 100) + TwoFigures(month) + TwoFigures(day) +
+                           TwoFigures(block.HourIndex * 6);
+  const std::string file = stem + ".TXT";
+  const ExportTerm term{year, month, day, static_cast<int16_t>(block.HourIndex * 6)};
   const std::string first_line =
       FormatDayNumber("dd/mm/yy", block.Date) + "-" + std::string(TermLabelOf(block.HourIndex));
   int written = 0;
@@ -90,7 +131,8 @@ int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& c
   for (int s = 1; s <= last; ++s) {
     std::unique_ptr<SoundingRecord>& record = block.Slot(s);
     if (!record) continue;
-    const std::string dir = root + "/" + FormatInt(catalog.StationIndexOf(static_cast<uint8_t>(s)));
+    const int32_t index = catalog.StationIndexOf(static_cast<uint8_t>(s));
+    const std::string dir = root + "/" + FormatInt(index);
     const std::string name = dir + "/" + file;
     bool ok = MakeDirectory(dir);
     bool append = false;
@@ -108,15 +150,19 @@ int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& c
       ok = ReplaceFile(name, append, text.Text());
     }
     if (!ok) {
-      // Esc counts as No: nothing more of this term is written.
-      if (boxes.MessageBox(BoxKind::Confirmation, "\x03" + name + "\r\x03 write error! Continue?",
-                           mbYes | mbNo) == cmYes) {
-        continue;
-      }
+      // No: nothing more of this term is written.
+      if (ContinueAfterWriteError(boxes, name)) continue;
       break;
     }
+    std::string failed;
+    const bool exported =
+        formats == 0 ||
+        WriteExports(formats, place, dir, stem,
+                     place.Stations.Station(index, catalog.StationName(static_cast<uint8_t>(s))),
+                     term, *record, failed);
     store.FreeRecord(block, s);
     ++written;
+    if (!exported && !ContinueAfterWriteError(boxes, failed)) break;
   }
   return written;
 }

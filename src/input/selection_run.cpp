@@ -316,7 +316,8 @@ void SelectionRun::SaveTerms() {
     const uint16_t answer =
         boxes_.MessageBox(BoxKind::Confirmation, SaveQuestion(block), mbYesNoCancel);
     if (answer == cmYes) {
-      counts_.ResultFiles += WriteResultFiles(block, store_, catalog_, boxes_);
+      counts_.ResultFiles += WriteResultFiles(block, store_, catalog_, boxes_, "..",
+                                              settings_.ExportFormats, export_place_);
     } else if (answer != cmNo) {
       break;
     }

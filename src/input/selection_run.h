@@ -11,6 +11,7 @@
 #include "catalog/station_catalog.h"
 #include "decode/decoder.h"
 #include "input/heading_recogniser.h"
+#include "input/result_files.h"
 #include "input/selection_context.h"
 #include "input/selection_dialogs.h"
 #include "input/telegram_reader.h"
@@ -88,6 +89,9 @@ class SelectionRun {
   // Copies CurrentSounding into the held telegram's slot; false when it has none.
   bool StoreHeldSounding();
 
+  // Where the export files of the formats in Settings::ExportFormats go.
+  void SetExportPlace(ExportPlace place) { export_place_ = std::move(place); }
+
   const SelectionContext& Context() const { return context_; }
   const TermStore& Store() const { return store_; }
   const RunCounts& Counts() const { return counts_; }
@@ -127,6 +131,7 @@ class SelectionRun {
   bool reached_end_ = false;
   bool told_high_station_ = false;  // once per run
   bool told_elevation_ = false;     // once per run
+  ExportPlace export_place_;
 };
 
 }  // namespace zontal

@@ -1,6 +1,7 @@
 // The operator's settings, kept in memory while the program runs and never stored.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zontal {
@@ -11,6 +12,7 @@ struct Settings {
   bool Pauses = false;        // the selection run stops after every stored telegram
   bool Strict31313 = false;   // a missing or incomplete section 31313 is a fault
   std::string DbrDirectory;   // at most 128 characters; only its dialog uses it
+  uint8_t ExportFormats = 0;  // the export files written when a term is saved (ExportSet)
 };
 
 }  // namespace zontal
