@@ -7,6 +7,7 @@
 
 #include "app/dialogs.h"
 #include "app/telegram_window.h"
+#include "export/export.h"
 #include "tui/file_dialog.h"
 #include "util/cp866.h"
 #include "util/strings.h"
@@ -99,7 +100,8 @@ std::unique_ptr<tui::MenuBar> TTempApp::MakeMenuBar(const tui::Rect& bounds) {
                MenuItem::Item("~П~ауза"_cp, cmPauses), MenuItem::Item("~Э~кран"_cp, cmScreenMode),
                MenuItem::Item("Па~м~ять"_cp, cmMemory, tui::kbF2, "F2"),
                MenuItem::Item("~Д~иректория DBR"_cp, cmDbrDirectory),
-               MenuItem::Item("~3~1313"_cp, cm31313)}),
+               MenuItem::Item("~3~1313"_cp, cm31313),
+               MenuItem::Item("Э~к~спорт"_cp, cmExport)}),
           MenuItem::Submenu("~П~омощь ?"_cp, {MenuItem::Item("~О~ программке..."_cp, cmAbout)})});
 }
 
@@ -160,6 +162,9 @@ void TTempApp::Dispatch(uint16_t command) {
     case cmDbrDirectory:
       if (!run_->DataPresent()) DbrDirectoryDialog(*this, settings_.DbrDirectory);
       break;
+    case cmExport:
+      AskExportFormats();
+      break;
     case cmScreenMode:
       ToggleScreenLines();
       break;
@@ -177,6 +182,20 @@ void TTempApp::Dispatch(uint16_t command) {
 void TTempApp::AskSetting(std::string_view question, std::string_view echo, bool& setting) {
   setting = MessageBox(BoxKind::Confirmation, question, mbYesNoCancel) == cmYes;
   Protocol().WriteLine(std::string(echo) + std::string(TrueFalse(setting)));
+}
+
+void TTempApp::AskExportFormats() {
+  for (const ExportFormatInfo& info : ExportFormatTable) {
+    std::string name(info.Name);
+    for (char& c : name)
+      c = UpperChar(c);
+    const ExportSet bit = ExportBit(info.Format);
+    bool on = (settings_.ExportFormats & bit) != 0;
+    AskSetting(std::string("Экспорт "_cp) + name + "?", std::string("Экспорт "_cp) + name + " ",
+               on);
+    settings_.ExportFormats = static_cast<uint8_t>(on ? settings_.ExportFormats | bit
+                                                      : settings_.ExportFormats & ~bit);
+  }
 }
 
 bool TTempApp::ConfirmDataLoss() {

@@ -66,6 +66,8 @@ class TTempApp final : public tui::Application, public SelectionDialogs {
   void Dispatch(uint16_t command);
   // A yes-or-no setting: the question, the answer into `setting`, the echo line.
   void AskSetting(std::string_view question, std::string_view echo, bool& setting);
+  // "Экспорт": one such question for each export format.
+  void AskExportFormats();
 
   const StationCatalog& catalog_;
   Settings& settings_;

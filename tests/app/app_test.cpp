@@ -101,7 +101,8 @@ TEST_F(AppTest, MenusCarryTheirTextsAndKeyLabels) {
         {"Экран", ""},
         {"Память", "F2"},
         {"Директория DBR", ""},
-        {"31313", ""}}},
+        {"31313", ""},
+        {"Экспорт", ""}}},
       {'G', {{"О программке...", ""}}},
   };
   for (const Menu& m : menus) {
@@ -175,6 +176,37 @@ TEST_F(AppTest, SettingsQuestionsReplaceTheSettingAndEchoIt) {
     EXPECT_EQ(ProtocolLine(-1), "Паузы FALSE");
     EXPECT_FALSE(settings.Pauses);
   });
+  Run();
+}
+
+TEST_F(AppTest, ExportAsksEachFormatAndEchoesIt) {
+  const uint16_t no = static_cast<unsigned char>(Cp("н")[0]);
+  struct Answer {
+    uint16_t key;
+    std::string question, echo;
+  };
+  // From the menu ("Э~к~спорт"), then by the command: every question replaces its format.
+  const std::vector<Answer> first = {{tui::kbEnter, "Экспорт CSV?", "Экспорт CSV TRUE"},
+                                     {no, "Экспорт JSON?", "Экспорт JSON FALSE"},
+                                     {tui::kbEnter, "Экспорт BUFR?", "Экспорт BUFR TRUE"}};
+  const std::vector<Answer> second = {{tui::kbEsc, "Экспорт CSV?", "Экспорт CSV FALSE"},
+                                      {tui::kbEnter, "Экспорт JSON?", "Экспорт JSON TRUE"},
+                                      {tui::kbEnter, "Экспорт BUFR?", "Экспорт BUFR TRUE"}};
+  Key(tui::AltCode('E'));
+  Type("к");
+  for (const Answer& a : first) {
+    Call([&] { EXPECT_TRUE(Shows(a.question)) << a.question; });
+    Key(a.key);
+    Call([&] { EXPECT_EQ(ProtocolLine(-1), a.echo); });
+  }
+  Call([&] { EXPECT_EQ(ExportListText(settings.ExportFormats), "csv,bufr"); });
+  Command(cmExport);
+  for (const Answer& a : second) {
+    Call([&] { EXPECT_TRUE(Shows(a.question)) << a.question; });
+    Key(a.key);
+    Call([&] { EXPECT_EQ(ProtocolLine(-1), a.echo); });
+  }
+  Call([&] { EXPECT_EQ(ExportListText(settings.ExportFormats), "json,bufr"); });
   Run();
 }
 
