@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "app_fixture.h"
+#include "export/export.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
 #include "util/strings.h"
