@@ -100,8 +100,7 @@ std::unique_ptr<tui::MenuBar> TTempApp::MakeMenuBar(const tui::Rect& bounds) {
                MenuItem::Item("~П~ауза"_cp, cmPauses), MenuItem::Item("~Э~кран"_cp, cmScreenMode),
                MenuItem::Item("Па~м~ять"_cp, cmMemory, tui::kbF2, "F2"),
                MenuItem::Item("~Д~иректория DBR"_cp, cmDbrDirectory),
-               MenuItem::Item("~3~1313"_cp, cm31313),
-               MenuItem::Item("Э~к~спорт"_cp, cmExport)}),
+               MenuItem::Item("~3~1313"_cp, cm31313), MenuItem::Item("Э~к~спорт"_cp, cmExport)}),
           MenuItem::Submenu("~П~омощь ?"_cp, {MenuItem::Item("~О~ программке..."_cp, cmAbout)})});
 }
 
@@ -193,8 +192,8 @@ void TTempApp::AskExportFormats() {
     bool on = (settings_.ExportFormats & bit) != 0;
     AskSetting(std::string("Экспорт "_cp) + name + "?", std::string("Экспорт "_cp) + name + " ",
                on);
-    settings_.ExportFormats = static_cast<uint8_t>(on ? settings_.ExportFormats | bit
-                                                      : settings_.ExportFormats & ~bit);
+    settings_.ExportFormats =
+        static_cast<uint8_t>(on ? settings_.ExportFormats | bit : settings_.ExportFormats & ~bit);
   }
 }
 

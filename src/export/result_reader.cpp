@@ -62,7 +62,10 @@ class Reader {
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       Take(line);
     }
-    if (groups_.empty()) Fail("пустой файл, нет строки даты");
+    if (groups_.empty()) {
+      line_ = 1;
+      Fail("пустой файл, нет строки даты");
+    }
     if (expect_header_) {
       ++line_;
       Fail("нет строки заголовка после строки даты");

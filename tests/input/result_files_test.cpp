@@ -131,20 +131,20 @@ TEST(ResultFiles, FailedWriteLeavesTheOldFileIntact) {
   }
 }
 
-constexpr ExportSet AllFormats = ExportBit(ExportFormat::Csv) | ExportBit(ExportFormat::Json) |
-                                ExportBit(ExportFormat::Bufr);
+constexpr ExportSet AllFormats =
+    ExportBit(ExportFormat::Csv) | ExportBit(ExportFormat::Json) | ExportBit(ExportFormat::Bufr);
 
 TEST(ResultFiles, ExportFilesFollowTheResultFiles) {
   struct Case {
-    std::string directory;  // the export directory below the workspace; empty: none
-    uint16_t existing;      // the answer for the existing result file of station 1
+    std::string directory;         // the export directory below the workspace; empty: none
+    uint16_t existing;             // the answer for the existing result file of station 1
     Strings station_1, station_3;  // the export files, in the station's export directory
   };
   const Strings all = {"96031512.bufr", "96031512.csv", "96031512.json"};
   const Case cases[] = {
       {"", cmYes, all, all},
-      {"", cmNo, all, all},        // appended result file: the exports hold this sounding
-      {"", cmCancel, {}, all},     // no result file, no export
+      {"", cmNo, all, all},     // appended result file: the exports hold this sounding
+      {"", cmCancel, {}, all},  // no result file, no export
       {"out", cmYes, all, all},
   };
   for (const Case& c : cases) {
