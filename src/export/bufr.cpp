@@ -3,6 +3,7 @@
 // as arrays over all ranks, then pack.
 #include <eccodes.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -81,28 +82,27 @@ struct HandleDeleter {
   void operator()(codes_handle* h) const { codes_handle_delete(h); }
 };
 
+using Handle = std::unique_ptr<codes_handle, HandleDeleter>;
+
+// Sets the keys of one handle.
 class Message {
  public:
-  Message() : handle_(codes_bufr_handle_new_from_samples(nullptr, "BUFR4")) {
-    if (!handle_) throw ExportError("ecCodes: no BUFR4 sample");
-  }
-  void Long(const char* key, long value) { Check(key, codes_set_long(handle_.get(), key, value)); }
-  void Double(const char* key, double value) {
-    Check(key, codes_set_double(handle_.get(), key, value));
-  }
+  explicit Message(codes_handle* handle) : handle_(handle) {}
+  void Long(const char* key, long value) { Check(key, codes_set_long(handle_, key, value)); }
+  void Double(const char* key, double value) { Check(key, codes_set_double(handle_, key, value)); }
   void Longs(const char* key, const std::vector<long>& values) {
     if (values.empty()) return;
-    Check(key, codes_set_long_array(handle_.get(), key, values.data(), values.size()));
+    Check(key, codes_set_long_array(handle_, key, values.data(), values.size()));
   }
   void Doubles(const char* key, const std::vector<double>& values) {
     if (values.empty()) return;
-    Check(key, codes_set_double_array(handle_.get(), key, values.data(), values.size()));
+    Check(key, codes_set_double_array(handle_, key, values.data(), values.size()));
   }
   std::string Bytes() {
     Long("pack", 1);
     const void* data = nullptr;
     size_t size = 0;
-    Check("message", codes_get_message(handle_.get(), &data, &size));
+    Check("message", codes_get_message(handle_, &data, &size));
     return std::string(static_cast<const char*>(data), size);
   }
 
@@ -112,37 +112,100 @@ class Message {
       throw ExportError(std::string("ecCodes: ") + key + ": " + codes_get_error_message(error));
     }
   }
-  std::unique_ptr<codes_handle, HandleDeleter> handle_;
+
+ private:
+  codes_handle* handle_;
 };
 
-}  // namespace
+// The keys of section 1 that differ between soundings.
+constexpr std::array<const char*, 8> HeaderKeys = {
+    "bufrHeaderCentre", "bufrHeaderSubCentre", "typicalYear",   "typicalMonth",
+    "typicalDay",       "typicalHour",         "typicalMinute", "typicalSecond"};
+using HeaderValues = std::array<long, HeaderKeys.size()>;
 
-std::string ExportBufr(const ExportedSounding& sounding, const BufrCentre& centre) {
-  const SoundingRecord& record = sounding.Record;
-  const ExportTerm& term = sounding.Term;
-  Message m;
+// The template expanded for `levels` and `shears`; every value still to be set.
+Handle Expanded(int levels, int shears) {
+  Handle handle(codes_bufr_handle_new_from_samples(nullptr, "BUFR4"));
+  if (!handle) throw ExportError("ecCodes: no BUFR4 sample");
+  Message m(handle.get());
+  // The tables version comes before the template: a later change expands it again.
   m.Long("edition", 4);
   m.Long("masterTableNumber", 0);
-  m.Long("bufrHeaderCentre", centre.Centre ? *centre.Centre : 65535);
-  m.Long("bufrHeaderSubCentre", centre.SubCentre ? *centre.SubCentre : 65535);
   m.Long("updateSequenceNumber", 0);
   m.Long("dataCategory", 2);                  // vertical soundings other than satellite
   m.Long("internationalDataSubCategory", 4);  // upper-air from fixed land stations
   m.Long("dataSubCategory", 255);
   m.Long("masterTablesVersionNumber", 28);
   m.Long("localTablesVersionNumber", 0);
-  m.Long("typicalYear", term.Year);
-  m.Long("typicalMonth", term.Month);
-  m.Long("typicalDay", term.Day);
-  m.Long("typicalHour", term.Hour);
-  m.Long("typicalMinute", 0);
-  m.Long("typicalSecond", 0);
   m.Long("numberOfSubsets", 1);
   m.Long("observedData", 1);
   m.Long("compressedData", 0);
-  m.Long("inputExtendedDelayedDescriptorReplicationFactor", record.LevelCount);
-  m.Long("inputDelayedDescriptorReplicationFactor", record.ShearCount);
+  m.Long("inputExtendedDelayedDescriptorReplicationFactor", levels);
+  m.Long("inputDelayedDescriptorReplicationFactor", shears);
   m.Long("unexpandedDescriptors", 309052);
+  return handle;
+}
+
+}  // namespace
+
+// The expanded messages by shape (levels, shear entries), the most recently used last.
+struct BufrEncoder::Cache {
+  static constexpr size_t Size = 8;
+  struct Entry {
+    int Levels, Shears;
+    Handle Message;
+    HeaderValues Header;  // as last set; -1 never set
+  };
+  std::vector<Entry> entries;
+
+  Entry& For(int levels, int shears) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].Levels != levels || entries[i].Shears != shears) continue;
+      std::rotate(entries.begin() + static_cast<std::ptrdiff_t>(i),
+                  entries.begin() + static_cast<std::ptrdiff_t>(i) + 1, entries.end());
+      return entries.back();
+    }
+    Handle handle = Expanded(levels, shears);
+    if (entries.size() == Size) entries.erase(entries.begin());
+    HeaderValues unset;
+    unset.fill(-1);
+    entries.push_back(Entry{levels, shears, std::move(handle), unset});
+    return entries.back();
+  }
+};
+
+BufrEncoder::BufrEncoder() : cache_(std::make_unique<Cache>()) {}
+BufrEncoder::~BufrEncoder() = default;
+BufrEncoder::BufrEncoder(BufrEncoder&&) noexcept = default;
+BufrEncoder& BufrEncoder::operator=(BufrEncoder&&) noexcept = default;
+
+std::string ExportBufr(const ExportedSounding& sounding, const BufrCentre& centre) {
+  BufrEncoder encoder;
+  return encoder.Encode(sounding, centre);
+}
+
+// Every key that varies between soundings is set in every message, so that a reused one keeps
+// nothing of the sounding before.
+std::string BufrEncoder::Encode(const ExportedSounding& sounding, const BufrCentre& centre) {
+  const SoundingRecord& record = sounding.Record;
+  const ExportTerm& term = sounding.Term;
+  Cache::Entry& entry = cache_->For(record.LevelCount, record.ShearCount);
+  Message m(entry.Message.get());
+  // A key of section 1 costs as much as all the data (ecCodes follows every change through
+  // the whole message), so each is set only when it differs from the message's last one.
+  const HeaderValues header = {centre.Centre ? *centre.Centre : 65535L,
+                               centre.SubCentre ? *centre.SubCentre : 65535L,
+                               term.Year,
+                               term.Month,
+                               term.Day,
+                               term.Hour,
+                               0L,
+                               0L};
+  for (size_t i = 0; i < header.size(); ++i) {
+    if (entry.Header[i] == header[i]) continue;
+    m.Long(HeaderKeys[i], header[i]);
+    entry.Header[i] = header[i];
+  }
 
   const int index = sounding.Station.Index;
   m.Long("blockNumber", LongOr(index / 1000, BlockNumber));

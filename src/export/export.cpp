@@ -211,14 +211,14 @@ std::string ExportJson(const ExportedSounding& sounding) {
 }
 
 std::string ExportAs(ExportFormat format, const ExportedSounding& sounding,
-                     const BufrCentre& centre) {
+                     const BufrCentre& centre, BufrEncoder& bufr) {
   switch (format) {
     case ExportFormat::Csv:
       return ExportCsv(sounding);
     case ExportFormat::Json:
       return ExportJson(sounding);
     case ExportFormat::Bufr:
-      return ExportBufr(sounding, centre);
+      return bufr.Encode(sounding, centre);
   }
   throw ExportError("unknown export format");
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -75,11 +76,30 @@ struct ExportError : std::runtime_error {
 
 std::string ExportCsv(const ExportedSounding& sounding);
 std::string ExportJson(const ExportedSounding& sounding);
-// One BUFR edition 4 message. Throws ExportError.
+
+// Writes BUFR edition 4 messages. Expanding the template for a number of levels and shear
+// entries costs far more than the message itself, so the encoder keeps the expanded messages of
+// the last few shapes and sets every value anew in them.
+class BufrEncoder {
+ public:
+  BufrEncoder();
+  ~BufrEncoder();
+  BufrEncoder(BufrEncoder&&) noexcept;
+  BufrEncoder& operator=(BufrEncoder&&) noexcept;
+
+  // One message for the sounding. Throws ExportError.
+  std::string Encode(const ExportedSounding& sounding, const BufrCentre& centre);
+
+ private:
+  struct Cache;
+  std::unique_ptr<Cache> cache_;
+};
+
+// One BUFR message with an encoder of its own.
 std::string ExportBufr(const ExportedSounding& sounding, const BufrCentre& centre);
 // The bytes of `format`'s file. Throws ExportError.
 std::string ExportAs(ExportFormat format, const ExportedSounding& sounding,
-                     const BufrCentre& centre);
+                     const BufrCentre& centre, BufrEncoder& bufr);
 
 // The record's values in physical units, shared by the formats. A pressure stored under
 // NoValue or NoSurface (a level whose pressure group was "///") is missing.

@@ -83,7 +83,7 @@ namespace {
 
 // The export files of one station's record: false, with the failed file's name, when one
 // cannot be written.
-bool WriteExports(ExportSet formats, const ExportPlace& place, const std::string& station_dir,
+bool WriteExports(ExportSet formats, ExportPlace& place, const std::string& station_dir,
                   const std::string& stem, const ExportStation& station, const ExportTerm& term,
                   const SoundingRecord& record, std::string& failed) {
   std::string dir = station_dir;
@@ -98,7 +98,7 @@ bool WriteExports(ExportSet formats, const ExportPlace& place, const std::string
     failed = dir + "/" + stem + std::string(info.Extension);
     std::string bytes;
     try {
-      bytes = ExportAs(info.Format, sounding, place.Centre);
+      bytes = ExportAs(info.Format, sounding, place.Centre, place.Bufr);
     } catch (const ExportError&) {
       return false;
     }
@@ -117,7 +117,9 @@ bool ContinueAfterWriteError(MessageBoxes& boxes, const std::string& name) {
 
 int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
                      MessageBoxes& boxes, const std::string& root, ExportSet formats,
-                     const ExportPlace& place) {
+                     ExportPlace* given_place) {
+  ExportPlace own_place;
+  ExportPlace& place = given_place != nullptr ? *given_place : own_place;
   int16_t day = 0, month = 0, year = 0;
   DecodeDayNumber(block.Date, day, month, year);
   const std::string stem = TwoFigures(year % 100) + TwoFigures(month) + TwoFigures(day) +

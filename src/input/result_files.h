@@ -17,6 +17,7 @@ struct ExportPlace {
   std::string Directory;    // empty: beside the result files; else <Directory>/<index>/
   ExportStations Stations;  // names and coordinates; empty: none known
   BufrCentre Centre;
+  BufrEncoder Bufr;
 };
 
 // Puts `bytes` (after the old content when `append`) into `name` through a temporary file in
@@ -34,6 +35,6 @@ bool ReplaceFile(const std::string& name, bool append, std::string_view bytes);
 // number of result files written.
 int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
                      MessageBoxes& boxes, const std::string& root = "..", ExportSet formats = 0,
-                     const ExportPlace& place = {});
+                     ExportPlace* place = nullptr);
 
 }  // namespace zontal

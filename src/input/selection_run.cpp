@@ -317,7 +317,7 @@ void SelectionRun::SaveTerms() {
         boxes_.MessageBox(BoxKind::Confirmation, SaveQuestion(block), mbYesNoCancel);
     if (answer == cmYes) {
       counts_.ResultFiles += WriteResultFiles(block, store_, catalog_, boxes_, "..",
-                                              settings_.ExportFormats, export_place_);
+                                              settings_.ExportFormats, &export_place_);
     } else if (answer != cmNo) {
       break;
     }

@@ -162,6 +162,34 @@ TEST(Bufr, EveryValueReadsBackThroughEcCodes) {
   }
 }
 
+TEST(Bufr, AReusedMessageKeepsNothingOfTheSoundingBefore) {
+  // The same shape with other values, another term and centre, then the first again: each
+  // message as a fresh encoder makes it.
+  std::vector<Sample> samples = Samples();
+  Sample other = samples[0];
+  other.term = {1999, 12, 31, 18};
+  other.station = samples[2].station;
+  for (int k = 1; k <= other.record.LevelCount; ++k) {
+    SoundingLevel& l = other.record.Level(k);
+    l.Temperature = 9999;
+    l.WindSpeed = static_cast<int16_t>(l.WindSpeed + 1);
+    l.Flags = lfSigWind;
+  }
+  other.record.Shear(1).ShearAbove = 9999;
+  struct Step {
+    const Sample* sample;
+    BufrCentre centre;
+  };
+  const Step steps[] = {{&samples[0], {}}, {&other, {{98}, {1}}}, {&samples[1], {}},
+                        {&samples[0], {}}, {&other, {}},          {&samples[0], {{98}, {}}}};
+  BufrEncoder reused;
+  for (const Step& step : steps) {
+    const ExportedSounding sounding{step.sample->station, step.sample->term, step.sample->record};
+    EXPECT_EQ(reused.Encode(sounding, step.centre), ExportBufr(sounding, step.centre))
+        << step.sample->name;
+  }
+}
+
 // A CSV line split into its fields, quotes undone.
 std::vector<std::string> CsvFields(const std::string& line) {
   std::vector<std::string> fields(1);

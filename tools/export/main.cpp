@@ -166,6 +166,7 @@ int Main(int argc, char** argv) {
   }
 
   int failed = 0;
+  BufrEncoder bufr;
   for (const Planned& plan : plans) {
     std::error_code error;
     std::filesystem::create_directories(plan.directory, error);
@@ -174,7 +175,7 @@ int Main(int argc, char** argv) {
       if ((o.formats & ExportBit(info.Format)) == 0) continue;
       const std::string name = plan.directory + "/" + plan.stem + std::string(info.Extension);
       try {
-        if (ReplaceFile(name, false, ExportAs(info.Format, sounding, o.centre))) continue;
+        if (ReplaceFile(name, false, ExportAs(info.Format, sounding, o.centre, bufr))) continue;
         std::cerr << "zontal-export: cannot write " << name << ": " << std::strerror(errno) << "\n";
       } catch (const ExportError& e) {
         std::cerr << "zontal-export: cannot write " << name << ": " << e.what() << "\n";
