@@ -71,3 +71,17 @@ echo "   zontal-batch (--save=none):    ${run_s} s, peak ${run_kb} KB," \
   "$(awk -v a="$run_s" -v b="$wc_s" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "?" }')x wc -w"
 echo "   zontal-batch (saving results): ${save_s} s, peak ${save_kb} KB"
 echo "   protocol $(stat -c %s protocol.txt) bytes, observations $(stat -c %s observations.txt) bytes"
+
+# The same save with the three exports (the station table gives the coordinates), then each
+# format alone, with the soundings per second of the whole run.
+soundings=$(find "$work" -mindepth 2 -name '*.TXT' -not -path "$work/TLG/*" | wc -l)
+for formats in csv,json,bufr csv json bufr; do
+  find "$work" -mindepth 2 \( -name '*.TXT' -o -name '*.csv' -o -name '*.json' -o -name '*.bufr' \) \
+    -not -path "$work/TLG/*" -delete
+  read -r export_s export_kb <<<"$(measure "$batch" --today=2026-11-10 --export="$formats" \
+    --stations "$repo/data/stations.tsv" --protocol protocol.txt --observations observations.txt \
+    BULLETIN.TXT)"
+  printf '   zontal-batch (saving, --export=%s): %s s, peak %s KB, %s soundings/s\n' \
+    "$formats" "$export_s" "$export_kb" \
+    "$(awk -v n="$soundings" -v s="$export_s" 'BEGIN { if (s > 0) printf "%.0f", n / s; else print "?" }')"
+done
