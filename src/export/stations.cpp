@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "catalog/station_table.h"
 #include "util/cp866.h"
@@ -37,9 +38,11 @@ ExportStation ExportStations::Station(int32_t index, std::string_view name_cp866
   }
   const CatalogEntry& entry = found->second;
   station.Name = Cp866ToUtf8(entry.Name);
-  station.Latitude = entry.Latitude;
-  station.Longitude = entry.Longitude;
-  station.Elevation = entry.Elevation;
+  // The table's figures, not the float's binary neighbourhood: 37.5183, not 37.518299.
+  auto figures = [](float value) { return std::stod(FormatCatalogReal(value)); };
+  station.Latitude = figures(entry.Latitude);
+  station.Longitude = figures(entry.Longitude);
+  station.Elevation = figures(entry.Elevation);
   return station;
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "export/export_fixture.h"
+#include "export/stations.h"
 #include "export/json_value.h"
 
 namespace zontal {
@@ -336,6 +337,30 @@ TEST(JsonExport, ParsesBackToTheRecord) {
       ExpectJson(shears[k]["above"], value(w.ShearAbove), s.name);
     }
   }
+}
+
+TEST(ExportStations, TheTablesFiguresByAnyIndexOfTheStation) {
+  CatalogEntry moskva;
+  moskva.Indices = {27612, 27611};
+  moskva.Latitude = 55.93f;
+  moskva.Longitude = 37.5183f;
+  moskva.Elevation = 187.4f;
+  moskva.Name = "MOSKVA";
+  const ExportStations stations({moskva});
+  for (int32_t index : {27612, 27611}) {
+    const ExportStation s = stations.Station(index, "OTHER");
+    EXPECT_EQ(s.Index, index);
+    EXPECT_EQ(s.Name, "MOSKVA");
+    const SoundingRecord empty;
+    const std::string json = ExportJson({s, {2026, 1, 1, 0}, empty});
+    EXPECT_NE(json.find("\"latitude\": 55.93, \"longitude\": 37.5183, \"elevation_m\": 187.4"),
+              std::string::npos)
+        << json;
+  }
+  // A station the table does not list: the name given (code page 866), no coordinates.
+  const ExportStation other = stations.Station(83746, "\x8c\xae\xe1\xaa\xa2\xa0");
+  EXPECT_EQ(other.Name, "Москва");
+  EXPECT_FALSE(other.Latitude || other.Longitude || other.Elevation);
 }
 
 TEST(ExportList, NamesAnySubsetOnce) {
