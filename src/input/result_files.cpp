@@ -11,6 +11,7 @@
 #include "decode/decoder.h"
 #include "input/selection_context.h"
 #include "util/cp866.h"
+#include "util/locale_text.h"
 #include "util/strings.h"
 #include "util/text_output.h"
 
@@ -72,25 +73,36 @@ bool ReplaceFile(const std::string& name, bool append, std::string_view text) {
   if (::close(fd) != 0) ok = false;
   ok = ok && ::rename(temporary.c_str(), name.c_str()) == 0;
   if (!ok) {
-    const int error = errno;
+    const int reason = errno;  // the failure's, for the question
     ::unlink(temporary.c_str());
-    errno = error;
+    errno = reason;
   }
   return ok;
 }
 
 namespace {
 
-// The export files of one station's record: false, with the failed file's name, when one
-// cannot be written.
+// "write error! Continue?" after the file's name and the system's reason for `error`, each on
+// a line of its own.
+std::string WriteErrorQuestion(const std::string& name, int error) {
+  return "\x03" + name + ":\r\x03" + SystemErrorText(error != 0 ? error : EIO) +
+         "\r\x03 write error! Continue?";
+}
+
+// The export files of one station's record: false, with the failed file's name and the system's
+// error number or the export's reason, when one cannot be written.
 bool WriteExports(ExportSet formats, ExportPlace& place, const std::string& station_dir,
                   const std::string& stem, const ExportStation& station, const ExportTerm& term,
-                  const SoundingRecord& record, std::string& failed) {
+                  const SoundingRecord& record, std::string& failed, int& error,
+                  std::string& reason) {
   std::string dir = station_dir;
   if (!place.Directory.empty()) {
     dir = place.Directory + "/" + FormatInt(station.Index);
     failed = dir;
-    if (!MakeDirectory(place.Directory) || !MakeDirectory(dir)) return false;
+    if (!MakeDirectory(place.Directory) || !MakeDirectory(dir)) {
+      error = errno;
+      return false;
+    }
   }
   const ExportedSounding sounding{station, term, record};
   for (const ExportFormatInfo& info : ExportFormatTable) {
@@ -99,18 +111,27 @@ bool WriteExports(ExportSet formats, ExportPlace& place, const std::string& stat
     std::string bytes;
     try {
       bytes = ExportAs(info.Format, sounding, place.Centre, place.Bufr);
-    } catch (const ExportError&) {
+    } catch (const ExportError& e) {
+      reason = e.what();
       return false;
     }
-    if (!ReplaceFile(failed, false, bytes)) return false;
+    if (!ReplaceFile(failed, false, bytes)) {
+      error = errno;
+      return false;
+    }
   }
   return true;
 }
 
-// "write error! Continue?" for `name`: true for Yes; Esc counts as No.
-bool ContinueAfterWriteError(MessageBoxes& boxes, const std::string& name) {
-  return boxes.MessageBox(BoxKind::Confirmation, "\x03" + name + "\r\x03 write error! Continue?",
-                          mbYes | mbNo) == cmYes;
+// "write error! Continue?" for `name` and the reason (a system error number, or a text):
+// true for Yes; Esc counts as No.
+bool ContinueAfterWriteError(MessageBoxes& boxes, const std::string& name, int error,
+                             const std::string& reason = {}) {
+  std::string question = WriteErrorQuestion(name, error);
+  if (!reason.empty()) {
+    question = "\x03" + name + ":\r\x03" + reason + "\r\x03 write error! Continue?";
+  }
+  return boxes.MessageBox(BoxKind::Confirmation, question, mbYes | mbNo) == cmYes;
 }
 
 }  // namespace
@@ -152,19 +173,20 @@ int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& c
       ok = ReplaceFile(name, append, text.Text());
     }
     if (!ok) {
-      // No: nothing more of this term is written.
-      if (ContinueAfterWriteError(boxes, name)) continue;
+      // No (or Esc): nothing more of this term is written.
+      if (ContinueAfterWriteError(boxes, name, errno)) continue;
       break;
     }
-    std::string failed;
+    std::string failed, reason;
+    int error = 0;
     const bool exported =
         formats == 0 ||
         WriteExports(formats, place, dir, stem,
                      place.Stations.Station(index, catalog.StationName(static_cast<uint8_t>(s))),
-                     term, *record, failed);
+                     term, *record, failed, error, reason);
     store.FreeRecord(block, s);
     ++written;
-    if (!exported && !ContinueAfterWriteError(boxes, failed)) break;
+    if (!exported && !ContinueAfterWriteError(boxes, failed, error, reason)) break;
   }
   return written;
 }

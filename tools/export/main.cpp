@@ -26,7 +26,14 @@ constexpr int WriteFailureExit = 1;
 constexpr std::string_view Usage =
     "usage: zontal-export [--format csv|json|bufr] [--stations FILE] [-o DIR]\n"
     "                     [--bufr-centre=N] [--bufr-subcentre=N] RESULT_FILE...\n"
-    "  --format takes a list too (csv,bufr); all three when not given\n";
+    "  --format takes a list too (csv,bufr); all three when not given\n"
+    "  --help  --version\n"
+    "The manual: man zontal-export\n";
+
+// --help or --version: the text on standard output, exit 0.
+struct InfoRequest {
+  std::string text;
+};
 
 struct UsageError {
   std::string message;
@@ -68,7 +75,11 @@ Options ParseOptions(int argc, char** argv) {
       if (i + 1 >= argc) throw UsageError{std::string(name) + " needs a value"};
       return argv[++i];
     };
-    if (name == "--format") {
+    if (name == "--help") {
+      throw InfoRequest{std::string(Usage)};
+    } else if (name == "--version") {
+      throw InfoRequest{"zontal-export (ZONTAL) " ZONTAL_VERSION "\n"};
+    } else if (name == "--format") {
       std::string_view list = take();
       if (!ParseExportList(list, o.formats)) {
         throw UsageError{"bad value for --format: " + std::string(list)};
@@ -150,6 +161,9 @@ int Main(int argc, char** argv) {
   } catch (const UsageError& e) {
     std::cerr << "zontal-export: " << e.message << "\n" << Usage;
     return UsageExit;
+  } catch (const InfoRequest& info) {
+    std::cout << info.text;
+    return 0;
   }
   ExportStations stations;
   std::vector<Planned> plans;
