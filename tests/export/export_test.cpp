@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "export/export_fixture.h"
-#include "export/stations.h"
 #include "export/json_value.h"
+#include "export/stations.h"
 
 namespace zontal {
 namespace {

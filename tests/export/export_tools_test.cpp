@@ -178,6 +178,32 @@ TEST_F(ExportTools, ZontalExportRefusesWhatItCannotReadAndWritesNothing) {
   EXPECT_NE(usage.text.find("bad value for --format: xml"), std::string::npos) << usage.text;
 }
 
+TEST(Zontal, ReadsTheStationTableBesideTheCatalogueBeforeTheScreen) {
+  // Without a terminal the program ends after the table: with exit code 2 and the table's
+  // fault when it has one, else as any start without a terminal (25).
+  struct Case {
+    std::string table;  // empty: no stations.tsv
+    int status;
+    std::string message;
+  };
+  const std::string good = TempDir::Read(Source + "/data/stations.tsv");
+  const Case cases[] = {
+      {"", 25, "нужен терминал"},
+      {good, 25, "нужен терминал"},
+      {good + "99999\tnorth\t0\t0\tX\tY\n", 2, "stations.tsv:"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    fs::copy_file(Source + "/sample/STATION.CAT", dir / "STATION.CAT");
+    fs::create_directory(dir / "TLG");
+    if (!c.table.empty()) dir.Write("stations.tsv", c.table);
+    const Output out =
+        Shell("(cd " + dir.Path().string() + " && " + Binary + "/zontal </dev/null >/dev/null)");
+    EXPECT_EQ(out.status, c.status) << out.text;
+    EXPECT_NE(out.text.find(c.message), std::string::npos) << out.text;
+  }
+}
+
 TEST(ZontalBatch, ExportOptionsAreChecked) {
   struct Case {
     std::string options, message;
