@@ -31,7 +31,7 @@ struct Output {
 
 Output Shell(const std::string& command) {
   Output out{-1, ""};
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  FILE* pipe = ::popen(("(" + command + ") 2>&1").c_str(), "r");
   if (pipe == nullptr) return out;
   char chunk[4096];
   for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
@@ -198,10 +198,27 @@ TEST(Zontal, ReadsTheStationTableBesideTheCatalogueBeforeTheScreen) {
     fs::create_directory(dir / "TLG");
     if (!c.table.empty()) dir.Write("stations.tsv", c.table);
     const Output out =
-        Shell("(cd " + dir.Path().string() + " && " + Binary + "/zontal </dev/null >/dev/null)");
+        Shell("cd " + dir.Path().string() + " && " + Binary + "/zontal </dev/null >/dev/null");
     EXPECT_EQ(out.status, c.status) << out.text;
     EXPECT_NE(out.text.find(c.message), std::string::npos) << out.text;
   }
+}
+
+TEST(ZontalBatch, AnExportThatFailsIsToldAndTheResultFileStays) {
+  TempDir dir;
+  fs::copy_file(Source + "/sample/STATION.CAT", dir / "STATION.CAT");
+  fs::copy(Source + "/sample/TLG", dir / "TLG");
+  fs::create_directories(dir / "83746/26111100.json/x");  // no file can replace a directory
+  const Output out = Shell("cd " + dir.Path().string() + " && " + Binary +
+                           "/zontal-batch --today=2026-11-11 --save=all --faulty=keep "
+                           "--export=json,bufr SBGL-2026111100.txt >/dev/null");
+  EXPECT_EQ(out.status, 1) << out.text;
+  EXPECT_NE(out.text.find("/83746/26111100.json:"), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find("zontal-batch: export files not written: 1\n"), std::string::npos)
+      << out.text;
+  EXPECT_EQ(out.text.find("result files not written"), std::string::npos) << out.text;
+  EXPECT_TRUE(fs::is_regular_file(dir / "83746/26111100.TXT"));
+  EXPECT_FALSE(fs::exists(dir / "83746/26111100.bufr"));  // the station's other exports are left
 }
 
 TEST(ZontalBatch, ExportOptionsAreChecked) {
