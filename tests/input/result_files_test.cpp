@@ -186,8 +186,7 @@ TEST(ResultFiles, FailedExportAsksAndKeepsTheResultFile) {
     t.f.op.boxes = {answer};
     EXPECT_EQ(t.Write(AllFormats), answer == cmYes ? 2 : 1);
     ASSERT_EQ(t.f.op.log.size(), 1u);
-    EXPECT_NE(t.f.op.log[0].find("/83746/96031512.json:|"),
-              std::string::npos);
+    EXPECT_NE(t.f.op.log[0].find("/83746/96031512.json:|"), std::string::npos);
     EXPECT_EQ(t.Read("83746/96031512.TXT"), Body);  // written, and its record freed
     EXPECT_FALSE(t.block->Slot(1));
     EXPECT_TRUE(std::filesystem::exists(t.f.dir / "83746/96031512.csv"));
