@@ -132,7 +132,9 @@ class Reader {
   void Level(std::string_view line, SoundingRecord& record) {
     const std::vector<std::string_view> words = Words(line);
     if (words.size() != 7) Fail("строка уровня не из семи полей");
-    if (record.LevelCount == MaxLevels) Fail("больше 90 уровней");
+    if (record.LevelCount == MaxLevels) {
+      Fail("больше " + std::to_string(MaxLevels) + " уровней");
+    }
     SoundingLevel level{};
     int pressure = 0;
     if (!Tenths({words[0]}, pressure, 0, 65535))

@@ -120,15 +120,18 @@ TEST(ResultReader, NamesTheLineAndTheReason) {
           << c.text << " -> " << e.what();
     }
   }
-  // 91 levels do not fit a record.
+  // One level more than a record holds; as many are read.
   std::string many = "15/03/96-12\r\n\r\n";
-  for (int p = 1000; p > 909; --p)
+  for (int p = 1000; p > 1000 - MaxLevels; --p)
     many += " " + std::to_string(p) + ".0     *    *     *   *   * T\r\n";
+  EXPECT_EQ(ReadResultText(many)[0].Record.LevelCount, MaxLevels);
+  many += " 1.0     *    *     *   *   * T\r\n";
   try {
     ReadResultText(many);
-    ADD_FAILURE() << "91 levels read";
+    ADD_FAILURE() << "a level too many read";
   } catch (const ResultTextError& e) {
-    EXPECT_EQ(e.Line, 93);
+    EXPECT_EQ(e.Line, MaxLevels + 3);
+    EXPECT_NE(std::string(e.what()).find("больше 255 уровней"), std::string::npos) << e.what();
   }
 }
 
