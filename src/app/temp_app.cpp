@@ -120,6 +120,7 @@ std::unique_ptr<tui::MenuBar> TTempApp::MakeMenuBar(const tui::Rect& bounds) {
                MenuItem::Item("~Д~иректория DBR"_cp, cmDbrDirectory),
                MenuItem::Item("~3~1313"_cp, cm31313),
                MenuItem::Item("~Б~юллетени ГСТ"_cp, cmBulletins),
+               MenuItem::Item("~Г~идростатический контроль"_cp, cmHydrostatic),
                MenuItem::Item("Э~к~спорт"_cp, cmExport)}),
           MenuItem::Submenu("~П~омощь ?"_cp, {MenuItem::Item("~О~ программке..."_cp, cmAbout)})});
 }
@@ -187,6 +188,10 @@ void TTempApp::Dispatch(uint16_t command) {
       break;
     case cmBulletins:
       AskSetting("Бюллетени ГСТ?"_cp, "Бюллетени ГСТ "_cp, settings_.Bulletins);
+      break;
+    case cmHydrostatic:
+      AskSetting("Гидростатический контроль?"_cp, "Гидростатический контроль "_cp,
+                 settings_.Hydrostatic);
       break;
     case cmExport:
       AskExportFormats();

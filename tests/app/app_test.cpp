@@ -105,6 +105,7 @@ TEST_F(AppTest, MenusCarryTheirTextsAndKeyLabels) {
         {"Директория DBR", ""},
         {"31313", ""},
         {"Бюллетени ГСТ", ""},
+        {"Гидростатический контроль", ""},
         {"Экспорт", ""}}},
       {'G', {{"О программке...", ""}}},
   };
@@ -161,6 +162,10 @@ TEST_F(AppTest, SettingsQuestionsReplaceTheSettingAndEchoIt) {
       {cm31313, tui::kbEsc, "31313?", "31313 - ошибка?FALSE", &Settings::Strict31313},
       {cmBulletins, tui::kbEnter, "Бюллетени ГСТ?", "Бюллетени ГСТ TRUE", &Settings::Bulletins},
       {cmBulletins, no, "Бюллетени ГСТ?", "Бюллетени ГСТ FALSE", &Settings::Bulletins},
+      {cmHydrostatic, tui::kbEnter, "Гидростатический контроль?", "Гидростатический контроль TRUE",
+       &Settings::Hydrostatic},
+      {cmHydrostatic, tui::kbEsc, "Гидростатический контроль?", "Гидростатический контроль FALSE",
+       &Settings::Hydrostatic},
   };
   for (const Case& c : cases) {
     Command(c.command);
