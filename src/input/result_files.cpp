@@ -1,16 +1,16 @@
 #include "input/result_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <string_view>
+#include <optional>
+#include <vector>
 
 #include "decode/decoder.h"
 #include "input/selection_context.h"
 #include "util/cp866.h"
+#include "util/file_batch.h"
 #include "util/locale_text.h"
 #include "util/strings.h"
 #include "util/text_output.h"
@@ -23,64 +23,14 @@ std::string TwoFigures(int value) {
   return PadLeft(FormatInt(value), '0', 2);
 }
 
-bool Exists(const std::string& name) {
+// 0, or the errno when the directory neither exists nor can be made.
+int MakeDirectory(const std::string& dir) {
   struct stat st {};
-  return ::stat(name.c_str(), &st) == 0;
-}
-
-bool MakeDirectory(const std::string& dir) {
-  return Exists(dir) || ::mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
+  if (::stat(dir.c_str(), &st) == 0 || ::mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST) {
+    return 0;
   }
-  return true;
+  return errno;
 }
-
-bool CopyFile(const std::string& from, int to) {
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  char chunk[1 << 14];
-  bool ok = true;
-  for (;;) {
-    ssize_t n = ::read(in, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    if (!WriteAll(to, std::string_view(chunk, static_cast<size_t>(n)))) {
-      ok = false;
-      break;
-    }
-  }
-  ::close(in);
-  return ok;
-}
-
-}  // namespace
-
-bool ReplaceFile(const std::string& name, bool append, std::string_view text) {
-  std::string temporary = name + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0644) == 0;
-  if (ok && append) ok = CopyFile(name, fd);
-  ok = ok && WriteAll(fd, text) && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  ok = ok && ::rename(temporary.c_str(), name.c_str()) == 0;
-  if (!ok) {
-    const int reason = errno;  // the failure's, for the question
-    ::unlink(temporary.c_str());
-    errno = reason;
-  }
-  return ok;
-}
-
-namespace {
 
 // "write error! Continue?" after the file's name and the system's reason for `error`, each on
 // a line of its own.
@@ -89,58 +39,51 @@ std::string WriteErrorQuestion(const std::string& name, int error) {
          "\r\x03 write error! Continue?";
 }
 
-// The export files of one station's record: false, with the failed file's name and the system's
-// error number or the export's reason, when one cannot be written.
-bool WriteExports(ExportSet formats, ExportPlace& place, const std::string& station_dir,
-                  const std::string& stem, const ExportStation& station, const ExportTerm& term,
-                  const SoundingRecord& record, std::string& failed, int& error,
-                  std::string& reason) {
+// The question for `name`, which failed with `error` (or, for an export that could not be
+// made, for `reason`); true for Yes. Esc counts as No.
+bool ContinueAfterWriteError(MessageBoxes& boxes, const std::string& name, int error,
+                             const std::string& reason = {}) {
+  const std::string question =
+      reason.empty() ? WriteErrorQuestion(name, error)
+                     : "\x03" + name + ":\r\x03" + reason + "\r\x03 write error! Continue?";
+  return boxes.MessageBox(BoxKind::Confirmation, question, mbYes | mbNo) == cmYes;
+}
+
+// Adds the export files of one station's sounding to the batch, their names to `names`. A file
+// that cannot be made or added asks "write error! Continue?" and leaves the station's other
+// exports; returns the answer (true when nothing failed).
+bool AddExports(FileBatch& batch, ExportPlace& place, ExportSet formats,
+                const std::string& station_dir, const std::string& stem,
+                const ExportedSounding& sounding, MessageBoxes& boxes,
+                std::vector<std::string>& names) {
   std::string dir = station_dir;
   if (!place.Directory.empty()) {
-    dir = place.Directory + "/" + FormatInt(station.Index);
-    failed = dir;
-    if (!MakeDirectory(place.Directory) || !MakeDirectory(dir)) {
-      error = errno;
-      return false;
-    }
+    dir = place.Directory + "/" + FormatInt(sounding.Station.Index);
+    int error = MakeDirectory(place.Directory);
+    if (error == 0) error = MakeDirectory(dir);
+    if (error != 0) return ContinueAfterWriteError(boxes, dir, error);
   }
-  const ExportedSounding sounding{station, term, record};
   for (const ExportFormatInfo& info : ExportFormatTable) {
     if ((formats & ExportBit(info.Format)) == 0) continue;
-    failed = dir + "/" + stem + std::string(info.Extension);
+    const std::string name = dir + "/" + stem + std::string(info.Extension);
     std::string bytes;
     try {
       bytes = ExportAs(info.Format, sounding, place.Centre, place.Bufr);
     } catch (const ExportError& e) {
-      reason = e.what();
-      return false;
+      return ContinueAfterWriteError(boxes, name, 0, e.what());
     }
-    if (!ReplaceFile(failed, false, bytes)) {
-      error = errno;
-      return false;
+    if (const int error = batch.Add({name, bytes, FilePolicy::Replace}); error != 0) {
+      return ContinueAfterWriteError(boxes, name, error);
     }
+    names.push_back(name);
   }
   return true;
 }
 
-// "write error! Continue?" for `name` and the reason (a system error number, or a text):
-// true for Yes; Esc counts as No.
-bool ContinueAfterWriteError(MessageBoxes& boxes, const std::string& name, int error,
-                             const std::string& reason = {}) {
-  std::string question = WriteErrorQuestion(name, error);
-  if (!reason.empty()) {
-    question = "\x03" + name + ":\r\x03" + reason + "\r\x03 write error! Continue?";
-  }
-  return boxes.MessageBox(BoxKind::Confirmation, question, mbYes | mbNo) == cmYes;
-}
-
 }  // namespace
 
-int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
-                     MessageBoxes& boxes, const std::string& root, ExportSet formats,
-                     ExportPlace* given_place) {
-  ExportPlace own_place;
-  ExportPlace& place = given_place != nullptr ? *given_place : own_place;
+int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
+                                  MessageBoxes& boxes, ExportSet formats) {
   int16_t day = 0, month = 0, year = 0;
   DecodeDayNumber(block.Date, day, month, year);
   const std::string stem = TwoFigures(year % 100) + TwoFigures(month) + TwoFigures(day) +
@@ -149,44 +92,80 @@ int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& c
   const ExportTerm term{year, month, day, static_cast<int16_t>(block.HourIndex * 6)};
   const std::string first_line =
       FormatDayNumber("dd/mm/yy", block.Date) + "-" + std::string(TermLabelOf(block.HourIndex));
-  int written = 0;
+
+  // Held from the first look at an existing file to the last rename, so that another process
+  // never copies a file that this one is about to replace.
+  std::optional<DirectoryLock> lock;
+  FileBatch batch;
+  // What the batch holds, entry by entry in order. Other files of a station (exports) join
+  // the batch as entries of their own after its result file, which alone frees the record.
+  struct Added {
+    int station;
+    std::string name;
+    bool result_file;
+  };
+  std::vector<Added> added;
+  bool asking = true;  // until "write error! Continue?" is answered No
   const int last = std::min(catalog.StationCount(), TermSlots);
-  for (int s = 1; s <= last; ++s) {
+  for (int s = 1; s <= last && asking; ++s) {
     std::unique_ptr<SoundingRecord>& record = block.Slot(s);
     if (!record) continue;
+    if (!lock) {
+      lock.emplace(root_, [&] {
+        if (told_waiting_) return;
+        told_waiting_ = true;
+        boxes.MessageBox(BoxKind::Information,
+                         "\x03Результаты пишет другая программа:\r\x03жду её окончания"_cp, mbOK);
+      });
+    }
     const int32_t index = catalog.StationIndexOf(static_cast<uint8_t>(s));
-    const std::string dir = root + "/" + FormatInt(index);
+    const std::string dir = root_ + "/" + FormatInt(index);
     const std::string name = dir + "/" + file;
-    bool ok = MakeDirectory(dir);
-    bool append = false;
-    if (ok && Exists(name)) {
+    int error = MakeDirectory(dir);
+    // A temporary file found under the lock was left by a batch that died before its rename.
+    if (error == 0 && lock->Held() && cleaned_.insert(dir).second) RemoveDeadTemporaryFiles(dir);
+    bool exists = false;
+    if (error == 0) error = ProbeExistingFile(name, exists);
+    FilePolicy policy = FilePolicy::Replace;
+    if (error == 0 && exists) {
       uint16_t answer = boxes.MessageBox(
           BoxKind::Confirmation, "\x03" + name + std::string("\r\x03 существует! Перезаписать?"_cp),
           mbYesNoCancel);
       if (answer != cmYes && answer != cmNo) continue;
-      append = answer == cmNo;
+      if (answer == cmNo) policy = FilePolicy::Append;
     }
-    if (ok) {
+    if (error == 0) {
       MemoryTextOutput text("\r\n");
       text.WriteLine(first_line);
       WriteSounding(text, *record);
-      ok = ReplaceFile(name, append, text.Text());
+      error = batch.Add({name, text.Text(), policy});
     }
-    if (!ok) {
-      // No (or Esc): nothing more of this term is written.
-      if (ContinueAfterWriteError(boxes, name, errno)) continue;
-      break;
+    if (error != 0) {
+      asking = ContinueAfterWriteError(boxes, name, error);
+      continue;
     }
-    std::string failed, reason;
-    int error = 0;
-    const bool exported =
-        formats == 0 ||
-        WriteExports(formats, place, dir, stem,
-                     place.Stations.Station(index, catalog.StationName(static_cast<uint8_t>(s))),
-                     term, *record, failed, error, reason);
-    store.FreeRecord(block, s);
-    ++written;
-    if (!exported && !ContinueAfterWriteError(boxes, failed, error, reason)) break;
+    added.push_back({s, name, true});
+    if (formats != 0) {
+      const ExportStation station =
+          export_.Stations.Station(index, catalog.StationName(static_cast<uint8_t>(s)));
+      std::vector<std::string> names;
+      asking =
+          AddExports(batch, export_, formats, dir, stem, {station, term, *record}, boxes, names);
+      for (std::string& export_name : names)
+        added.push_back({s, std::move(export_name), false});
+    }
+  }
+
+  const std::vector<int> results = batch.Commit();
+  lock.reset();
+  int written = 0;
+  for (size_t i = 0; i < results.size(); ++i) {
+    if (results[i] == 0 && added[i].result_file) {
+      store.FreeRecord(block, added[i].station);
+      ++written;
+    } else if (results[i] != 0 && asking) {
+      asking = ContinueAfterWriteError(boxes, added[i].name, results[i]);
+    }
   }
   return written;
 }

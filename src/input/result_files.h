@@ -2,6 +2,7 @@
 // page 866 with CR LF, a first line "dd/mm/yy-HH" and the sounding's text.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "catalog/station_catalog.h"
@@ -20,21 +21,33 @@ struct ExportPlace {
   BufrEncoder Bufr;
 };
 
-// Puts `bytes` (after the old content when `append`) into `name` through a temporary file in
-// the same directory, synced and renamed over it, so that a failure leaves the old file as it
-// was. False, with errno set, on any failure.
-bool ReplaceFile(const std::string& name, bool append, std::string_view bytes);
+// Writes the result files of the terms of a run. Station directories stand in `root` (".."
+// from TLG).
+class ResultFiles {
+ public:
+  explicit ResultFiles(std::string root = "..") : root_(std::move(root)) {}
 
-// Writes the file of every station of `block` that holds a record, asking before an existing
-// file is replaced or appended to, and frees each record written. Station directories stand in
-// `root` (".." from TLG). A file is written whole to a temporary file beside it and renamed
-// over the old one, so that a failure leaves the old content as it was; any failure asks
-// "write error! Continue?" and keeps the record. After a station's result file, its export
-// files of `formats` (YYMMDDHH.csv and so on) are written the same way, always replaced; a
-// failed one asks "write error! Continue?" too, the result file staying written. Returns the
-// number of result files written.
-int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
-                     MessageBoxes& boxes, const std::string& root = "..", ExportSet formats = 0,
-                     ExportPlace* place = nullptr);
+  // Writes the file of every station of `block` that holds a record, asking before an
+  // existing file is replaced or appended to, and frees each record written. The files of the
+  // term are written as one batch (util/file_batch.h), under a lock on `root` that serialises
+  // the runs of several processes over one workspace; a run that must wait for it says so once.
+  // Any failure asks "write error! Continue?" and keeps the record; the old file stays as it
+  // was. Returns the number of files written.
+  //
+  // After a station's result file its export files of `formats` (YYMMDDHH.csv and so on) join
+  // the batch, always replacing an earlier export; a failed one asks "write error! Continue?"
+  // too, the result file staying written and its record freed.
+  int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
+                       MessageBoxes& boxes, ExportSet formats = 0);
+
+  // Where the export files go (given once, when the run is wired).
+  void SetExportPlace(ExportPlace place) { export_ = std::move(place); }
+
+ private:
+  std::string root_;
+  bool told_waiting_ = false;
+  std::set<std::string> cleaned_;  // station directories rid of dead temporary files
+  ExportPlace export_;
+};
 
 }  // namespace zontal

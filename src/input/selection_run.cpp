@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "input/result_files.h"
 #include "util/cp866.h"
 #include "util/strings.h"
 
@@ -100,6 +99,11 @@ void SelectionRun::Run() {
       }
     } else {
       flags_.ReadNext = true;
+    }
+    if (flags_.HeadingPending) {
+      flags_.HeadingPending = false;
+      if (StartTelegram()) return;
+      continue;
     }
 
     // Tested once for the recogniser and for collecting: a group line is never asked about
@@ -263,8 +267,12 @@ bool SelectionRun::CloseTelegram(CloseForm form) {
     StoreHeldSounding();
     stop = settings_.Pauses;
   }
-  // The new heading is examined again, and its telegram started, when the run resumes.
-  if (stop && form == CloseForm::Heading) flags_.ReadNext = false;
+  // The new heading's telegram is started when the run resumes, with the answers already
+  // given for that heading (its doubts and its term are not asked again).
+  if (stop && form == CloseForm::Heading) {
+    flags_.ReadNext = false;
+    flags_.HeadingPending = true;
+  }
   return stop;
 }
 
@@ -320,8 +328,8 @@ void SelectionRun::SaveTerms() {
     const uint16_t answer =
         boxes_.MessageBox(BoxKind::Confirmation, SaveQuestion(block), mbYesNoCancel);
     if (answer == cmYes) {
-      counts_.ResultFiles += WriteResultFiles(block, store_, catalog_, boxes_, "..",
-                                              settings_.ExportFormats, &export_place_);
+      counts_.ResultFiles +=
+          result_files_.WriteResultFiles(block, store_, catalog_, boxes_, settings_.ExportFormats);
     } else if (answer != cmNo) {
       break;
     }

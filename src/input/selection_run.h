@@ -93,7 +93,7 @@ class SelectionRun {
   bool StoreHeldSounding();
 
   // Where the export files of the formats in Settings::ExportFormats go.
-  void SetExportPlace(ExportPlace place) { export_place_ = std::move(place); }
+  void SetExportPlace(ExportPlace place) { result_files_.SetExportPlace(std::move(place)); }
 
   const SelectionContext& Context() const { return context_; }
   const TermStore& Store() const { return store_; }
@@ -128,13 +128,13 @@ class SelectionRun {
   TelegramReader reader_;
   HeadingRecogniser recogniser_;
   HeldTelegram held_;
+  ResultFiles result_files_;
   RunCounts counts_;
   std::string file_name_;
   bool data_present_ = false;
   bool reached_end_ = false;
   bool told_high_station_ = false;  // once per run
   bool told_elevation_ = false;     // once per run
-  ExportPlace export_place_;
 };
 
 }  // namespace zontal

@@ -26,8 +26,10 @@ struct Files {
       r->Level(1) = SoundingLevel{8500, 947, 21, 1490, 270, 15, lfStandard};
     }
   }
-  int Write(ExportSet formats = 0, ExportPlace* place = nullptr) {
-    return WriteResultFiles(*block, store, f.catalog, f.op, f.dir.Path().string(), formats, place);
+  int Write(ExportSet formats = 0, ExportPlace place = {}) {
+    ResultFiles files(f.dir.Path().string());
+    files.SetExportPlace(std::move(place));
+    return files.WriteResultFiles(*block, store, f.catalog, f.op, formats);
   }
   std::string Read(std::string_view name) const { return TempDir::Read(f.dir / name); }
 
@@ -156,8 +158,8 @@ TEST(ResultFiles, ExportFilesFollowTheResultFiles) {
     t.f.op.boxes = {c.existing};
     ExportPlace place;
     if (!c.directory.empty()) place.Directory = t.f.dir / c.directory;
-    EXPECT_EQ(t.Write(AllFormats, &place), c.existing == cmCancel ? 1 : 2);
     const std::string root = c.directory.empty() ? t.f.dir.Path().string() : place.Directory;
+    EXPECT_EQ(t.Write(AllFormats, std::move(place)), c.existing == cmCancel ? 1 : 2);
     auto exports = [&](const std::string& station) {
       Strings names;
       std::error_code none;

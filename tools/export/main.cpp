@@ -14,7 +14,7 @@
 #include "export/export.h"
 #include "export/result_reader.h"
 #include "export/stations.h"
-#include "input/result_files.h"
+#include "util/file_batch.h"
 #include "util/strings.h"
 
 namespace zontal {
@@ -179,8 +179,15 @@ int Main(int argc, char** argv) {
     return UsageExit;
   }
 
+  // Every file is added to one batch: written beside its name, synced together, then renamed.
   int failed = 0;
+  auto tell = [&](const std::string& name, const std::string& reason) {
+    std::cerr << "zontal-export: cannot write " << name << ": " << reason << "\n";
+    ++failed;
+  };
   BufrEncoder bufr;
+  FileBatch batch;
+  std::vector<std::string> added;
   for (const Planned& plan : plans) {
     std::error_code error;
     std::filesystem::create_directories(plan.directory, error);
@@ -188,14 +195,23 @@ int Main(int argc, char** argv) {
     for (const ExportFormatInfo& info : ExportFormatTable) {
       if ((o.formats & ExportBit(info.Format)) == 0) continue;
       const std::string name = plan.directory + "/" + plan.stem + std::string(info.Extension);
+      std::string bytes;
       try {
-        if (ReplaceFile(name, false, ExportAs(info.Format, sounding, o.centre, bufr))) continue;
-        std::cerr << "zontal-export: cannot write " << name << ": " << std::strerror(errno) << "\n";
+        bytes = ExportAs(info.Format, sounding, o.centre, bufr);
       } catch (const ExportError& e) {
-        std::cerr << "zontal-export: cannot write " << name << ": " << e.what() << "\n";
+        tell(name, e.what());
+        continue;
       }
-      ++failed;
+      if (const int add_error = batch.Add({name, bytes, FilePolicy::Replace}); add_error != 0) {
+        tell(name, std::strerror(add_error));
+        continue;
+      }
+      added.push_back(name);
     }
+  }
+  const std::vector<int> results = batch.Commit();
+  for (size_t i = 0; i < results.size(); ++i) {
+    if (results[i] != 0) tell(added[i], std::strerror(results[i]));
   }
   return failed > 0 ? WriteFailureExit : 0;
 }
