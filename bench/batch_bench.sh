@@ -85,6 +85,8 @@ echo "   protocol $(stat -c %s "$last/protocol.txt") bytes, observations $(stat 
 # with each format alone; the soundings saved per second of the whole run.
 soundings=$(echo "$save_summary" | sed -n 's/.*result files written \([0-9]*\).*/\1/p')
 for formats in csv,json,bufr csv json bufr; do
+  # best_of runs in a subshell and numbers its workspaces from 1 again: start them afresh.
+  rm -rf "$work"/run*
   read -r export_s export_kb <<<"$(best_of "$batch" --today=2026-11-10 --save=all \
     --export="$formats" --stations "$repo/data/stations.tsv" --protocol protocol.txt \
     --observations observations.txt BULLETIN.TXT)"
