@@ -21,5 +21,6 @@ inline constexpr uint16_t cmScreenMode = 108;
 inline constexpr uint16_t cmAbout = 109;
 inline constexpr uint16_t cmBulletins = 110;
 inline constexpr uint16_t cmHydrostatic = 111;
+inline constexpr uint16_t cmExport = 112;
 
 }  // namespace zontal

@@ -80,6 +80,8 @@ class TTempApp final : public tui::Application, public SelectionDialogs {
   // Writes the settings file when the settings differ from `before`; a failure is one line in
   // the protocol.
   void SaveSettingsIfChanged(const Settings& before);
+  // "Экспорт": one such question for each export format.
+  void AskExportFormats();
 
   const StationCatalog& catalog_;
   Settings& settings_;

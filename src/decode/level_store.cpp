@@ -13,24 +13,24 @@ namespace {
 // One value field of a level, in the order in which the fields are merged.
 struct MergeField {
   int16_t SoundingLevel::*stored;
-  int16_t LevelValues::*fresh;
+  int16_t DecodedLevel::*fresh;
   std::string_view label;
   uint8_t passed_over;  // kinds of level that do not carry the value
   int shown_offset;     // subtracted from both values in the texts
 };
 
 constexpr MergeField MergeTable[] = {
-    {&SoundingLevel::Temperature, &LevelValues::Temperature, "T", lfSigWind | lfMaxWind, 1000},
-    {&SoundingLevel::DewDepression, &LevelValues::DewDepression, "dD", lfSigWind | lfMaxWind, 0},
-    {&SoundingLevel::Height, &LevelValues::Height, "H",
+    {&SoundingLevel::Temperature, &DecodedLevel::Temperature, "T", lfSigWind | lfMaxWind, 1000},
+    {&SoundingLevel::DewDepression, &DecodedLevel::DewDepression, "dD", lfSigWind | lfMaxWind, 0},
+    {&SoundingLevel::Height, &DecodedLevel::Height, "H",
      lfSigTemp | lfSigWind | lfTropopause | lfMaxWind, 0},
-    {&SoundingLevel::WindDir, &LevelValues::WindDir, "D", lfSigTemp, 0},
-    {&SoundingLevel::WindSpeed, &LevelValues::WindSpeed, "V", lfSigTemp, 0},
+    {&SoundingLevel::WindDir, &DecodedLevel::WindDir, "D", lfSigTemp, 0},
+    {&SoundingLevel::WindSpeed, &DecodedLevel::WindSpeed, "V", lfSigTemp, 0},
 };
 
 }  // namespace
 
-void LevelStore::StoreLevel(const LevelValues& values, uint8_t kinds) {
+void LevelStore::StoreLevel(const DecodedLevel& values, uint8_t kinds) {
   SoundingRecord& r = sounding_;
   int i = 1;
   if (r.LevelCount > 0) {
@@ -69,7 +69,7 @@ void LevelStore::StoreLevel(const LevelValues& values, uint8_t kinds) {
   level.Flags = kinds;
 }
 
-void LevelStore::Merge(SoundingLevel& level, const LevelValues& values, uint8_t kinds) {
+void LevelStore::Merge(SoundingLevel& level, const DecodedLevel& values, uint8_t kinds) {
   for (const MergeField& field : MergeTable) {
     int16_t& stored = level.*field.stored;
     const int16_t fresh = values.*field.fresh;

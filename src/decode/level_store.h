@@ -22,10 +22,10 @@ class LevelStore {
 
   // Stores `values` as a level of the given kinds (LevelKind bits). Never stops the part; its
   // faults go through GroupFault.
-  void StoreLevel(const LevelValues& values, uint8_t kinds);
+  void StoreLevel(const DecodedLevel& values, uint8_t kinds);
 
  private:
-  void Merge(SoundingLevel& level, const LevelValues& values, uint8_t kinds);
+  void Merge(SoundingLevel& level, const DecodedLevel& values, uint8_t kinds);
 
   Scanner& scanner_;
   SoundingRecord& sounding_;

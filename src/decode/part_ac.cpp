@@ -10,7 +10,7 @@ void PartDecoders::DecodePartAC(const PartContext& context) {
       !groups_.CheckStation(context.StationIndex)) {
     return;
   }
-  LevelValues level;
+  DecodedLevel level;
   if (s_.PartIndex == 0) {
     if (!Next()) return;
     if (Tag() != "99") {
@@ -40,7 +40,7 @@ bool PartDecoders::StandardSurfaces(uint8_t last_wind_level) {
   const bool part_a = s_.PartIndex == 0;
   const int first = part_a ? FirstLevelA : FirstLevelC;
   const int last = part_a ? LastLevelA : LastLevelC;
-  LevelValues level;
+  DecodedLevel level;
   uint8_t found = 0;
   for (int i = first; i <= last; ++i) {
     if (!Next()) return false;
@@ -104,7 +104,7 @@ bool PartDecoders::Tropopause() {
     scanner_.GroupFault("Нет тропопаузы"_cp);
     return true;
   }
-  LevelValues level;
+  DecodedLevel level;
   do {
     if (GroupTail(Group()) != "999") {
       level.Height = NoValue;
@@ -135,7 +135,7 @@ void PartDecoders::MaximumWind() {
     scanner_.GroupFault("Нет максимального ветра"_cp);
     return;
   }
-  LevelValues level;
+  DecodedLevel level;
   do {
     if (GroupTail(Group()) == "999") return;
     level.Height = NoValue;

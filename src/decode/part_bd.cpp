@@ -27,7 +27,7 @@ void PartDecoders::DecodePartBD(const PartContext& context) {
 
 bool PartDecoders::TemperatureSection(int16_t station_height) {
   const bool part_b = s_.PartIndex == 1;
-  LevelValues level;
+  DecodedLevel level;
   if (part_b) {
     if (Tag() != "00") {
       scanner_.GroupFault("Ошибка в группе 00P0P0P0 TU части B"_cp);
@@ -81,7 +81,7 @@ bool PartDecoders::TemperatureSection(int16_t station_height) {
 
 bool PartDecoders::WindSection() {
   const bool part_b = s_.PartIndex == 1;
-  LevelValues level;
+  DecodedLevel level;
   if (Group() != "21212") {
     scanner_.GroupFault("Нет о.т. ветра"_cp);
     return true;

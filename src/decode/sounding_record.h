@@ -124,7 +124,7 @@ struct ScanBookmark {
 };
 
 // The values of one level as its groups give them, on their way into the record.
-struct LevelValues {
+struct DecodedLevel {
   int16_t Pressure = 0;  // tenths of hPa
   int16_t Temperature = 0;
   int16_t DewDepression = 0;

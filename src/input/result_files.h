@@ -6,10 +6,20 @@
 #include <string>
 
 #include "catalog/station_catalog.h"
+#include "export/export.h"
+#include "export/stations.h"
 #include "input/term_store.h"
 #include "util/operator.h"
 
 namespace zontal {
+
+// Where the export files of saved terms go and what they tell beyond the record.
+struct ExportPlace {
+  std::string Directory;    // empty: beside the result files; else <Directory>/<index>/
+  ExportStations Stations;  // names and coordinates; empty: none known
+  BufrCentre Centre;
+  BufrEncoder Bufr;
+};
 
 // Writes the result files of the terms of a run. Station directories stand in `root` (".."
 // from TLG).
@@ -23,13 +33,21 @@ class ResultFiles {
   // the runs of several processes over one workspace; a run that must wait for it says so once.
   // Any failure asks "write error! Continue?" and keeps the record; the old file stays as it
   // was. Returns the number of files written.
+  //
+  // After a station's result file its export files of `formats` (YYMMDDHH.csv and so on) join
+  // the batch, always replacing an earlier export; a failed one asks "write error! Continue?"
+  // too, the result file staying written and its record freed.
   int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
-                       MessageBoxes& boxes);
+                       MessageBoxes& boxes, ExportSet formats = 0);
+
+  // Where the export files go (given once, when the run is wired).
+  void SetExportPlace(ExportPlace place) { export_ = std::move(place); }
 
  private:
   std::string root_;
   bool told_waiting_ = false;
   std::set<std::string> cleaned_;  // station directories rid of dead temporary files
+  ExportPlace export_;
 };
 
 }  // namespace zontal

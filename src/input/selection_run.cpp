@@ -342,7 +342,8 @@ void SelectionRun::SaveTerms() {
     const Answer answer =
         boxes_.MessageBox(BoxKind::Confirmation, SaveQuestion(block), mbYesNoCancel);
     if (answer == Answer::Yes) {
-      counts_.ResultFiles += result_files_.WriteResultFiles(block, store_, catalog_, boxes_);
+      counts_.ResultFiles +=
+          result_files_.WriteResultFiles(block, store_, catalog_, boxes_, settings_.ExportFormats);
     } else if (answer != Answer::No) {
       break;
     }

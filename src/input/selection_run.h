@@ -123,6 +123,9 @@ class SelectionRun {
   // Copies CurrentSounding into the held telegram's slot; false when it has none.
   bool StoreHeldSounding();
 
+  // Where the export files of the formats in Settings::ExportFormats go.
+  void SetExportPlace(ExportPlace place) { result_files_.SetExportPlace(std::move(place)); }
+
   const SelectionContext& Context() const { return context_; }
   const TermStore& Store() const { return store_; }
   const RunCounts& Counts() const { return counts_; }

@@ -23,7 +23,7 @@ struct StoreFixture {
   // Stores a level of the given values and kinds.
   void Store(int16_t p, int16_t t, uint8_t kinds, int16_t d = 21, int16_t h = NoValue,
              int16_t dir = NoValue, int16_t speed = NoValue) {
-    store.StoreLevel(LevelValues{p, t, d, h, dir, speed}, kinds);
+    store.StoreLevel(DecodedLevel{p, t, d, h, dir, speed}, kinds);
   }
   std::vector<int> Pressures() const {
     std::vector<int> p;
@@ -181,7 +181,7 @@ TEST(LevelStore, ARecordAboveTheLimitTakesNoNewPressure) {
   for (int i = 0; i < 100; ++i)
     f.Store(static_cast<int16_t>(10000 - 10 * i), 1000, lfSigTemp);
   LevelStore classic{f.scanner, f.sounding, f.boxes, ClassicLevelLimit};
-  classic.StoreLevel(LevelValues{5, 1000, 21, NoValue, NoValue, NoValue}, lfSigTemp);
+  classic.StoreLevel(DecodedLevel{5, 1000, 21, NoValue, NoValue, NoValue}, lfSigTemp);
   EXPECT_EQ(f.sounding.LevelCount, 100);
   EXPECT_EQ(f.Faults(), "Слишком много уровней в телеграмме 12345 Стр:  1 Кол:  6 TTBB\n");
 }
