@@ -44,11 +44,10 @@ measure() {
 # them. A shared machine slows single runs at random; the best one shows the program's own time.
 # Every run is in a workspace of its own, so that it writes all its outputs, result files
 # included, afresh (and no file is removed just before, which makes creating files slower).
-runs_made=0
 best_of() {
-  local runs=${RUNS:-3} best="" peak=0 s kb
+  local runs=${RUNS:-3} best="" peak=0 s kb ws
   for ((i = 0; i < runs; i++)); do
-    ws=$work/run$((++runs_made))
+    ws=$(mktemp -d "$work/run.XXXXXX")
     mkdir -p "$ws/TLG"
     cp "$work/STATION.CAT" "$ws/"
     ln "$work/TLG/BULLETIN.TXT" "$ws/TLG/"
@@ -78,15 +77,14 @@ echo "   zontal-batch (--save=none):    ${run_s} s, peak ${run_kb} KB," \
 echo "   zontal-batch (--save=all):     ${save_s} s, peak ${save_kb} KB," \
   "$(awk -v a="$save_s" -v b="$run_s" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "?" }')x --save=none (target: at most 1.5)"
 echo "   $save_summary"
-last=$(ls -d "$work"/run* | sort -V | tail -n 1)
+last=$(ls -dt "$work"/run.* | head -n 1)
 echo "   protocol $(stat -c %s "$last/protocol.txt") bytes, observations $(stat -c %s "$last/observations.txt") bytes"
 
 # Saving every term with the three exports (the station table gives the coordinates), then
 # with each format alone; the soundings saved per second of the whole run.
 soundings=$(echo "$save_summary" | sed -n 's/.*result files written \([0-9]*\).*/\1/p')
 for formats in csv,json,bufr csv json bufr; do
-  # best_of runs in a subshell and numbers its workspaces from 1 again: start them afresh.
-  rm -rf "$work"/run*
+  rm -rf "$work"/run.*
   read -r export_s export_kb <<<"$(best_of "$batch" --today=2026-11-10 --save=all \
     --export="$formats" --stations "$repo/data/stations.tsv" --protocol protocol.txt \
     --observations observations.txt BULLETIN.TXT)"
