@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <span>
 
+#include "app/diagram_window.h"
 #include "app/dialogs.h"
 #include "app/telegram_window.h"
 #include "tui/file_dialog.h"
@@ -59,6 +60,7 @@ TTempApp::TTempApp(tui::Screen& screen, tui::EventSource& events, const StationC
   DisableCommand(cmSelection);
   DisableCommand(cmEditTelegram);
   DisableCommand(cmDecodeTelegram);
+  DisableCommand(cmDiagram);
   // Protocol at the back, source text in front and selected.
   const tui::Point d = GetDesktop().Size();
   protocol_ = GetDesktop().Insert(std::make_unique<TProtocolWindow>(d));
@@ -80,7 +82,9 @@ std::unique_ptr<tui::MenuBar> TTempApp::MakeMenuBar(const tui::Rect& bounds) {
       MenuItem::Item("~Р~едактировать"_cp, cmEditTelegram, tui::kbF4, "F4"),
       MenuItem::Item("Р~а~скодировать"_cp, cmDecodeTelegram, tui::kbAltF9, "AltF9"),
       MenuItem::Item("С~о~хранить"_cp, cmMemory, tui::kbF2, "F2"),
-      MenuItem::Item("~З~акрыть"_cp, cmClose, tui::kbAltF3, "AltF3"), MenuItem::Separator()};
+      MenuItem::Item("~З~акрыть"_cp, cmClose, tui::kbAltF3, "AltF3"),
+      MenuItem::Item("Д~и~аграмма"_cp, cmDiagram, tui::kbF(8), "F8"),
+      MenuItem::Separator()};
   for (MenuItem& item : tui::StandardEditItems())
     telegram.push_back(std::move(item));
   return std::make_unique<tui::MenuBar>(
@@ -120,10 +124,12 @@ void TTempApp::HandleEvent(tui::Event& event) {
     return;
   }
   tui::Application::HandleEvent(event);
-  if (event.what != tui::evCommand) return;
-  const uint16_t command = event.command;
-  ClearEvent(event);
-  Dispatch(command);
+  if (event.what == tui::evCommand) {
+    const uint16_t command = event.command;
+    ClearEvent(event);
+    Dispatch(command);
+  }
+  UpdateDiagramCommand();
 }
 
 void TTempApp::Dispatch(uint16_t command) {
@@ -168,6 +174,9 @@ void TTempApp::Dispatch(uint16_t command) {
       break;
     case cmMemory:
       Protocol().WriteLine(MemoryLine(memory_()));
+      break;
+    case cmDiagram:
+      OpenDiagram(*this);
       break;
     default:
       break;
@@ -226,6 +235,28 @@ bool TTempApp::PollStopRequest() {
 
 void TTempApp::EditingWindowGone(TTelegramWindow* window) {
   if (editing_window_ == window) editing_window_ = nullptr;
+}
+
+const SoundingRecord* TTempApp::DiagramSounding(int32_t& index) {
+  if (editing_window_ != nullptr) {
+    index = catalog_.StationIndexOf(run_->Held().Station);
+    return &run_->CurrentSounding();
+  }
+  index = catalog_.StationIndexOf(run_->LastDecodedStation());
+  return run_->LastDecoded();
+}
+
+void TTempApp::DiagramWindowGone(TDiagramWindow* window) {
+  if (diagram_window_ == window) diagram_window_ = nullptr;
+}
+
+void TTempApp::UpdateDiagramCommand() {
+  int32_t index = 0;
+  if (DiagramSounding(index) != nullptr) {
+    EnableCommand(cmDiagram);
+  } else {
+    DisableCommand(cmDiagram);
+  }
 }
 
 }  // namespace zontal

@@ -22,6 +22,7 @@
 namespace zontal {
 
 class TTelegramWindow;
+class TDiagramWindow;
 
 class TTempApp final : public tui::Application, public SelectionDialogs {
  public:
@@ -62,10 +63,19 @@ class TTempApp final : public tui::Application, public SelectionDialogs {
   // Called by the window as it goes.
   void EditingWindowGone(TTelegramWindow* window);
 
+  // The sounding of the current station for the diagram: the editing window's record while it
+  // is open, else the last decoded one; null when there is none. `index` is its station's.
+  const SoundingRecord* DiagramSounding(int32_t& index);
+  TDiagramWindow* DiagramWindow() const { return diagram_window_; }
+  void SetDiagramWindow(TDiagramWindow* window) { diagram_window_ = window; }
+  void DiagramWindowGone(TDiagramWindow* window);
+
  private:
   void Dispatch(uint16_t command);
   // A yes-or-no setting: the question, the answer into `setting`, the echo line.
   void AskSetting(std::string_view question, std::string_view echo, bool& setting);
+  // The diagram command is enabled while there is a sounding to show.
+  void UpdateDiagramCommand();
 
   const StationCatalog& catalog_;
   Settings& settings_;
@@ -77,6 +87,7 @@ class TTempApp final : public tui::Application, public SelectionDialogs {
   std::unique_ptr<Decoder> decoder_;
   std::unique_ptr<SelectionRun> run_;
   TTelegramWindow* editing_window_ = nullptr;
+  TDiagramWindow* diagram_window_ = nullptr;
 };
 
 }  // namespace zontal

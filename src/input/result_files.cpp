@@ -78,7 +78,8 @@ bool ReplaceFile(const std::string& name, bool append, std::string_view text) {
 }  // namespace
 
 int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
-                     MessageBoxes& boxes, const std::string& root) {
+                     MessageBoxes& boxes, const std::string& root,
+                     std::span<const SoundingFile> extras) {
   int16_t day = 0, month = 0, year = 0;
   DecodeDayNumber(block.Date, day, month, year);
   const std::string file = TwoFigures(year % 100) + TwoFigures(month) + TwoFigures(day) +
@@ -90,8 +91,9 @@ int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& c
   for (int s = 1; s <= last; ++s) {
     std::unique_ptr<SoundingRecord>& record = block.Slot(s);
     if (!record) continue;
-    const std::string dir = root + "/" + FormatInt(catalog.StationIndexOf(static_cast<uint8_t>(s)));
-    const std::string name = dir + "/" + file;
+    const int32_t index = catalog.StationIndexOf(static_cast<uint8_t>(s));
+    const std::string dir = root + "/" + FormatInt(index);
+    std::string name = dir + "/" + file;
     bool ok = MakeDirectory(dir);
     bool append = false;
     if (ok && Exists(name)) {
@@ -106,6 +108,12 @@ int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& c
       text.WriteLine(first_line);
       WriteSounding(text, *record);
       ok = ReplaceFile(name, append, text.Text());
+    }
+    for (size_t i = 0; ok && i < extras.size(); ++i) {
+      const SoundingFile& extra = extras[i];
+      name = extra.directory + "/" + FormatInt(index) + "-" + file.substr(0, 8) + extra.suffix;
+      ok = MakeDirectory(extra.directory) &&
+           ReplaceFile(name, false, extra.render(*record, index, block.Date, block.HourIndex));
     }
     if (!ok) {
       // Esc counts as No: nothing more of this term is written.

@@ -74,6 +74,7 @@ void SelectionRun::StartAfresh() {
   DecodeDayNumber(context_.TermDate, context_.TermDay, context_.TermMonth, context_.TermYear);
   commands_.DisableCommand(cmEditTelegram);
   held_ = HeldTelegram{};
+  has_last_ = false;
   counts_ = RunCounts{};
   told_high_station_ = told_elevation_ = false;
 }
@@ -278,6 +279,9 @@ bool SelectionRun::DecodeHeldTelegram() {
   const bool clean = decoder_.DecodeTelegram(context);
   held_.Decoded = true;
   held_.Clean = clean;
+  last_decoded_ = decoder_.CurrentSounding();
+  last_station_ = held_.Station;
+  has_last_ = true;
   ++(clean ? counts_.Clean : counts_.Faulty);
   return clean;
 }
@@ -316,7 +320,8 @@ void SelectionRun::SaveTerms() {
     const uint16_t answer =
         boxes_.MessageBox(BoxKind::Confirmation, SaveQuestion(block), mbYesNoCancel);
     if (answer == cmYes) {
-      counts_.ResultFiles += WriteResultFiles(block, store_, catalog_, boxes_);
+      counts_.ResultFiles +=
+          WriteResultFiles(block, store_, catalog_, boxes_, "..", sounding_files_);
     } else if (answer != cmNo) {
       break;
     }

@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "catalog/station_catalog.h"
 #include "decode/decoder.h"
 #include "input/heading_recogniser.h"
+#include "input/result_files.h"
 #include "input/selection_context.h"
 #include "input/selection_dialogs.h"
 #include "input/telegram_reader.h"
@@ -88,6 +90,12 @@ class SelectionRun {
   // Copies CurrentSounding into the held telegram's slot; false when it has none.
   bool StoreHeldSounding();
 
+  // The record of the last decoding of this run and its station; null before the first.
+  const SoundingRecord* LastDecoded() const { return has_last_ ? &last_decoded_ : nullptr; }
+  uint8_t LastDecodedStation() const { return last_station_; }
+  // Files written beside each result file (diagrams, say).
+  void SetSoundingFiles(std::vector<SoundingFile> files) { sounding_files_ = std::move(files); }
+
   const SelectionContext& Context() const { return context_; }
   const TermStore& Store() const { return store_; }
   const RunCounts& Counts() const { return counts_; }
@@ -127,6 +135,10 @@ class SelectionRun {
   bool reached_end_ = false;
   bool told_high_station_ = false;  // once per run
   bool told_elevation_ = false;     // once per run
+  SoundingRecord last_decoded_{};
+  uint8_t last_station_ = 0;
+  bool has_last_ = false;
+  std::vector<SoundingFile> sounding_files_;
 };
 
 }  // namespace zontal

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "batch/batch_operator.h"
 #include "catalog/station_catalog.h"
 #include "decode/decoder.h"
+#include "diagram/svg_chart.h"
 #include "input/selection_run.h"
 #include "input/telegram_input.h"
 #include "util/cp866.h"
@@ -25,6 +27,7 @@
 #include "util/directories.h"
 #include "util/error_reporting.h"
 #include "util/settings.h"
+#include "util/strings.h"
 #include "util/text_output.h"
 
 namespace zontal {
@@ -39,7 +42,7 @@ constexpr std::string_view Usage =
     "  --results-output=yes|no  --auto-edit  --strict-31313  --today=YYYY-MM-DD\n"
     "  --term=accept|decline|ignore  --doubt=ignore|accept  --conflicts=keep|new\n"
     "  --faulty=drop|keep  --save=all|none  --existing=skip|replace|append\n"
-    "  --write-error=continue|stop\n";
+    "  --write-error=continue|stop  --diagrams DIR\n";
 
 struct UsageError {
   std::string message;
@@ -52,6 +55,7 @@ struct Options {
   std::optional<DayNumber> today;
   int16_t today_year = 0;
   BatchPolicy policy;
+  std::string diagrams;  // directory of the SVG diagrams, empty for none
   std::string telegram_file;
 };
 
@@ -131,6 +135,9 @@ Options ParseOptions(int argc, char** argv) {
     } else if (name == "--existing") {
       o.policy.existing =
           static_cast<BatchPolicy::Existing>(Choice(name, take(), {"skip", "replace", "append"}));
+    } else if (name == "--diagrams") {
+      o.diagrams = take();
+      if (o.diagrams.empty()) throw UsageError{"--diagrams needs a directory"};
     } else if (name == "--write-error") {
       o.policy.continue_after_write_error = Choice(name, take(), {"continue", "stop"}) == 0;
     } else {
@@ -229,6 +236,18 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
     return UsageExit;
   }
 
+  std::vector<SoundingFile> sounding_files;
+  if (!o.diagrams.empty()) {
+    // Named from the start directory; the run works in TLG.
+    sounding_files.push_back(
+        {std::filesystem::absolute(o.diagrams).string(), ".svg",
+         [](const SoundingRecord& record, int32_t index, DayNumber date, uint8_t hour) {
+           return diagram::SvgChart(record, std::to_string(index) + "  " +
+                                                FormatDayNumber("yyyy-mm-dd", date) + " " +
+                                                PadLeft(FormatInt(hour * 6), '0', 2) + " UTC");
+         }});
+  }
+
   StartDirectory start;
   start.Enter("TLG", /*report_fd=*/2);
 
@@ -236,6 +255,7 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   BatchOperator op(o.policy, date_defaults, log);
   Decoder decoder(o.settings, protocol->Out(), observations->Out(), op, op);
   SelectionRun run(decoder, catalog, o.settings, protocol->Out(), source->Out(), op, op, op, today);
+  run.SetSoundingFiles(std::move(sounding_files));
 
   // As the open command, take only a name that is a regular file: a directory would open but
   // not read, and a pipe or a device such as /dev/zero would never end.
