@@ -40,7 +40,7 @@ CellChart::CellChart(const SoundingRecord& record, int columns, int rows, CellKi
     double px = g.X(DryAdiabat(t, range.bottom), range.bottom), py = h;
     for (double y = h - 1; y >= 0; y -= 1) {
       const double x = g.X(DryAdiabat(t, g.PressureAt(y)), g.PressureAt(y));
-      Line(px, py, x, y, Ink::Adiabat, 5);
+      Line(px, py, x, y, Ink::Adiabat, 7);
       px = x;
       py = y;
     }
@@ -49,7 +49,7 @@ CellChart::CellChart(const SoundingRecord& record, int columns, int rows, CellKi
   const int first = static_cast<int>(std::floor((g.Left() - h * g.Span() / w) / 10)) * 10;
   int free_from = 0;
   for (int t = first; t <= g.Left() + g.Span(); t += 10) {
-    Line(g.X(t, range.bottom), h, g.X(t, range.top), 0, Ink::Isotherm, 3);
+    Line(g.X(t, range.bottom), h, g.X(t, range.top), 0, Ink::Isotherm, 4);
     const int at = PlotLeft() + static_cast<int>(std::floor(g.X(t, range.bottom) / dots_x_));
     std::string text = FormatInt(t);
     const int x = at - static_cast<int>(text.size()) / 2;
@@ -59,11 +59,14 @@ CellChart::CellChart(const SoundingRecord& record, int columns, int rows, CellKi
       free_from = x + static_cast<int>(text.size()) + 1;
     }
   }
-  // Standard pressures.
+  // Standard pressures; where two share a row, the lower level keeps its label.
+  int last_row = -1;
   for (int p : ChartPressures) {
     if (p > range.bottom || p < range.top) continue;
-    Line(0, g.Y(p), w - 1, g.Y(p), Ink::Isobar, 2);
-    Label(0, RowOf(p), PadLeft(FormatInt(p), ' ', 4), Ink::Isobar);
+    Line(0, g.Y(p), w - 1, g.Y(p), Ink::Isobar, 4);
+    if (RowOf(p) == last_row) continue;
+    last_row = RowOf(p);
+    Label(0, last_row, PadLeft(FormatInt(p), ' ', 4), Ink::Isobar);
   }
   // The curves, broken where a value is missing; the winds at their rows.
   std::optional<Point2> last_t, last_td;

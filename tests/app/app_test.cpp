@@ -80,6 +80,7 @@ TEST_F(AppTest, MenusCarryTheirTextsAndKeyLabels) {
         {"Раскодировать", "AltF9"},
         {"Сохранить", "F2"},
         {"Закрыть", "AltF3"},
+        {"Диаграмма", "F8"},
         {"Undo", ""},
         {"Cut", "Shift+Del"},
         {"Copy", "Ctrl+Ins"},

@@ -155,6 +155,19 @@ rm -rf "$work/batch"/[0-9]*/
 (cd "$work/batch" && "$batch" --today=2026-11-10 MOSKVA.TXT >/dev/null 2>&1)
 check "  is the one zontal-batch writes" cmp -s "$ws/27612/26111100.TXT" "$work/batch/27612/26111100.TXT"
 check "F9 is dimmed after the run" dimmed F9 F4
+# The diagram of the last sounding decoded: braille cells (U+2800 to U+28FF); Esc closes it.
+braille() { screen | grep -qP '[\x{2801}-\x{28FF}]'; }
+no_braille() { ! braille; }
+check "no braille before the diagram" no_braille
+keys F8
+check "F8 opens the diagram" wait_for "Диаграмма 27612"
+check "  drawn in braille cells" wait_until braille
+check "  with the values of the surface level" wait_for "1008.0 гПа"
+keys Up
+check "  Up marks the next level" wait_for "1000.0 гПа  H 254 м"
+keys Escape
+check "  Esc closes it" wait_gone "Диаграмма 27612"
+check "  and the braille is gone" wait_until no_braille
 keys M-e
 wait_for "Директория DBR"
 text "п"

@@ -94,6 +94,41 @@ TEST(ResultFiles, WriteErrorContinuesOrStops) {
   }
 }
 
+TEST(ResultFiles, SoundingFilesBesideEachResultFile) {
+  Files t({1, 3});
+  std::vector<std::string> seen;
+  const std::string dir = t.f.dir / "svg";
+  const SoundingFile svg{
+      dir, ".svg", [&](const SoundingRecord& r, int32_t index, DayNumber date, uint8_t hour) {
+        seen.push_back(std::to_string(index) + " " + FormatDayNumber("dd/mm/yyyy", date) + " " +
+                       std::to_string(hour) + " " + std::to_string(r.LevelCount));
+        return std::string("<svg/>");
+      }};
+  EXPECT_EQ(WriteResultFiles(*t.block, t.store, t.f.catalog, t.f.op, t.f.dir.Path().string(),
+                             std::span(&svg, 1)),
+            2);
+  EXPECT_EQ(seen, (Strings{"83746 15/03/1996 2 1", "27612 15/03/1996 2 1"}));
+  EXPECT_EQ(t.Read("svg/83746-96031512.svg"), "<svg/>");
+  EXPECT_EQ(t.Read("svg/27612-96031512.svg"), "<svg/>");
+  EXPECT_EQ(t.Read("83746/96031512.TXT"), Body);
+  EXPECT_TRUE(t.f.op.log.empty());
+
+  // A diagram that cannot be written is a write error of its sounding, which stays kept.
+  Files u({1});
+  u.f.dir.Write("svg", "a file where the directory should be");
+  const SoundingFile blocked{
+      u.f.dir / "svg", ".svg",
+      [](const SoundingRecord&, int32_t, DayNumber, uint8_t) { return std::string("<svg/>"); }};
+  u.f.op.boxes = {cmNo};
+  EXPECT_EQ(WriteResultFiles(*u.block, u.store, u.f.catalog, u.f.op, u.f.dir.Path().string(),
+                             std::span(&blocked, 1)),
+            0);
+  ASSERT_EQ(u.f.op.log.size(), 1u);
+  EXPECT_NE(u.f.op.log[0].find("/svg/83746-96031512.svg|^C write error! Continue? -> "),
+            std::string::npos);
+  EXPECT_TRUE(u.block->Slot(1));
+}
+
 // A file of at most 16 bytes may be written while it lives.
 struct FileSizeLimit {
   FileSizeLimit() {
