@@ -63,9 +63,10 @@ std::string ValueText(const SoundingLevel& level) {
   return text;
 }
 
+// "Диаграмма 27612"; without the index once a new run has nothing decoded yet.
 std::string TitleOf(TTempApp& app) {
   int32_t index = 0;
-  app.DiagramSounding(index);
+  if (app.DiagramSounding(index) == nullptr) return std::string("Диаграмма"_cp);
   return std::string("Диаграмма "_cp) + FormatInt(index);
 }
 
