@@ -35,21 +35,17 @@ CellChart::CellChart(const SoundingRecord& record, int columns, int rows, CellKi
   const double w = g.Width(), h = g.Height();
   const PressureRange range = g.Range();
 
-  // Dry adiabats every 10 degrees, faint.
-  for (int t = -60; t <= 200; t += 10) {
-    double px = g.X(DryAdiabat(t, range.bottom), range.bottom), py = h;
-    for (double y = h - 1; y >= 0; y -= 1) {
-      const double x = g.X(DryAdiabat(t, g.PressureAt(y)), g.PressureAt(y));
-      Line(px, py, x, y, Ink::Adiabat, 7);
-      px = x;
-      py = y;
-    }
+  // Dry adiabats every 10 degrees, a dot every third row of dots; too coarse for half blocks.
+  const bool braille = kind == CellKind::Braille;
+  for (int t = -60; braille && t <= 200; t += 10) {
+    for (double y = h - 0.5; y >= 0; y -= 3)
+      Plot(g.X(DryAdiabat(t, g.PressureAt(y)), g.PressureAt(y)), y, Ink::Adiabat);
   }
   // Isotherms every 10 degrees, labelled along the bottom.
   const int first = static_cast<int>(std::floor((g.Left() - h * g.Span() / w) / 10)) * 10;
   int free_from = 0;
   for (int t = first; t <= g.Left() + g.Span(); t += 10) {
-    Line(g.X(t, range.bottom), h, g.X(t, range.top), 0, Ink::Isotherm, 4);
+    Line(g.X(t, range.bottom), h, g.X(t, range.top), 0, Ink::Isotherm, braille ? 4 : 6);
     const int at = PlotLeft() + static_cast<int>(std::floor(g.X(t, range.bottom) / dots_x_));
     std::string text = FormatInt(t);
     const int x = at - static_cast<int>(text.size()) / 2;
@@ -63,7 +59,7 @@ CellChart::CellChart(const SoundingRecord& record, int columns, int rows, CellKi
   int last_row = -1;
   for (int p : ChartPressures) {
     if (p > range.bottom || p < range.top) continue;
-    Line(0, g.Y(p), w - 1, g.Y(p), Ink::Isobar, 4);
+    Line(0, g.Y(p), w - 1, g.Y(p), Ink::Isobar, braille ? 4 : 3);
     if (RowOf(p) == last_row) continue;
     last_row = RowOf(p);
     Label(0, last_row, PadLeft(FormatInt(p), ' ', 4), Ink::Isobar);
