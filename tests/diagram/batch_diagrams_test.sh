@@ -34,7 +34,7 @@ for svg in "$ws"/charts/*.svg; do
   check "  into a picture" [ -s "$work/$name.png" ]
 done
 check "the title names the station and the term" \
-  grep -q '<title>83746  2026-11-11 00 UTC</title>' "$ws/charts/83746-26111100.svg"
+  grep -q '<title>83746 GALEAO  2026-11-11 00 UTC</title>' "$ws/charts/83746-26111100.svg"
 
 # A result file left as it was (skipped) gets no diagram either.
 rm -rf "$ws/charts"

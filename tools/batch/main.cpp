@@ -241,8 +241,10 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
     // Named from the start directory; the run works in TLG.
     sounding_files.push_back(
         {std::filesystem::absolute(o.diagrams).string(), ".svg",
-         [](const SoundingRecord& record, int32_t index, DayNumber date, uint8_t hour) {
-           return diagram::SvgChart(record, std::to_string(index) + "  " +
+         [&catalog](const SoundingRecord& record, int32_t index, DayNumber date, uint8_t hour) {
+           const std::string name = catalog.StationName(catalog.FindStation(index));
+           return diagram::SvgChart(record, std::to_string(index) + " " +
+                                                Cp866ToUtf8(TrimTrailing(name)) + "  " +
                                                 FormatDayNumber("yyyy-mm-dd", date) + " " +
                                                 PadLeft(FormatInt(hour * 6), '0', 2) + " UTC");
          }});
