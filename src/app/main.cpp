@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/temp_app.h"
 #include "catalog/station_catalog.h"
 #include "input/telegram_input.h"
@@ -72,8 +73,10 @@ struct EndDirectory {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace zontal;
+  const CommandLine command = ParseCommandLine(argc, argv);
+  if (command.action != CommandLine::Action::Run) return AnswerCommandLine(command);
   // An exceeded file-size limit is a write error of the result file, not the end.
   std::signal(SIGXFSZ, SIG_IGN);
 #ifdef ZONTAL_TEST_HOOKS
@@ -87,13 +90,18 @@ int main() {
     // The framework's driver: its exit step puts the terminal back however the program ends.
     exit_chain.Push([&terminal] { terminal.reset(); });
     DateDefaults date_defaults = DateDefaults::FromSystem();
+    DayNumber term_date = TodayNumber();
+    if (command.today) {
+      int16_t day = 0, month = 0;
+      term_date = *command.today;
+      DecodeDayNumber(term_date, day, month, date_defaults.Year);
+    }
     errors.Init(exit_chain);
     // The telegram input: DefaultMonth 13 and the catalogue, read in the start directory before
     // TLG. The decoder's step leaves Strict31313 false, as Settings start.
     StationCatalog catalog;
     InitTelegramInput(date_defaults, catalog, errors);
     Settings settings;
-    const DayNumber term_date = TodayNumber();
     StartDirectory start;
     start.Enter("TLG");
 

@@ -11,6 +11,7 @@
 #include "decode/decoder.h"
 #include "input/selection_context.h"
 #include "util/cp866.h"
+#include "util/locale_text.h"
 #include "util/strings.h"
 #include "util/text_output.h"
 
@@ -71,8 +72,19 @@ bool ReplaceFile(const std::string& name, bool append, std::string_view text) {
   ok = ok && WriteAll(fd, text) && ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   ok = ok && ::rename(temporary.c_str(), name.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
+  if (!ok) {
+    const int reason = errno;  // the failure's, for the question
+    ::unlink(temporary.c_str());
+    errno = reason;
+  }
   return ok;
+}
+
+// "write error! Continue?" after the file's name and the system's reason for `error`, each on
+// a line of its own.
+std::string WriteErrorQuestion(const std::string& name, int error) {
+  return "\x03" + name + ":\r\x03" + SystemErrorText(error != 0 ? error : EIO) +
+         "\r\x03 write error! Continue?";
 }
 
 }  // namespace
@@ -117,8 +129,8 @@ int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& c
     }
     if (!ok) {
       // Esc counts as No: nothing more of this term is written.
-      if (boxes.MessageBox(BoxKind::Confirmation, "\x03" + name + "\r\x03 write error! Continue?",
-                           mbYes | mbNo) == cmYes) {
+      if (boxes.MessageBox(BoxKind::Confirmation, WriteErrorQuestion(name, errno), mbYes | mbNo) ==
+          cmYes) {
         continue;
       }
       break;

@@ -215,6 +215,7 @@ bool SelectionRun::StartTelegram() {
       // The rest of this telegram is passed over up to the next heading.
       context_.CurrentTerm = 0;
       held_.Term = 0;
+      ++counts_.WithoutTerm;
       flags_.InTelegram = false;
       flags_.TelegramPending = false;
       return true;
@@ -222,6 +223,7 @@ bool SelectionRun::StartTelegram() {
     protocol_.Write(":" + FormatInt(block.Count));
     decoder_.CurrentSounding() = *record;
   } else {
+    ++counts_.WithoutTerm;
     decoder_.CurrentSounding() = SoundingRecord{};
   }
   protocol_.EndLine();

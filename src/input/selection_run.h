@@ -44,6 +44,9 @@ struct RunCounts {
   int NilReports = 0;
   int Terms = 0;  // term blocks held at the end of the file
   int ResultFiles = 0;
+  // Telegrams started without a term block to keep them (a new term declined or ignored, an
+  // eleventh term, a station beyond the slots, memory exhausted): decoded at most, never kept.
+  int WithoutTerm = 0;
 };
 
 class SelectionRun {

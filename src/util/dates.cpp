@@ -236,4 +236,13 @@ DayNumber TodayNumber() {
                          static_cast<int16_t>(local.tm_year + 1900));
 }
 
+DayNumber ParseIsoDate(std::string_view text) {
+  int16_t d = 0, m = 0, y = 0;
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+      ParseDateText("yyyy-mm-dd", text, DateDefaults{}, d, m, y)) {
+    return EncodeDayNumber(d, m, y);
+  }
+  return NoDate;
+}
+
 }  // namespace zontal

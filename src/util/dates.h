@@ -38,4 +38,7 @@ std::string FormatDayNumber(std::string_view picture, DayNumber n);
 // Today's day number from the system date.
 DayNumber TodayNumber();
 
+// A date given on the command line as YYYY-MM-DD; NoDate when it is not one.
+DayNumber ParseIsoDate(std::string_view text);
+
 }  // namespace zontal

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "util/cp866.h"
+#include "util/locale_text.h"
 
 namespace zontal {
 
@@ -26,11 +27,15 @@ ErrorReporter::~ErrorReporter() { Done(); }
 void ErrorReporter::Init(ExitChain& chain) {
   error_file_ = OpenStdHandle(2);
   if (!error_file_) {
-    // Standard output is the screen: its text is UTF-8.
-    std::string text = "\a" + Cp866ToUtf8("Не могу открыть файл для ошибок"_cp) + "\n";
+    // Standard output is the screen: its text in the locale's codeset.
+    std::string text =
+        "\a" + Cp866ToCodeset("Не могу открыть файл для ошибок"_cp, LocaleCodeset()) + "\n";
     ssize_t ignored = ::write(1, text.data(), text.size());
     (void)ignored;
     throw ProgramExit{FatalExitCode};
+  }
+  if (::isatty(2) == 1) {
+    on_terminal_ = std::make_unique<RecodedOutput>(*error_file_, LocaleCodeset());
   }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -46,11 +51,16 @@ void ErrorReporter::Done() {
   active_ = false;
   sigaction(SIGINT, &saved_int_, nullptr);
   sigaction(SIGQUIT, &saved_quit_, nullptr);
+  on_terminal_.reset();
   error_file_.reset();
 }
 
 void ErrorReporter::FatalError(std::string_view message) {
-  if (error_file_) {
+  if (on_terminal_) {
+    // Not glued to the shell's prompt.
+    on_terminal_->WriteLine(message);
+    error_file_->Flush();
+  } else if (error_file_) {
     error_file_->Write(message);
     error_file_->Flush();
   } else {

@@ -54,14 +54,20 @@ class ErrorReporter {
   // Puts the signal handling back and closes the error file.
   void Done();
 
-  // Null while the module is inactive.
-  TextOutput* ErrorFile() { return error_file_.get(); }
-  // Writes `message` unchanged to the error file (or "* " and the message to standard output
-  // when it is not open), no line end, and ends the program with exit code 333.
+  // Null while the module is inactive. On a terminal it writes in the locale's codeset; to a
+  // file or a pipe code page 866 as it is given.
+  TextOutput* ErrorFile() {
+    if (on_terminal_) return on_terminal_.get();
+    return error_file_.get();
+  }
+  // Writes `message` to the error file (or "* " and the message to standard output when it is
+  // not open) and ends the program with exit code 333. To a file or a pipe the message goes
+  // unchanged without a line end; on a terminal it is converted and its line ended.
   [[noreturn]] void FatalError(std::string_view message);
 
  private:
   std::unique_ptr<FdTextOutput> error_file_;
+  std::unique_ptr<TextOutput> on_terminal_;  // set while the error file is a terminal
   bool active_ = false;
   struct sigaction saved_int_ {};
   struct sigaction saved_quit_ {};

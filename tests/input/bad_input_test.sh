@@ -25,10 +25,11 @@ check() {  # description expected actual
   if [ "$2" = "$3" ]; then ok "$1"; else bad "$1: expected '$2', got '$3'"; fi
 }
 today=--today=2026-11-10
-summary() {  # telegrams clean faulty nil terms files
-  echo "telegrams $1, decoded without faults $2, with faults $3, NIL reports $4, terms $5, result files written $6"
+summary() {  # telegrams clean faulty nil terms files [doubts-ignored [without-a-term]]
+  echo "telegrams $1, decoded without faults $2, with faults $3, NIL reports $4, terms $5, result files written $6, doubts ignored ${7:-0}, telegrams without a term ${8:-0}"
 }
-good_summary=$(summary 6 5 1 1 2 2)
+# The bulletin's "ZCZC 001" and "USBZ01 SBBR 110000" are doubtful headings, passed over.
+good_summary=$(summary 6 5 1 1 2 2 2)
 
 # A fresh workspace $ws with the catalogue and TLG/BULLETIN.TXT.
 new_workspace() {
@@ -49,13 +50,16 @@ good_results() {  # description
   done
 }
 no_results() { check "$1: no result file" "" "$(result_files)"; }
+# Standard error without the lines of doubts passed over (the summary counts them; their
+# lines are checked by batch_messages_test.sh).
+messages() { grep -avE '^(Сомнительн|Не могу определить)' "$work/err"; }
 # Runs zontal-batch in $ws on TLG/$1 with more options; leaves rc, out and err.
 run() {
   local file=$1
   shift
   (cd "$ws" && "$batch" $today "$@" "$file" >"$work/out" 2>"$work/err")
   rc=$?
-  err=$(cat "$work/err")
+  err=$(messages)
 }
 
 # The empty file, a binary file, and binary bytes between the telegrams.
@@ -72,15 +76,16 @@ binary() { printf "$(printf '\\%03o' {0..25} {27..255})"; }
 for ((i = 0; i < 40; i++)); do binary; done >"$ws/TLG/BINARY.TXT"
 run BINARY.TXT
 check "binary file: exit" 0 $rc
+# Each run of the bytes is one doubtful heading line.
 check "binary file: messages" "BINARY.TXT Файл весь! 
-$(summary 0 0 0 0 0 0)" "$err"
+$(summary 0 0 0 0 0 0 40)" "$err"
 no_results "binary file"
 
 { binary; printf '\r\n\0\0\377\376\r\n'; cat "$data/TLG/BULLETIN.TXT"; binary; } >"$ws/TLG/MIXED.TXT"
 run MIXED.TXT
 check "binary around the telegrams: exit" 0 $rc
 check "binary around the telegrams: messages" "MIXED.TXT Файл весь! 
-$good_summary" "$err"
+$(summary 6 5 1 1 2 2 4)" "$err"
 good_results "binary around the telegrams"
 
 # One line of 10 MB before the bulletin: read through, shown cut to 255 characters.
@@ -90,7 +95,7 @@ new_workspace
 run LONG.TXT --source source.txt
 check "10 MB line: exit" 0 $rc
 check "10 MB line: messages" "LONG.TXT Файл весь! 
-$good_summary" "$err"
+$(summary 6 5 1 1 2 2 3)" "$err"
 check "10 MB line: shown cut to 255 characters" 255 "$(sed -n 2p "$ws/source.txt" | tr -d '\n' | wc -c)"
 good_results "10 MB line"
 
@@ -112,7 +117,7 @@ sed 's/^TTAA 80121/\x1aTTAA 80121/' "$data/TLG/BULLETIN.TXT" >"$ws/TLG/EOF.TXT"
 run EOF.TXT
 check "code 26: exit" 0 $rc
 check "code 26: messages" "EOF.TXT Файл весь! 
-$(summary 4 3 1 1 1 1)" "$err"
+$(summary 4 3 1 1 1 1 2)" "$err"
 check "code 26: result files" "./83746/26111100.TXT " "$(result_files)"
 cmp -s "$ws/83746/26111100.TXT" "$expected/83746/26111100.TXT" || bad "code 26: 83746 differs"
 
@@ -180,8 +185,8 @@ echo "not a directory" >"$ws/83612"
 run BULLETIN.TXT
 check "station directory in the way: exit" 1 $rc
 check "station directory in the way: messages" "BULLETIN.TXT Файл весь! 
-../83612/26113012.TXT  write error! Continue?
-$(summary 6 5 1 1 2 1)
+../83612/26113012.TXT: Not a directory  write error! Continue?
+$(summary 6 5 1 1 2 1 2)
 zontal-batch: result files not written: 1" "$err"
 check "station directory in the way: the file left alone" "not a directory" "$(cat "$ws/83612")"
 cmp -s "$ws/83746/26111100.TXT" "$expected/83746/26111100.TXT" || bad "directory in the way: 83746"
@@ -201,7 +206,7 @@ else
     [ "$(id -u)" = 0 ] && chown -R 65534:65534 "$ws"
     (cd "$ws" && as_user "$batch" $today "$@" BULLETIN.TXT >"$work/out" 2>"$work/err")
     rc=$?
-    err=$(cat "$work/err")
+    err=$(messages)
   }
   new_workspace
   chmod 555 "$ws/TLG"
@@ -213,9 +218,9 @@ else
   permission_run --write-error=stop
   check "read-only start directory: exit" 1 $rc
   check "read-only start directory: messages" "BULLETIN.TXT Файл весь! 
-../83746/26111100.TXT  write error! Continue?
-../83612/26113012.TXT  write error! Continue?
-$(summary 6 5 1 1 2 0)
+../83746/26111100.TXT: Permission denied  write error! Continue?
+../83612/26113012.TXT: Permission denied  write error! Continue?
+$(summary 6 5 1 1 2 0 2)
 zontal-batch: result files not written: 2" "$err"
   no_results "read-only start directory"
   chmod 755 "$ws"
@@ -240,9 +245,9 @@ if [ "$(id -u)" = 0 ] && command -v mke2fs >/dev/null &&
     run BULLETIN.TXT --existing=$answer
     check "full disk, $answer: exit" 1 $rc
     check "full disk, $answer: messages" "BULLETIN.TXT Файл весь! 
-../83746/26111100.TXT  write error! Continue?
-../83612/26113012.TXT  write error! Continue?
-$(summary 6 5 1 1 2 0)
+../83746/26111100.TXT: No space left on device  write error! Continue?
+../83612/26113012.TXT: No space left on device  write error! Continue?
+$(summary 6 5 1 1 2 0 2)
 zontal-batch: result files not written: 2" "$err"
     good_results "full disk, $answer: the old files"
   done

@@ -87,8 +87,10 @@ TEST(ResultFiles, WriteErrorContinuesOrStops) {
     t.f.op.boxes = {answer};
     EXPECT_EQ(t.Write(), answer == cmYes ? 1 : 0);
     ASSERT_EQ(t.f.op.log.size(), 1u);
-    EXPECT_NE(t.f.op.log[0].find("/83746/96031512.TXT|^C write error! Continue? -> "),
-              std::string::npos);
+    // The name and the system's reason go with the question.
+    EXPECT_NE(
+        t.f.op.log[0].find("/83746/96031512.TXT:|^CNot a directory|^C write error! Continue? -> "),
+        std::string::npos);
     EXPECT_TRUE(t.block->Slot(1));  // kept
     EXPECT_EQ(static_cast<bool>(t.block->Slot(3)), answer == cmNo);
   }
@@ -124,7 +126,8 @@ TEST(ResultFiles, SoundingFilesBesideEachResultFile) {
                              std::span(&blocked, 1)),
             0);
   ASSERT_EQ(u.f.op.log.size(), 1u);
-  EXPECT_NE(u.f.op.log[0].find("/svg/83746-96031512.svg|^C write error! Continue? -> "),
+  EXPECT_NE(u.f.op.log[0].find(
+                "/svg/83746-96031512.svg:|^CNot a directory|^C write error! Continue? -> "),
             std::string::npos);
   EXPECT_TRUE(u.block->Slot(1));
 }
@@ -156,7 +159,8 @@ TEST(ResultFiles, FailedWriteLeavesTheOldFileIntact) {
       EXPECT_EQ(t.Write(), 0);
     }
     ASSERT_EQ(t.f.op.log.size(), 2u);
-    EXPECT_NE(t.f.op.log[1].find("write error! Continue?"), std::string::npos);
+    EXPECT_NE(t.f.op.log[1].find("/83746/96031512.TXT:|^CFile too large|^C write error! Continue?"),
+              std::string::npos);
     EXPECT_EQ(t.Read("83746/96031512.TXT"), "old\r\n");
     EXPECT_TRUE(t.block->Slot(1));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.f.dir / "83746"), {}), 1);

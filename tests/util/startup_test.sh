@@ -18,6 +18,22 @@ printf '\x8d\xa5\x20\xac\xae\xa3\xe3\x20\xae\xe2\xaa\xe0\xeb\xe2\xec\x20\xaa\xa0
 check "no STATION.CAT ends with 77" 77 $?
 cmp -s err.txt expected.txt && check "no STATION.CAT message" yes yes ||
   check "no STATION.CAT message" yes no
+# On a terminal the message is in the locale's encoding (UTF-8 also for the C locale, as the
+# screen takes it), its line ended; so is the checksum's line before it.
+on_terminal() {  # description expected-text
+  local locale
+  printf "$2" >want.txt
+  for locale in C.UTF-8 C; do
+    LC_ALL=$locale script -qec "$zontal" /dev/null </dev/null >tty.txt
+    check "$1 on a terminal, $locale, ends with 77" 77 $?
+    cmp -s tty.txt want.txt && check "  its message" yes yes || check "  its message" yes no
+  done
+}
+on_terminal "no STATION.CAT" 'Не могу открыть каталог\r\n'
+read -r counts1 counts2 counts3 counts4 sum < <(head -n 1 "$catalogue" | tr -d '\r')
+LC_ALL=C sed "1s/^.*\r\$/$counts1 $counts2 $counts3 $counts4 $((sum + 1))\r/" "$catalogue" >STATION.CAT
+on_terminal "a checksum fault" 'Ошибка контрольной суммы\r\nОшибка формата STATION.CAT\r\n'
+rm STATION.CAT
 mkdir TLG
 "$zontal" >out.txt 2>err.txt </dev/null
 check "no STATION.CAT, TLG present, ends with 77" 77 $?

@@ -81,13 +81,17 @@ bool BatchOperator::NewTermDialog(DayNumber& date, uint8_t /*hour_index*/) {
   return true;
 }
 
-uint16_t BatchOperator::DoubtDialog(std::string_view title, std::string& /*line*/) {
+uint16_t BatchOperator::DoubtDialog(std::string_view title, std::string& line) {
   // Accepting makes progress only for a line of a heading's groups or of a telegram; any other
   // unedited line would only be asked about again.
   if (policy_.accept_doubts &&
       (title == "Сомнительная строка телеграммы"_cp || title == "Сомнительная строка"_cp)) {
     return cmYes;
   }
+  // Passed over, and told: the title, then the line as it stands.
+  ++doubts_ignored_;
+  const std::string_view bare = TrimTrailing(title);
+  Log(std::string(bare) + (bare.ends_with(':') ? " " : ": ") + line);
   return cmCancel;
 }
 

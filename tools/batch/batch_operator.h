@@ -1,6 +1,6 @@
 // The operator of an unattended run: every question that the interactive program would ask is
 // answered by a fixed policy; every other message box gets its default button, and its text
-// goes to standard error, as does the text of every write error.
+// goes to standard error, as do the text of every write error and every doubt passed over.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,8 @@ class BatchOperator final : public MessageBoxes, public Commands, public Selecti
 
   // How often "write error! Continue?" was asked: result files that were not written.
   int WriteErrors() const { return write_errors_; }
+  // How many doubtful lines were answered "Игнорировать".
+  int DoubtsIgnored() const { return doubts_ignored_; }
 
  private:
   void Log(std::string_view text);
@@ -55,6 +57,7 @@ class BatchOperator final : public MessageBoxes, public Commands, public Selecti
   TextOutput& log_;
   std::vector<uint16_t> posted_;
   int write_errors_ = 0;
+  int doubts_ignored_ = 0;
 };
 
 // Runs the selection over the open file to its end. Each time the run hands a telegram to the

@@ -26,6 +26,7 @@
 #include "util/dates.h"
 #include "util/directories.h"
 #include "util/error_reporting.h"
+#include "util/locale_text.h"
 #include "util/settings.h"
 #include "util/strings.h"
 #include "util/text_output.h"
@@ -38,19 +39,33 @@ constexpr int IncompleteExit = 1;
 
 constexpr std::string_view Usage =
     "usage: zontal-batch [OPTIONS] TELEGRAM_FILE\n"
-    "  --protocol FILE  --observations FILE  --source FILE  --utf8\n"
+    "Runs one whole selection run over TLG/TELEGRAM_FILE without a screen: finds, decodes and\n"
+    "checks every TEMP telegram, answers every question by the policies below, writes the\n"
+    "protocol to standard output and the result files to <index>/YYMMDDHH.TXT. Start it in the\n"
+    "directory that holds STATION.CAT and TLG.\n"
+    "  --protocol FILE  --observations FILE  --source FILE\n"
+    "  --encoding=auto|cp866|utf8  --utf8 (the same as --encoding=utf8)\n"
     "  --results-output=yes|no  --auto-edit  --strict-31313  --today=YYYY-MM-DD\n"
     "  --term=accept|decline|ignore  --doubt=ignore|accept  --conflicts=keep|new\n"
     "  --faulty=drop|keep  --save=all|none  --existing=skip|replace|append\n"
-    "  --write-error=continue|stop  --diagrams DIR\n";
+    "  --write-error=continue|stop  --diagrams DIR  --help  --version\n"
+    "The manual: man zontal-batch\n";
+
+// --help or --version: the text on standard output, exit 0.
+struct InfoRequest {
+  std::string text;
+};
 
 struct UsageError {
   std::string message;
 };
 
+// The devices' text: code page 866, UTF-8, or UTF-8 only on a terminal of a UTF-8 locale.
+enum class Encoding { Auto, Cp866, Utf8 };
+
 struct Options {
   std::string protocol, observations, source;
-  bool utf8 = false;
+  Encoding encoding = Encoding::Auto;
   Settings settings;
   std::optional<DayNumber> today;
   int16_t today_year = 0;
@@ -75,7 +90,7 @@ Options ParseOptions(int argc, char** argv) {
   std::vector<std::string_view> files;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (!arg.starts_with("--")) {
+    if (arg.size() < 2 || arg[0] != '-') {
       files.push_back(arg);
       continue;
     }
@@ -93,7 +108,13 @@ Options ParseOptions(int argc, char** argv) {
       if (i + 1 >= argc) throw UsageError{std::string(name) + " needs a value"};
       return argv[++i];
     };
-    if (name == "--protocol") {
+    if (name == "--help") {
+      flag();
+      throw InfoRequest{std::string(Usage)};
+    } else if (name == "--version") {
+      flag();
+      throw InfoRequest{"zontal-batch (ZONTAL) " ZONTAL_VERSION "\n"};
+    } else if (name == "--protocol") {
       o.protocol = take();
     } else if (name == "--observations") {
       o.observations = take();
@@ -101,7 +122,9 @@ Options ParseOptions(int argc, char** argv) {
       o.source = take();
     } else if (name == "--utf8") {
       flag();
-      o.utf8 = true;
+      o.encoding = Encoding::Utf8;
+    } else if (name == "--encoding") {
+      o.encoding = static_cast<Encoding>(Choice(name, take(), {"auto", "cp866", "utf8"}));
     } else if (name == "--results-output") {
       o.settings.ResultsOutput = Choice(name, take(), {"yes", "no"}) == 0;
     } else if (name == "--auto-edit") {
@@ -112,15 +135,11 @@ Options ParseOptions(int argc, char** argv) {
       o.settings.Strict31313 = true;
     } else if (name == "--today") {
       std::string_view text = take();
-      DayNumber day = NoDate;
-      int16_t d = 0, m = 0, y = 0;
-      if (text.size() == 10 && text[4] == '-' && text[7] == '-' &&
-          ParseDateText("yyyy-mm-dd", text, DateDefaults{}, d, m, y)) {
-        day = EncodeDayNumber(d, m, y);
-      }
+      const DayNumber day = ParseIsoDate(text);
       if (day == NoDate) throw UsageError{"bad date for --today: " + std::string(text)};
+      int16_t d = 0, m = 0;
       o.today = day;
-      o.today_year = y;
+      DecodeDayNumber(day, d, m, o.today_year);
     } else if (name == "--term") {
       o.policy.term =
           static_cast<BatchPolicy::Term>(Choice(name, take(), {"accept", "decline", "ignore"}));
@@ -157,22 +176,11 @@ class NullOutput final : public TextOutput {
   void WriteLine(std::string_view) override {}
 };
 
-// Passes code page 866 text on as UTF-8.
-class Utf8Output final : public TextOutput {
- public:
-  explicit Utf8Output(TextOutput& out) : out_(out) {}
-  void Write(std::string_view text) override { out_.Write(Cp866ToUtf8(text)); }
-  void EndLine() override { out_.EndLine(); }
-  int Error() const override { return out_.Error(); }
-
- private:
-  TextOutput& out_;
-};
-
-// One text device of the run: a file, standard output, or nothing; UTF-8 on request.
+// One text device of the run: a file, standard output, or nothing; in UTF-8 as `encoding`
+// asks (for Auto, when it goes to a terminal and the locale is UTF-8).
 class Device {
  public:
-  Device(const std::string& file, bool to_stdout, bool utf8) {
+  Device(const std::string& file, bool to_stdout, Encoding encoding, bool utf8_locale) {
     TextOutput* sink = &null_;
     if (!file.empty()) {
       file_ = std::make_unique<FileTextOutput>(file, "\n");
@@ -185,8 +193,11 @@ class Device {
       sink = stdout_.get();
     }
     out_ = sink;
+    const int fd = file_ ? file_->Fd() : stdout_ ? stdout_->Fd() : -1;
+    const bool utf8 = encoding == Encoding::Utf8 ||
+                      (encoding == Encoding::Auto && utf8_locale && fd >= 0 && ::isatty(fd) == 1);
     if (utf8) {
-      utf8_ = std::make_unique<Utf8Output>(*sink);
+      utf8_ = std::make_unique<RecodedOutput>(*sink, "UTF-8");
       out_ = utf8_.get();
     }
   }
@@ -202,7 +213,7 @@ class Device {
   NullOutput null_;
   std::unique_ptr<FileTextOutput> file_;
   std::unique_ptr<FdTextOutput> stdout_;
-  std::unique_ptr<Utf8Output> utf8_;
+  std::unique_ptr<RecodedOutput> utf8_;
   TextOutput* out_ = nullptr;
 };
 
@@ -210,6 +221,10 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   Options o;
   try {
     o = ParseOptions(argc, argv);
+  } catch (const InfoRequest& info) {
+    std::cout << info.text;
+    std::cout.flush();
+    return std::cout ? 0 : IncompleteExit;
   } catch (const UsageError& e) {
     std::cerr << "zontal-batch: " << e.message << "\n" << Usage;
     return UsageExit;
@@ -228,9 +243,10 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
 
   std::optional<Device> protocol, observations, source;
   try {
-    protocol.emplace(o.protocol, /*to_stdout=*/true, o.utf8);
-    observations.emplace(o.observations, false, o.utf8);
-    source.emplace(o.source, false, o.utf8);
+    const bool utf8_locale = LocaleCodeset() == "UTF-8";
+    protocol.emplace(o.protocol, /*to_stdout=*/true, o.encoding, utf8_locale);
+    observations.emplace(o.observations, false, o.encoding, utf8_locale);
+    source.emplace(o.source, false, o.encoding, utf8_locale);
   } catch (const UsageError& e) {
     std::cerr << "zontal-batch: " << e.message << "\n";
     return UsageExit;
@@ -277,7 +293,8 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   const RunCounts& n = run.Counts();
   std::cerr << "telegrams " << n.Started << ", decoded without faults " << n.Clean
             << ", with faults " << n.Faulty << ", NIL reports " << n.NilReports << ", terms "
-            << n.Terms << ", result files written " << n.ResultFiles << "\n";
+            << n.Terms << ", result files written " << n.ResultFiles << ", doubts ignored "
+            << op.DoubtsIgnored() << ", telegrams without a term " << n.WithoutTerm << "\n";
   if (!written) {
     std::cerr << "zontal-batch: an output could not be written\n";
     return IncompleteExit;

@@ -27,6 +27,19 @@ void Say(const std::string& utf8) {
   std::cerr << "zontal-catalog: " << utf8 << "\n";
 }
 
+// A function of its own: clang 14 crashes on a local string initialised from a _cp text.
+std::string Usage() {
+  return Cp866ToUtf8(
+      "вызов: zontal-catalog [-o ФАЙЛ] СТАНЦИИ.TSV\n"
+      "       zontal-catalog --help | --version\n"
+      "Пишет каталог станций STATION.CAT (кодовая страница 866, строки CR LF) по таблице\n"
+      "станций в UTF-8 (столбцы через табуляцию); без -o в текущий каталог.\n"
+      "  -o ФАЙЛ    куда писать каталог\n"
+      "  --help     эта справка\n"
+      "  --version  название и версия\n"
+      "Руководство: man zontal-catalog\n"_cp);
+}
+
 // Writes `text` to a new file beside `path` and renames it to `path`, so that a failure
 // leaves no half-written output behind.
 bool WriteWholeFile(const std::string& path, const std::string& text, int& error) {
@@ -58,6 +71,14 @@ int main(int argc, char** argv) {
   std::string input;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--help") {
+      std::cout << Usage();
+      return std::cout.flush() ? 0 : WriteFailed;
+    }
+    if (arg == "--version") {
+      std::cout << "zontal-catalog (ZONTAL) " ZONTAL_VERSION "\n";
+      return std::cout.flush() ? 0 : WriteFailed;
+    }
     if (arg == "-o" && i + 1 < argc) {
       output = argv[++i];
     } else if (input.empty() && !arg.empty() && arg[0] != '-') {
@@ -68,7 +89,7 @@ int main(int argc, char** argv) {
     }
   }
   if (input.empty()) {
-    Say(Cp866ToUtf8("вызов: zontal-catalog [-o ФАЙЛ] СТАНЦИИ.TSV"_cp));
+    std::cerr << Usage();
     return BadInput;
   }
   std::ifstream file(input, std::ios::binary);

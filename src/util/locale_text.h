@@ -1,0 +1,38 @@
+// Text for the user's terminal and from the system: code page 866 put into the codeset of the
+// user's locale, and the system's words for an error number in code page 866.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "util/text_output.h"
+
+namespace zontal {
+
+// The codeset of the user's locale (LC_ALL, LC_CTYPE, LANG) as the C library names it
+// ("UTF-8", "KOI8-R", "ANSI_X3.4-1968" for C and POSIX); the global locale is not changed.
+std::string LocaleCodeset();
+
+// `text` (code page 866) in `codeset`: UTF-8 through the code page's table; in an ASCII-only
+// codeset (the C locale) UTF-8 as well, since the screen takes such a terminal for UTF-8; any
+// other codeset through iconv ("?" for a character it lacks), and byte for byte when iconv
+// does not know it.
+std::string Cp866ToCodeset(std::string_view text, std::string_view codeset);
+
+// The system's reason for `error` as strerror words it, in code page 866.
+std::string SystemErrorText(int error);
+
+// Passes code page 866 text on to `out` in `codeset`.
+class RecodedOutput final : public TextOutput {
+ public:
+  RecodedOutput(TextOutput& out, std::string codeset) : out_(out), codeset_(std::move(codeset)) {}
+  void Write(std::string_view text) override { out_.Write(Cp866ToCodeset(text, codeset_)); }
+  void EndLine() override { out_.EndLine(); }
+  int Error() const override { return out_.Error(); }
+
+ private:
+  TextOutput& out_;
+  std::string codeset_;
+};
+
+}  // namespace zontal
