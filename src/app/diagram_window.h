@@ -22,8 +22,6 @@ class TDiagramView final : public tui::View {
 
   // The marked level, an index in the record's Levels.
   int Marker() const { return marker_; }
-  // Levels to show as suspect.
-  diagram::LevelMarks marks;
 
  private:
   // The next level from the marker in `step` (1 up, -1 down) that has a pressure.

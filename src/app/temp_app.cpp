@@ -246,6 +246,10 @@ const SoundingRecord* TTempApp::DiagramSounding(int32_t& index) {
   return run_->LastDecoded();
 }
 
+diagram::LevelMarks TTempApp::DiagramMarks(const SoundingRecord&) const {
+  return {};
+}
+
 void TTempApp::DiagramWindowGone(TDiagramWindow* window) {
   if (diagram_window_ == window) diagram_window_ = nullptr;
 }

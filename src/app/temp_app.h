@@ -12,6 +12,7 @@
 #include "app/windows.h"
 #include "catalog/station_catalog.h"
 #include "decode/decoder.h"
+#include "diagram/skew_t.h"
 #include "input/selection_dialogs.h"
 #include "input/selection_run.h"
 #include "tui/application.h"
@@ -66,6 +67,8 @@ class TTempApp final : public tui::Application, public SelectionDialogs {
   // The sounding of the current station for the diagram: the editing window's record while it
   // is open, else the last decoded one; null when there is none. `index` is its station's.
   const SoundingRecord* DiagramSounding(int32_t& index);
+  // The levels of `record` the diagram marks as suspect; none yet.
+  diagram::LevelMarks DiagramMarks(const SoundingRecord& record) const;
   TDiagramWindow* DiagramWindow() const { return diagram_window_; }
   void SetDiagramWindow(TDiagramWindow* window) { diagram_window_ = window; }
   void DiagramWindowGone(TDiagramWindow* window);

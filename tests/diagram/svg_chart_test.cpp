@@ -193,6 +193,18 @@ TEST_F(SvgChartTest, StandaloneSvg11) {
   // 10 m/s (20 kt): a staff and two feathers; 30 m/s (60 kt): a staff, a pennant, a feather.
   EXPECT_EQ(count("<line "), 5u);
   EXPECT_EQ(count("<polygon "), 1u);
+  // A marked level: one band at its pressure.
+  EXPECT_EQ(count("#ff8000"), 0u);
+  LevelMarks marks;
+  marks.set(2);
+  const std::string marked = SvgChart(record, "t", marks);
+  const SkewT g = SvgGeometry(record);
+  char band[64];
+  std::snprintf(band, sizeof band, "y=\"%.1f\"", SvgPage::PlotY + g.Y(700) - 3);
+  const size_t at = marked.find("#ff8000");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(marked.rfind(band, at), std::string::npos);
+  EXPECT_EQ(marked.find("#ff8000", at + 1), std::string::npos);
 }
 
 }  // namespace
