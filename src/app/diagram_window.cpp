@@ -116,6 +116,15 @@ void TDiagramView::HandleEvent(tui::Event& event) {
   if (event.what == tui::evKeyDown && (event.key == tui::kbUp || event.key == tui::kbDown)) {
     MoveMarker(*record, event.key == tui::kbUp ? 1 : -1);
     ClearEvent(event);
+  } else if (event.what == tui::evKeyDown &&
+             (event.key == tui::kbHome || event.key == tui::kbEnd)) {
+    // The lowest level or the highest.
+    const bool top = event.key == tui::kbEnd;
+    const int count = std::min<int>(record->LevelCount, MaxLevels), kept = marker_;
+    marker_ = top ? count : -1;
+    MoveMarker(*record, top ? -1 : 1);
+    if (marker_ < 0 || marker_ >= count) marker_ = kept;  // no level has a pressure
+    ClearEvent(event);
   } else if (event.what == tui::evMouseDown && MouseInView(event.where)) {
     SelectRow(*record, MakeLocal(event.where).y);
     ClearEvent(event);

@@ -142,6 +142,14 @@ TEST_F(DiagramWindowTest, TheMarkerMovesLevelByLevelAndShowsItsValues) {
   Key(tui::kbUp);
   Key(tui::kbDown);
   Call([&] { EXPECT_EQ(Diagram()->Chart().Marker(), 1); });
+  // End: the highest level, Home: the lowest.
+  Key(tui::kbEnd);
+  Call([&] {
+    EXPECT_EQ(Diagram()->Chart().Marker(), Shown().LevelCount - 1);
+    EXPECT_EQ(ValueLine().find("║ 100.0 гПа"), 0u) << ValueLine();
+  });
+  Key(tui::kbHome);
+  Call([&] { EXPECT_EQ(Diagram()->Chart().Marker(), 0); });
   // A click on the row of 500 hPa selects it. The rows depend only on the pressure axis, 1050
   // to 100 hPa here, and the view's size: the desktop's less the frame.
   const CellChart rows(SoundingRecord{}, 78, 20, CellKind::Braille);
