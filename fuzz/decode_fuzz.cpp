@@ -3,14 +3,15 @@
 //
 // Input: a 12-byte header, then the telegram text.
 //   0      bit 0 ResultsOutput, bit 1 Strict31313, bit 2 Galeão's day and station (11, 83746)
-//          in place of bytes 2 to 5, bit 3 decode the telegram twice
+//          in place of bytes 2 to 5, bit 3 decode the telegram twice, bit 4 Bulletins
 //   1      the operator's answers, one bit per question (1: OK), repeated
 //   2      the heading's day
 //   3..5   the station's primary index, modulo 100000
 //   6..7   StationHeight
 //   8..9   SurfacePressure left by an earlier decoding
-//   10     the prior record's level count, modulo 91
+//   10     the prior record's level count (fewer when its pressures run out)
 //   11     the seed of the prior record's values
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -79,10 +80,11 @@ void FillPriorRecord(SoundingRecord& r, int count, uint8_t seed) {
   }
 }
 
-// The record's invariants: strictly decreasing pressures, counts within the capacities, shears
-// at different pressures, every group string empty or five characters, bits 6 and 7 clear.
-bool WellFormed(const SoundingRecord& r) {
-  if (r.LevelCount > MaxLevels || r.ShearCount > MaxShears) return false;
+// The record's invariants: strictly decreasing pressures, no more levels than `level_bound` and
+// shears than their capacity, shears at different pressures, every group string empty or five
+// characters, bits 6 and 7 clear.
+bool WellFormed(const SoundingRecord& r, int level_bound) {
+  if (r.LevelCount > level_bound || r.ShearCount > MaxShears) return false;
   for (int i = 2; i <= r.LevelCount; ++i) {
     if (r.Level(i).Pressure >= r.Level(i - 1).Pressure) return false;
   }
@@ -108,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings settings;
   settings.ResultsOutput = flags & 1;
   settings.Strict31313 = flags & 2;
+  settings.Bulletins = flags & 16;
   MemoryTextOutput protocol;
   MemoryTextOutput observations("\r\n");
   Answers answers;
@@ -127,12 +130,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context.Year = 2026;
   decoder.State().StationHeight = Int16At(data + 6);
   decoder.State().SurfacePressure = Int16At(data + 8);
-  FillPriorRecord(decoder.CurrentSounding(), data[10] % (MaxLevels + 1), data[11]);
+  // Up to 255 prior levels: a record that grew with the bulletin setting may meet a decoding
+  // without it, and then takes no new pressure.
+  FillPriorRecord(decoder.CurrentSounding(), data[10], data[11]);
+  const int prior = decoder.CurrentSounding().LevelCount;
+  const int limit = settings.Bulletins ? MaxLevels : ClassicLevelLimit;
 
   const std::string_view text(reinterpret_cast<const char*>(data + HeaderSize), size - HeaderSize);
   decoder.Buffer().Assign(text);
   decoder.DecodeTelegram(context);
   if (flags & 8) decoder.DecodeTelegram(context);  // as after editing: merged again
-  if (!WellFormed(decoder.CurrentSounding())) std::abort();
+  if (!WellFormed(decoder.CurrentSounding(), std::max(prior, limit))) std::abort();
   return 0;
 }

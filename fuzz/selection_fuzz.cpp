@@ -7,7 +7,7 @@
 // Input: a 5-byte header, then the telegram file.
 //   0      bit 0 ResultsOutput, 1 AutoEdit, 2 Strict31313, 3 Pauses, 4 a second run over the
 //          same file (it meets the result files of the first), 5 the last run's result files
-//          may not grow beyond 64 bytes (a file size limit: their writes fail)
+//          may not grow beyond 64 bytes (a file size limit: their writes fail), 6 Bulletins
 //   1      bits 0-1 new terms: accept, decline, ignore, accept; 2 doubtful lines accepted as
 //          they are; 3 conflicting level values replace the stored ones; 4 faulty telegrams
 //          kept; 5 no term saved; 6-7 existing files: skip, replace, append, replace
@@ -238,6 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.Pauses = flags & 8;
   const int runs = (flags & 16) ? 2 : 1;
   const bool limited = flags & 32;
+  settings.Bulletins = flags & 64;
 
   BatchPolicy policy;
   constexpr BatchPolicy::Term terms[] = {BatchPolicy::Term::Accept, BatchPolicy::Term::Decline,

@@ -21,6 +21,7 @@
 #include "util/directories.h"
 #include "util/error_reporting.h"
 #include "util/settings.h"
+#include "util/settings_file.h"
 
 namespace {
 
@@ -98,10 +99,15 @@ int main(int argc, char** argv) {
     }
     errors.Init(exit_chain);
     // The telegram input: DefaultMonth 13 and the catalogue, read in the start directory before
-    // TLG. The decoder's step leaves Strict31313 false, as Settings start.
+    // TLG. The decoder's step leaves Strict31313 false, as Settings start (before the settings
+    // file is read).
     StationCatalog catalog;
     InitTelegramInput(date_defaults, catalog, errors);
+    // The settings of the last run, kept in the settings file.
     Settings settings;
+    const std::string settings_path = SettingsFilePath();
+    const SettingsLoad loaded =
+        settings_path.empty() ? SettingsLoad::Missing : LoadSettings(settings_path, settings);
     StartDirectory start;
     start.Enter("TLG");
 
@@ -123,6 +129,12 @@ int main(int argc, char** argv) {
       tui::EventSource& events = *terminal;
 #endif
       TTempApp app(*terminal, events, catalog, settings, date_defaults, term_date);
+      if (loaded == SettingsLoad::Damaged) {
+        app.Protocol().WriteLine(
+            std::string("Файл установок испорчен, взяты установки по умолчанию: "_cp) +
+            Utf8ToCp866(settings_path, '?'));
+      }
+      app.KeepSettingsIn(settings_path);
       app.Run();
     }
     terminal.reset();

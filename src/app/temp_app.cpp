@@ -10,6 +10,7 @@
 #include "app/telegram_window.h"
 #include "tui/file_dialog.h"
 #include "util/cp866.h"
+#include "util/settings_file.h"
 #include "util/strings.h"
 
 namespace zontal {
@@ -40,6 +41,23 @@ std::string OpenFailureReason(int error) {
       return std::string("не хватает памяти"_cp);
     case EIO:
       return std::string("сбой ввода-вывода"_cp);
+    default:
+      return std::string("ошибка "_cp) + FormatInt(error);
+  }
+}
+
+// Why the settings file could not be written.
+std::string WriteFailureReason(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return std::string("нет права на запись"_cp);
+    case ENOSPC:
+    case EDQUOT:
+      return std::string("нет места на диске"_cp);
+    case ENOTDIR:
+      return std::string("в пути не каталог"_cp);
     default:
       return std::string("ошибка "_cp) + FormatInt(error);
   }
@@ -103,7 +121,8 @@ std::unique_ptr<tui::MenuBar> TTempApp::MakeMenuBar(const tui::Rect& bounds) {
                MenuItem::Item("~П~ауза"_cp, cmPauses), MenuItem::Item("~Э~кран"_cp, cmScreenMode),
                MenuItem::Item("Па~м~ять"_cp, cmMemory, tui::kbF2, "F2"),
                MenuItem::Item("~Д~иректория DBR"_cp, cmDbrDirectory),
-               MenuItem::Item("~3~1313"_cp, cm31313)}),
+               MenuItem::Item("~3~1313"_cp, cm31313),
+               MenuItem::Item("~Б~юллетени ГСТ"_cp, cmBulletins)}),
           MenuItem::Submenu("~П~омощь ?"_cp, {MenuItem::Item("~О~ программке..."_cp, cmAbout)})});
 }
 
@@ -164,7 +183,14 @@ void TTempApp::Dispatch(uint16_t command) {
       AskSetting("31313?", "31313 - ошибка?"_cp, settings_.Strict31313);
       break;
     case cmDbrDirectory:
-      if (!run_->DataPresent()) DbrDirectoryDialog(*this, settings_.DbrDirectory);
+      if (!run_->DataPresent()) {
+        const Settings before = settings_;
+        DbrDirectoryDialog(*this, settings_.DbrDirectory);
+        SaveSettingsIfChanged(before);
+      }
+      break;
+    case cmBulletins:
+      AskSetting("Бюллетени ГСТ?"_cp, "Бюллетени ГСТ "_cp, settings_.Bulletins);
       break;
     case cmScreenMode:
       ToggleScreenLines();
@@ -184,8 +210,19 @@ void TTempApp::Dispatch(uint16_t command) {
 }
 
 void TTempApp::AskSetting(std::string_view question, std::string_view echo, bool& setting) {
+  const Settings before = settings_;
   setting = MessageBox(BoxKind::Confirmation, question, mbYesNoCancel) == cmYes;
   Protocol().WriteLine(std::string(echo) + std::string(TrueFalse(setting)));
+  SaveSettingsIfChanged(before);
+}
+
+void TTempApp::SaveSettingsIfChanged(const Settings& before) {
+  if (settings_path_.empty() || settings_ == before) return;
+  if (!SaveSettings(settings_path_, settings_)) {
+    const int error = errno;
+    Protocol().WriteLine(std::string("Установки не сохранены: "_cp) +
+                         Utf8ToCp866(settings_path_, '?') + ": " + WriteFailureReason(error));
+  }
 }
 
 bool TTempApp::ConfirmDataLoss() {

@@ -58,6 +58,10 @@ class TTempApp final : public tui::Application, public SelectionDialogs {
   TObservationsWindow& ObservationsWindow() { return *observations_; }
   TSourceWindow& SourceWindow() { return *source_; }
 
+  // Keeps the settings in the file at `path` whenever the operator changes one; an empty path
+  // keeps nothing (the tests' programs).
+  void KeepSettingsIn(std::string path) { settings_path_ = std::move(path); }
+
   // The telegram editing window while it is open, else null.
   TTelegramWindow* EditingWindow() const { return editing_window_; }
   void SetEditingWindow(TTelegramWindow* window) { editing_window_ = window; }
@@ -77,6 +81,9 @@ class TTempApp final : public tui::Application, public SelectionDialogs {
   void Dispatch(uint16_t command);
   // A yes-or-no setting: the question, the answer into `setting`, the echo line.
   void AskSetting(std::string_view question, std::string_view echo, bool& setting);
+  // Writes the settings file when the settings differ from `before`; a failure is one line in
+  // the protocol.
+  void SaveSettingsIfChanged(const Settings& before);
   // The diagram command is enabled while there is a sounding to show.
   void UpdateDiagramCommand();
 
@@ -90,6 +97,7 @@ class TTempApp final : public tui::Application, public SelectionDialogs {
   std::unique_ptr<Decoder> decoder_;
   std::unique_ptr<SelectionRun> run_;
   TTelegramWindow* editing_window_ = nullptr;
+  std::string settings_path_;
   TDiagramWindow* diagram_window_ = nullptr;
 };
 

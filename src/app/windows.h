@@ -36,7 +36,8 @@ class TProtocolWindow final : public TDeviceWindow {
 
 class TObservationsWindow final : public TDeviceWindow {
  public:
-  static constexpr size_t BufferSize = 8192;
+  // Room for one whole record of 255 levels (about 40 bytes a level line) and its heading.
+  static constexpr size_t BufferSize = 16384;
   static constexpr int LineWidth = 40;
   explicit TObservationsWindow(tui::Point desktop);
 };

@@ -23,6 +23,7 @@ bool Decoder::DecodeTelegram(const TelegramContext& context) {
   state_.FaultFlag = false;
   state_.MaxSpeedSeen = 0;
   state_.MaxWindCount = 0;
+  state_.LevelLimit = settings_.Bulletins ? MaxLevels : ClassicLevelLimit;
   scanner_.Reset();
 
   if (!scanner_.NextGroup(false)) return false;

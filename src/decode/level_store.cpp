@@ -44,14 +44,15 @@ void LevelStore::StoreLevel(uint8_t kinds) {
       Merge(r.Level(i), kinds);
       return;
     }
-    if (r.LevelCount == MaxLevels) {
+    if (r.LevelCount >= s_.LevelLimit) {
       scanner_.GroupFault("Слишком много уровней в телеграмме"_cp);
       return;
     }
     if (r.Level(i).Pressure > s_.CurP) {
       i = r.LevelCount + 1;
     } else {
-      // LevelCount is below MaxLevels here: the last element moves into a free place.
+      // LevelCount is below the limit, so below MaxLevels, here: the last element moves into a free
+      // place.
       auto first = r.Levels.begin() + (i - 1);
       std::copy_backward(first, r.Levels.begin() + r.LevelCount,
                          r.Levels.begin() + r.LevelCount + 1);

@@ -13,7 +13,10 @@ namespace zontal {
 
 inline constexpr int16_t NoValue = 9999;
 inline constexpr int16_t NoSurface = 19999;
-inline constexpr int MaxLevels = 90;
+// A record holds up to 255 levels (LevelCount is 8 bits), as a modern sounding over parts A to
+// D needs; without the bulletin setting the level store keeps to the old limit of 90.
+inline constexpr int MaxLevels = 255;
+inline constexpr int ClassicLevelLimit = 90;
 inline constexpr int MaxShears = 3;
 
 // True when a stored or current value means "missing".
@@ -152,6 +155,9 @@ struct DecoderState {
   int16_t PrevHeight = 0;
   int16_t PrevPressure = 0;
   int16_t SurfacePressure = 0;  // not cleared between decodings
+
+  // Levels a record may reach: ClassicLevelLimit, or MaxLevels with the bulletin setting.
+  int LevelLimit = ClassicLevelLimit;
 };
 
 }  // namespace zontal

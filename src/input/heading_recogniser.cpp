@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "input/bulletin_lines.h"
 #include "input/telegram_reader.h"
 #include "util/cp866.h"
 #include "util/strings.h"
@@ -18,6 +19,8 @@ constexpr std::array<std::string_view, 11> NilReason = {
     "Нет связи           "_cp, "Вина станции        "_cp, "Отсутств.радиозондов"_cp,
     "Отсутствие оболочек "_cp, "Нет данных над 100мб"_cp,
 };
+// The reason of a short NIL form, which has no indicator figure.
+constexpr std::string_view NilReasonNotGiven = "Причина не указана  "_cp;
 
 constexpr CharSet Blank(" ");
 constexpr CharSet TabOrBlank("\t ");
@@ -43,6 +46,14 @@ int16_t ParsedOrPosition(std::string_view text) {
   return value;
 }
 
+// The months by which a heading's day `yy` turns the term's month: a day far from the term's
+// day means that the month has turned.
+int16_t MonthsTurned(int16_t yy, int16_t term_day) {
+  if (yy < 10 && term_day > 20) return 1;
+  if (yy > 20 && term_day < 10) return -1;
+  return 0;
+}
+
 std::string_view Field(std::string_view text, size_t from, size_t count) {
   return from < text.size() ? text.substr(from, count) : std::string_view();
 }
@@ -66,6 +77,11 @@ HeadingResult HeadingRecogniser::RecogniseHeading(bool group_line) {
   f_.HeadingAcceptedAsIs = false;
   const std::string& line = c_.CurrentLine;
   if (group_line) return HeadingResult::None;
+  if (settings_.Bulletins) {
+    bool claimed = false;
+    const HeadingResult result = BulletinForms(claimed);
+    if (claimed) return result;
+  }
 
   // Heading form: TT or PP (Latin or Cyrillic) at position 1, a part pair at position 3.
   const std::string w1 = NthWord(1, line, Blank);
@@ -136,17 +152,10 @@ void HeadingRecogniser::SettleTerm(int16_t yy, int16_t gg) {
   c_.TermHourIndex = static_cast<uint8_t>(gg / 6);
   f_.ForceNewTerm = false;
   if (c_.TermDay != yy) {
-    // A day far from the current one means that the month has turned.
-    int months = 0;
-    if (yy < 10 && c_.TermDay > 20) {
-      months = 1;
-    } else if (yy > 20 && c_.TermDay < 10) {
-      months = -1;
-    }
+    const int16_t months = MonthsTurned(yy, c_.TermDay);
     if (months != 0) {
       int16_t month = 0, year = 0;
-      DecodeDayNumber(ShiftDayNumber(c_.TermDate, 0, static_cast<int16_t>(months), 0), c_.TermDay,
-                      month, year);
+      DecodeDayNumber(ShiftDayNumber(c_.TermDate, 0, months, 0), c_.TermDay, month, year);
       c_.TermDate = EncodeDayNumber(yy, month, year);
     } else {
       c_.TermDate = EncodeDayNumber(yy, c_.TermMonth, c_.TermYear);
@@ -166,6 +175,64 @@ void HeadingRecogniser::ReportNil(uint8_t station, const std::string& w1, const 
   text += w1;
   c_.AppendTermText(text);
   protocol_.WriteLine(text);
+}
+
+HeadingResult HeadingRecogniser::BulletinForms(bool& claimed) {
+  BulletinLine form = ClassifyBulletinLine(c_.CurrentLine);
+  if (form.Form == BulletinForm::IndexFirst) {
+    // Taken as the heading that follows the index; the telegram begins with its part.
+    c_.CurrentLine.erase(0, form.HeadingAt);
+    form = ClassifyBulletinLine(c_.CurrentLine);
+  }
+  claimed = true;
+  switch (form.Form) {
+    case BulletinForm::Start:
+    case BulletinForm::End:
+      f_.BulletinDay = 0;
+      return HeadingResult::Framing;
+    case BulletinForm::Heading:
+      f_.BulletinDay = form.Day;
+      f_.BulletinHour = form.Hour;
+      return HeadingResult::Framing;
+    case BulletinForm::Void:
+      return HeadingResult::Framing;
+    case BulletinForm::ShortNil: {
+      // Reported like any NIL line; it never starts or changes a term.
+      const uint8_t station = catalog_.FindStation(form.Index);
+      if (station == 0) {
+        Doubt("Не могу определить или неизвестный индекс:"_cp);
+        return HeadingResult::None;
+      }
+      std::string text(NilReasonNotGiven);
+      text += " NIL ";
+      text += catalog_.StationName(station);
+      text += ' ';
+      text += NthWord(1, c_.CurrentLine, Blank);
+      AppendBulletinTime(text);
+      protocol_.WriteLine(text);
+      return HeadingResult::NilReport;
+    }
+    default:
+      claimed = false;
+      return HeadingResult::None;
+  }
+}
+
+void HeadingRecogniser::AppendBulletinTime(std::string& line) const {
+  if (f_.BulletinDay == 0) {
+    c_.AppendTermText(line);
+    return;
+  }
+  // The month and year of the term, turned as a heading's day turns them.
+  const int16_t day = f_.BulletinDay;
+  int16_t month = c_.TermMonth, year = c_.TermYear;
+  const int16_t months = MonthsTurned(day, c_.TermDay);
+  if (months != 0 && c_.TermDate != NoDate) {
+    int16_t shifted_day = 0;
+    DecodeDayNumber(ShiftDayNumber(c_.TermDate, 0, months, 0), shifted_day, month, year);
+  }
+  SelectionContext::AppendDayAndHour(line, day, month, year,
+                                     PadLeft(FormatInt(f_.BulletinHour), '0', 2));
 }
 
 }  // namespace zontal

@@ -10,6 +10,7 @@
 #include "input/selection_dialogs.h"
 #include "input/term_store.h"
 #include "util/operator.h"
+#include "util/settings.h"
 #include "util/text_output.h"
 
 namespace zontal {
@@ -18,13 +19,14 @@ enum class HeadingResult : uint8_t {
   None,       // not a heading to act on
   Telegram,   // a telegram opens (InTelegram set)
   NilReport,  // a NIL report was written to the Protocol
+  Framing,    // a line that frames a GTS bulletin (bulletin setting): passed over
 };
 
 class HeadingRecogniser {
  public:
   HeadingRecogniser(SelectionContext& context, RunFlags& flags, TermStore& store,
                     const StationCatalog& catalog, SelectionDialogs& dialogs, MessageBoxes& boxes,
-                    Commands& commands, TextOutput& protocol)
+                    Commands& commands, TextOutput& protocol, const Settings& settings)
       : c_(context),
         f_(flags),
         store_(store),
@@ -32,7 +34,8 @@ class HeadingRecogniser {
         dialogs_(dialogs),
         boxes_(boxes),
         commands_(commands),
-        protocol_(protocol) {}
+        protocol_(protocol),
+        settings_(settings) {}
 
   // Examines CurrentLine.
   HeadingResult RecogniseHeading();
@@ -46,6 +49,13 @@ class HeadingRecogniser {
   // Settles the term of a heading of day `yy` and hour `gg`.
   void SettleTerm(int16_t yy, int16_t gg);
   void ReportNil(uint8_t station, const std::string& w1, const std::string& w2);
+  // With the bulletin setting: the bulletin forms (bulletin_lines.h). Sets `claimed` and returns
+  // the result for a line of one of them; an index-first line is left cut to its heading and
+  // unclaimed, for the steps that follow.
+  HeadingResult BulletinForms(bool& claimed);
+  // The day, month, year and hour of the bulletin, or the term's when no bulletin heading was
+  // read, as the NIL lines show them.
+  void AppendBulletinTime(std::string& line) const;
 
   SelectionContext& c_;
   RunFlags& f_;
@@ -55,6 +65,7 @@ class HeadingRecogniser {
   MessageBoxes& boxes_;
   Commands& commands_;
   TextOutput& protocol_;
+  const Settings& settings_;
 };
 
 }  // namespace zontal

@@ -32,13 +32,18 @@ struct SelectionContext {
   // The term as the protocol lines show it: the day right-aligned in 3, "/", month, "/", year,
   // "-", and the hour label right-aligned in 3 (" 11/11/2026- 00").
   void AppendTermText(std::string& line) const {
-    line += PadLeft(FormatInt(TermDay), ' ', 3);
+    AppendDayAndHour(line, TermDay, TermMonth, TermYear, TermLabelOf(TermHourIndex));
+  }
+  // The same for any day and a two-figure hour.
+  static void AppendDayAndHour(std::string& line, int16_t day, int16_t month, int16_t year,
+                               std::string_view hour) {
+    line += PadLeft(FormatInt(day), ' ', 3);
     line += '/';
-    line += FormatInt(TermMonth);
+    line += FormatInt(month);
     line += '/';
-    line += FormatInt(TermYear);
+    line += FormatInt(year);
     line += '-';
-    line += PadLeft(TermLabelOf(TermHourIndex), ' ', 3);
+    line += PadLeft(hour, ' ', 3);
   }
 };
 
@@ -53,6 +58,10 @@ struct RunFlags {
   bool StopRequested = false;    // the operator chose to stop
   bool ForceNewTerm = false;     // the next heading asks for its term even if it is the current one
   bool TelegramPending = false;  // a telegram was started and is not closed yet
+  // The day and hour of the last abbreviated heading of a bulletin (bulletin setting); day 0:
+  // none since the run started or since the last start or end line.
+  int16_t BulletinDay = 0;
+  int16_t BulletinHour = 0;
 };
 
 }  // namespace zontal

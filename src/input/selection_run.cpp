@@ -40,7 +40,7 @@ SelectionRun::SelectionRun(Decoder& decoder, const StationCatalog& catalog,
       commands_(commands),
       dialogs_(dialogs),
       store_(record_limit),
-      recogniser_(context_, flags_, store_, catalog, dialogs, boxes, commands, protocol) {
+      recogniser_(context_, flags_, store_, catalog, dialogs, boxes, commands, protocol, settings) {
   context_.TermDate = term_date;
 }
 
@@ -120,6 +120,8 @@ void SelectionRun::Run() {
         }
         if (StartTelegram()) return;
         continue;
+      case HeadingResult::Framing:
+        continue;  // a bulletin's framing line touches nothing of the run
       case HeadingResult::None:
         break;
     }

@@ -1,4 +1,5 @@
-// The operator's settings, kept in memory while the program runs and never stored.
+// The operator's settings. The interactive program keeps them between runs in its settings
+// file (util/settings_file.h).
 #pragma once
 
 #include <string>
@@ -11,6 +12,11 @@ struct Settings {
   bool Pauses = false;        // the selection run stops after every stored telegram
   bool Strict31313 = false;   // a missing or incomplete section 31313 is a fault
   std::string DbrDirectory;   // at most 128 characters; only its dialog uses it
+  // Files of GTS bulletins: framing lines, short NIL forms and index-first headings are taken
+  // without a question, and a record holds up to 255 levels.
+  bool Bulletins = false;
+
+  bool operator==(const Settings&) const = default;
 };
 
 }  // namespace zontal

@@ -9,6 +9,7 @@
 #include "app_fixture.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
+#include "util/settings_file.h"
 #include "util/strings.h"
 
 namespace zontal {
@@ -102,7 +103,8 @@ TEST_F(AppTest, MenusCarryTheirTextsAndKeyLabels) {
         {"Экран", ""},
         {"Память", "F2"},
         {"Директория DBR", ""},
-        {"31313", ""}}},
+        {"31313", ""},
+        {"Бюллетени ГСТ", ""}}},
       {'G', {{"О программке...", ""}}},
   };
   for (const Menu& m : menus) {
@@ -156,6 +158,8 @@ TEST_F(AppTest, SettingsQuestionsReplaceTheSettingAndEchoIt) {
       {cmPauses, tui::kbEsc, "Паузы?", "Паузы FALSE", &Settings::Pauses},
       {cm31313, tui::kbEnter, "31313?", "31313 - ошибка?TRUE", &Settings::Strict31313},
       {cm31313, tui::kbEsc, "31313?", "31313 - ошибка?FALSE", &Settings::Strict31313},
+      {cmBulletins, tui::kbEnter, "Бюллетени ГСТ?", "Бюллетени ГСТ TRUE", &Settings::Bulletins},
+      {cmBulletins, no, "Бюллетени ГСТ?", "Бюллетени ГСТ FALSE", &Settings::Bulletins},
   };
   for (const Case& c : cases) {
     Command(c.command);
@@ -175,6 +179,36 @@ TEST_F(AppTest, SettingsQuestionsReplaceTheSettingAndEchoIt) {
   Call([&] {
     EXPECT_EQ(ProtocolLine(-1), "Паузы FALSE");
     EXPECT_FALSE(settings.Pauses);
+  });
+  Run();
+}
+
+// A changed setting is written to the settings file at once; an answer that changes nothing
+// writes nothing, and a file that cannot be written is one protocol line.
+TEST_F(AppTest, ChangedSettingsAreKeptInTheSettingsFile) {
+  const std::string path = WorkPath("config/zontal/settings.conf");
+  app->KeepSettingsIn(path);
+  Command(cmBulletins);
+  Key(tui::kbEnter);
+  Call([&] {
+    Settings kept;
+    EXPECT_EQ(LoadSettings(path, kept), SettingsLoad::Loaded);
+    EXPECT_TRUE(kept.Bulletins);
+    EXPECT_EQ(kept, settings);
+    std::filesystem::remove(path);
+  });
+  Command(cmBulletins);
+  Key(tui::kbEnter);  // Yes again: unchanged
+  Call([&] {
+    EXPECT_FALSE(std::filesystem::exists(path));
+    app->KeepSettingsIn(WorkPath("STATION.CAT/zontal.conf"));
+  });
+  Command(cmPauses);
+  Key(tui::kbEnter);
+  Call([&] {
+    EXPECT_EQ(ProtocolLine(-1), "Установки не сохранены: " + WorkPath("STATION.CAT/zontal.conf") +
+                                    ": в пути не каталог");
+    EXPECT_EQ(ProtocolLine(-2), "Паузы TRUE");
   });
   Run();
 }
@@ -386,7 +420,7 @@ TEST_F(AppTest, DevicesKeepTheirNewestTextWithinTheirLineWidths) {
       {&app->ObservationsWindow(), TObservationsWindow::BufferSize, TObservationsWindow::LineWidth},
       {&app->SourceWindow(), TSourceWindow::BufferSize, TSourceWindow::LineWidth}};
   EXPECT_EQ(cases[0].buffer, 8192u);
-  EXPECT_EQ(cases[1].buffer, 8192u);
+  EXPECT_EQ(cases[1].buffer, 16384u);  // a whole record of 255 levels
   EXPECT_EQ(cases[2].buffer, 16384u);
   for (const Case& c : cases) {
     // Numbered lines of 199 characters and a line end: 20000 bytes in all.

@@ -34,7 +34,7 @@ start() {
   cp -r "$sample" "$ws"
   rm -rf "$ws"/[0-9]*/
   tm -f /dev/null new-session -d -x 80 -y 25 -s t -c "$ws" \
-    "env LANG=C.UTF-8 ESCDELAY=25 TERM=tmux-256color $zontal; echo \$? >rc"
+    "env LANG=C.UTF-8 ESCDELAY=25 TERM=tmux-256color XDG_CONFIG_HOME=$ws/.config $zontal; echo \$? >rc"
   check "$1: starts with the three windows" wait_for "Исходный текст"
 }
 ended() { ! tm has-session -t t 2>/dev/null && [ -s "$ws/rc" ]; }
@@ -141,6 +141,39 @@ places() {
 }
 check "a resize moves the status line" wait_until status_at 30
 check "  and the windows keep their places" wait_until places
+quit
+
+# --- Settings kept between runs: "Бюллетени ГСТ" answered Yes, then a bulletin asks nothing
+# but its term; a damaged settings file gives one protocol line and the defaults ---
+start settings
+keys M-e
+wait_for "Директория DBR"
+text "б"
+check "the bulletins question" wait_for "Бюллетени ГСТ?"
+keys Enter
+check "  Yes gives Бюллетени ГСТ TRUE" wait_for "Бюллетени ГСТ TRUE"
+check "  kept in the settings file" wait_until grep -qx "bulletins=yes" "$ws/.config/zontal/settings.conf"
+quit
+# restart: the program once more in $ws, with its settings file.
+restart() {
+  rm -f "$ws/rc"
+  tm -f /dev/null new-session -d -x 80 -y 25 -s t -c "$ws" \
+    "env LANG=C.UTF-8 ESCDELAY=25 TERM=tmux-256color XDG_CONFIG_HOME=$ws/.config $zontal; echo \$? >rc"
+  check "$1: starts again" wait_for "Исходный текст"
+}
+restart settings
+{ printf 'ZCZC 001\r\nUSRS01 RUMS 110000\r\n'; cat "$ws/TLG/MOSKVA.TXT"; printf 'NNNN\r\n'; } \
+  >"$ws/TLG/GTS.TXT"
+open_file GTS.TXT
+keys F9
+new_term
+save_all
+check "  the bulletin's framing asked nothing" gone "Сомнительный заголовок"
+check "  and its result file" wait_until test -f "$ws/27612/26111100.TXT"
+quit
+echo "bulletins=perhaps" >"$ws/.config/zontal/settings.conf"
+restart damaged
+check "a damaged settings file is told" wait_for "Файл установок испорчен"
 quit
 
 # --- A whole run over MOSKVA.TXT, then the data of a second run guarded against Alt-X ---
@@ -313,7 +346,7 @@ start_kept() {
   cp -r "$sample" "$ws"
   rm -rf "$ws"/[0-9]*/
   tm -f /dev/null new-session -d -x 80 -y 25 -s t -c "$ws" \
-    "${3:-} stty -g >stty.before; env LANG=C.UTF-8 ESCDELAY=25 TERM=tmux-256color \
+    "${3:-} stty -g >stty.before; env LANG=C.UTF-8 ESCDELAY=25 TERM=tmux-256color XDG_CONFIG_HOME=$ws/.config \
      ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0 ZONTAL_END_DIRECTORY=$ws/end.txt \
      $2 2>stderr.txt; echo \$? >rc; stty -g >stty.after; exec sleep 600"
   check "$1: starts" wait_for "Исходный текст"

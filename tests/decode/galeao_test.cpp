@@ -59,7 +59,7 @@ TEST_F(Galeao, FourPartsIntoOneRecordWhenTheOperatorRefusesEveryChange) {
   // A and C decode cleanly; B has its real inconsistencies; D overfills the record.
   EXPECT_EQ(results, (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(boxes.questions.size(), 3u);
-  EXPECT_EQ(decoder.CurrentSounding().LevelCount, MaxLevels);
+  EXPECT_EQ(decoder.CurrentSounding().LevelCount, ClassicLevelLimit);
   ExpectGolden("galeao-protocol.txt", ProtocolWithBells());
   ExpectGolden("galeao-observations.txt", Observations());
 }

@@ -157,21 +157,40 @@ TEST(LevelStore, KindsThatDoNotCarryAValuePassItOver) {
   EXPECT_EQ(f.Questions(), (std::vector<std::string>{" 250.0?D 265<=270", " 250.0?T -434<=-430"}));
 }
 
-TEST(LevelStore, ANinetyFirstPressureIsDroppedWhileKnownOnesStillMerge) {
+// 90 levels without the bulletin setting, 255 (all that LevelCount holds) with it.
+TEST(LevelStore, APressureBeyondTheLimitIsDroppedWhileKnownOnesStillMerge) {
+  for (const int limit : {ClassicLevelLimit, MaxLevels}) {
+    SCOPED_TRACE(limit);
+    StoreFixture f;
+    f.state.LevelLimit = limit;
+    for (int i = 0; i < limit; ++i)
+      f.Store(static_cast<int16_t>(10000 - 10 * i), 1000, lfSigTemp);
+    ASSERT_EQ(f.sounding.LevelCount, limit);
+    f.Store(5, 1000, lfSigTemp);
+    f.Store(10010, 1000, lfSigTemp);
+    EXPECT_EQ(f.sounding.LevelCount, limit);
+    EXPECT_EQ(f.Faults(),
+              "Слишком много уровней в телеграмме 12345 Стр:  1 Кол:  6 TTBB\n"
+              "Слишком много уровней в телеграмме 12345 Стр:  1 Кол:  6 TTBB\n");
+    f.Store(9110, 1000, lfSigWind, 21, NoValue, 90, 5);
+    EXPECT_EQ(f.sounding.Level(90).WindDir, 90);
+    EXPECT_EQ(f.sounding.Level(90).Flags, lfSigTemp | lfSigWind);
+    EXPECT_EQ(f.sounding.Level(1).Pressure, 10000);
+    EXPECT_EQ(f.sounding.Level(limit).Pressure, 10000 - 10 * (limit - 1));
+  }
+}
+
+// A record that grew beyond 90 levels while the setting was on keeps them when it is turned
+// off, and takes no new pressure.
+TEST(LevelStore, ARecordAboveTheLimitTakesNoNewPressure) {
   StoreFixture f;
-  for (int i = 0; i < MaxLevels; ++i)
+  f.state.LevelLimit = MaxLevels;
+  for (int i = 0; i < 100; ++i)
     f.Store(static_cast<int16_t>(10000 - 10 * i), 1000, lfSigTemp);
-  ASSERT_EQ(f.sounding.LevelCount, MaxLevels);
+  f.state.LevelLimit = ClassicLevelLimit;
   f.Store(5, 1000, lfSigTemp);
-  f.Store(10010, 1000, lfSigTemp);
-  EXPECT_EQ(f.sounding.LevelCount, MaxLevels);
-  EXPECT_EQ(f.Faults(),
-            "Слишком много уровней в телеграмме 12345 Стр:  1 Кол:  6 TTBB\n"
-            "Слишком много уровней в телеграмме 12345 Стр:  1 Кол:  6 TTBB\n");
-  f.Store(9110, 1000, lfSigWind, 21, NoValue, 90, 5);
-  EXPECT_EQ(f.sounding.Level(MaxLevels).WindDir, 90);
-  EXPECT_EQ(f.sounding.Level(MaxLevels).Flags, lfSigTemp | lfSigWind);
-  EXPECT_EQ(f.sounding.Level(1).Pressure, 10000);
+  EXPECT_EQ(f.sounding.LevelCount, 100);
+  EXPECT_EQ(f.Faults(), "Слишком много уровней в телеграмме 12345 Стр:  1 Кол:  6 TTBB\n");
 }
 
 }  // namespace

@@ -25,11 +25,16 @@ check() {  # description expected actual
   if [ "$2" = "$3" ]; then ok "$1"; else bad "$1: expected '$2', got '$3'"; fi
 }
 today=--today=2026-11-10
-summary() {  # telegrams clean faulty nil terms files [doubts-ignored [without-a-term]]
-  echo "telegrams $1, decoded without faults $2, with faults $3, NIL reports $4, terms $5, result files written $6, doubts ignored ${7:-0}, telegrams without a term ${8:-0}"
+# telegrams clean faulty nil terms files doubts-ignored without-a-term, then the questions:
+# doubts terms editor conflicts boxes
+summary() {
+  echo "telegrams $1, decoded without faults $2, with faults $3, NIL reports $4, terms $5," \
+    "result files written $6, doubts ignored $7, telegrams without a term $8, questions" \
+    "$(($9 + ${10} + ${11} + ${12} + ${13})) (doubts $9, terms ${10}, editor ${11}, conflicts" \
+    "${12}, boxes ${13})"
 }
 # The bulletin's "ZCZC 001" and "USBZ01 SBBR 110000" are doubtful headings, passed over.
-good_summary=$(summary 6 5 1 1 2 2 2)
+good_summary=$(summary 6 5 1 1 2 2 2 0 2 2 1 3 3)
 
 # A fresh workspace $ws with the catalogue and TLG/BULLETIN.TXT.
 new_workspace() {
@@ -68,7 +73,7 @@ new_workspace
 run EMPTY.TXT
 check "empty file: exit" 0 $rc
 check "empty file: messages" "EMPTY.TXT Файл весь! 
-$(summary 0 0 0 0 0 0)" "$err"
+$(summary 0 0 0 0 0 0 0 0 0 0 0 0 1)" "$err"
 no_results "empty file"
 
 # Every byte but code 26 (which ends the file, below), 40 times.
@@ -78,14 +83,14 @@ run BINARY.TXT
 check "binary file: exit" 0 $rc
 # Each run of the bytes is one doubtful heading line.
 check "binary file: messages" "BINARY.TXT Файл весь! 
-$(summary 0 0 0 0 0 0 40)" "$err"
+$(summary 0 0 0 0 0 0 40 0 40 0 0 0 1)" "$err"
 no_results "binary file"
 
 { binary; printf '\r\n\0\0\377\376\r\n'; cat "$data/TLG/BULLETIN.TXT"; binary; } >"$ws/TLG/MIXED.TXT"
 run MIXED.TXT
 check "binary around the telegrams: exit" 0 $rc
 check "binary around the telegrams: messages" "MIXED.TXT Файл весь! 
-$(summary 6 5 1 1 2 2 4)" "$err"
+$(summary 6 5 1 1 2 2 4 0 4 2 1 3 3)" "$err"
 good_results "binary around the telegrams"
 
 # One line of 10 MB before the bulletin: read through, shown cut to 255 characters.
@@ -95,7 +100,7 @@ new_workspace
 run LONG.TXT --source source.txt
 check "10 MB line: exit" 0 $rc
 check "10 MB line: messages" "LONG.TXT Файл весь! 
-$(summary 6 5 1 1 2 2 3)" "$err"
+$(summary 6 5 1 1 2 2 3 0 3 2 1 3 3)" "$err"
 check "10 MB line: shown cut to 255 characters" 255 "$(sed -n 2p "$ws/source.txt" | tr -d '\n' | wc -c)"
 good_results "10 MB line"
 
@@ -117,7 +122,7 @@ sed 's/^TTAA 80121/\x1aTTAA 80121/' "$data/TLG/BULLETIN.TXT" >"$ws/TLG/EOF.TXT"
 run EOF.TXT
 check "code 26: exit" 0 $rc
 check "code 26: messages" "EOF.TXT Файл весь! 
-$(summary 4 3 1 1 1 1 2)" "$err"
+$(summary 4 3 1 1 1 1 2 0 2 1 1 3 2)" "$err"
 check "code 26: result files" "./83746/26111100.TXT " "$(result_files)"
 cmp -s "$ws/83746/26111100.TXT" "$expected/83746/26111100.TXT" || bad "code 26: 83746 differs"
 
@@ -186,7 +191,7 @@ run BULLETIN.TXT
 check "station directory in the way: exit" 1 $rc
 check "station directory in the way: messages" "BULLETIN.TXT Файл весь! 
 ../83612/26113012.TXT: Not a directory  write error! Continue?
-$(summary 6 5 1 1 2 1 2)
+$(summary 6 5 1 1 2 1 2 0 2 2 1 3 4)
 zontal-batch: result files not written: 1" "$err"
 check "station directory in the way: the file left alone" "not a directory" "$(cat "$ws/83612")"
 cmp -s "$ws/83746/26111100.TXT" "$expected/83746/26111100.TXT" || bad "directory in the way: 83746"
@@ -220,7 +225,7 @@ else
   check "read-only start directory: messages" "BULLETIN.TXT Файл весь! 
 ../83746/26111100.TXT: Permission denied  write error! Continue?
 ../83612/26113012.TXT: Permission denied  write error! Continue?
-$(summary 6 5 1 1 2 0 2)
+$(summary 6 5 1 1 2 0 2 0 2 2 1 3 5)
 zontal-batch: result files not written: 2" "$err"
   no_results "read-only start directory"
   chmod 755 "$ws"
@@ -247,7 +252,7 @@ if [ "$(id -u)" = 0 ] && command -v mke2fs >/dev/null &&
     check "full disk, $answer: messages" "BULLETIN.TXT Файл весь! 
 ../83746/26111100.TXT: No space left on device  write error! Continue?
 ../83612/26113012.TXT: No space left on device  write error! Continue?
-$(summary 6 5 1 1 2 0 2)
+$(summary 6 5 1 1 2 0 2 0 2 2 1 3 7)
 zontal-batch: result files not written: 2" "$err"
     good_results "full disk, $answer: the old files"
   done

@@ -25,7 +25,8 @@ struct Recogniser {
   SelectionContext context;
   RunFlags flags;
   TermStore store;
-  HeadingRecogniser recogniser{context, flags, store, f.catalog, f.op, f.op, f.op, f.protocol};
+  HeadingRecogniser recogniser{context, flags, store,      f.catalog, f.op,
+                               f.op,    f.op,  f.protocol, f.settings};
 };
 
 TEST(HeadingRecogniser, HeadingForms) {
@@ -168,6 +169,172 @@ TEST(HeadingRecogniser, NilReports) {
     EXPECT_EQ(r.f.ProtocolUtf8(), c.protocol) << c.line;
     EXPECT_FALSE(r.flags.InTelegram);
   }
+}
+
+// With the bulletin setting every line that is none of its forms goes through the same steps:
+// the same result, the same questions, the same protocol lines and the same state.
+TEST(HeadingRecogniser, TheBulletinSettingLeavesEveryOtherLineAsItWas) {
+  const std::string tail = " 83746 70874 73365";
+  const std::string lines[] = {"TTCC 61003" + tail,
+                               "ТТСС 61003" + tail,
+                               "PPBB 61003" + tail,
+                               "ППББ 61003" + tail,
+                               "РРВВ 61003" + tail,
+                               "TTAA 61003 83746 PP874",
+                               "TTCC 00003" + tail,
+                               "TTCC 32003" + tail,
+                               "TTCC 82003" + tail,
+                               "TTCC 5/003" + tail,
+                               "TTCC /5003" + tail,
+                               "TTCC AB003" + tail,
+                               "TTCC 61033" + tail,
+                               "TTCC 611" + tail,
+                               "TTCC 610" + tail,
+                               "TTCC 61003 99999 70874",
+                               "TTCC 61003 83746 7O874",
+                               "TTAA 6100/ 83746 NIL=",
+                               "TTBB 61004 83612 NIL=",
+                               "TTAA 61000 83746 NIL",
+                               "TTAA 6100 83746 NIL",
+                               "TTAA 6100A 83746 NIL",
+                               "TTAA 80121 83612 99950",
+                               "tTaA 11001 27612",
+                               "12345 67890",
+                               "83746 TTCC 61003 83612 7087",
+                               "USUS50 KWBC 13000",
+                               "ZCZC 12",
+                               "NNNN 1"};
+  for (const std::string& line : lines) {
+    for (const bool in_telegram : {false, true}) {
+      Recogniser off, on;
+      on.f.settings.Bulletins = true;
+      off.flags.InTelegram = on.flags.InTelegram = in_telegram;
+      EXPECT_EQ(on.On(line), off.On(line)) << line;
+      EXPECT_EQ(on.f.op.log, off.f.op.log) << line;
+      EXPECT_EQ(on.f.ProtocolUtf8(), off.f.ProtocolUtf8()) << line;
+      EXPECT_EQ(on.context.CurrentLine, off.context.CurrentLine) << line;
+      EXPECT_EQ(on.context.CurrentTerm, off.context.CurrentTerm) << line;
+      EXPECT_EQ(on.context.TermDate, off.context.TermDate) << line;
+      EXPECT_EQ(on.flags.InTelegram, off.flags.InTelegram) << line;
+      EXPECT_EQ(on.flags.ReadNext, off.flags.ReadNext) << line;
+      EXPECT_EQ(on.flags.ForceNewTerm, off.flags.ForceNewTerm) << line;
+    }
+  }
+}
+
+TEST(HeadingRecogniser, FramingLinesArePassedOverAndTouchNothing) {
+  const std::string lines[] = {"ZCZC 123", "USUS50 KWBC 130000 RRA", "NNNN ", "#####"};
+  for (const std::string& line : lines) {
+    for (const bool in_telegram : {false, true}) {
+      Recogniser r;
+      r.f.settings.Bulletins = true;
+      r.flags.InTelegram = in_telegram;
+      r.flags.TelegramPending = in_telegram;
+      r.context.CurrentTerm = 1;
+      EXPECT_EQ(r.On(line), HeadingResult::Framing) << line;
+      EXPECT_TRUE(r.f.op.log.empty()) << line;
+      EXPECT_EQ(r.f.ProtocolUtf8(), "") << line;
+      EXPECT_EQ(r.flags.InTelegram, in_telegram) << line;
+      EXPECT_EQ(r.flags.TelegramPending, in_telegram) << line;
+      EXPECT_TRUE(r.flags.ReadNext) << line;
+      EXPECT_TRUE(r.flags.ForceNewTerm) << line;
+      EXPECT_EQ(r.context.CurrentTerm, 1) << line;
+      EXPECT_EQ(r.context.TermDay, 10) << line;
+    }
+  }
+}
+
+TEST(HeadingRecogniser, ShortNilFormsAreNilReportsInTheBulletinsTime) {
+  struct Case {
+    DayNumber today;
+    std::vector<std::string> bulletin;  // lines before the NIL line
+    std::string line;
+    HeadingResult result;
+    std::string protocol;
+    std::string question;
+  };
+  const DayNumber november10 = EncodeDayNumber(10, 11, 2026);
+  const Case cases[] = {
+      {november10,
+       {"UKBZ01 SBBR 120000"},
+       "TTBB 27612 NIL=",
+       HeadingResult::NilReport,
+       "Причина не указана   NIL MOSKVA TTBB 12/11/2026- 00\n",
+       ""},
+      // 10006 would read as day 10, 00 UTC: no term is asked about.
+      {november10,
+       {"USBZ01 SBBR 111200 RRA"},
+       "TTAA 10006 NIL",
+       HeadingResult::NilReport,
+       "Причина не указана   NIL STATION 6 TTAA 11/11/2026- 12\n",
+       ""},
+      {november10,
+       {"UEBZ01 SBBR 122300"},
+       "27612 TTDD 27612 NIL=",
+       HeadingResult::NilReport,
+       "Причина не указана   NIL MOSKVA TTDD 12/11/2026- 23\n",
+       ""},
+      // No bulletin heading, or one closed by its end line: the term's day and hour.
+      {november10,
+       {},
+       "TTBB 27612 NIL=",
+       HeadingResult::NilReport,
+       "Причина не указана   NIL MOSKVA TTBB 10/11/2026- 12\n",
+       ""},
+      {november10,
+       {"UKBZ01 SBBR 120000", "NNNN "},
+       "TTBB 27612 NIL=",
+       HeadingResult::NilReport,
+       "Причина не указана   NIL MOSKVA TTBB 10/11/2026- 12\n",
+       ""},
+      // The month turns as a heading's day turns it.
+      {EncodeDayNumber(30, 12, 2026),
+       {"USBZ01 SBBR 010000"},
+       "TTAA 27612 NIL=",
+       HeadingResult::NilReport,
+       "Причина не указана   NIL MOSKVA TTAA  1/1/2027- 00\n",
+       ""},
+      {EncodeDayNumber(2, 3, 2026),
+       {"USBZ01 SBBR 280000"},
+       "TTAA 27612 NIL=",
+       HeadingResult::NilReport,
+       "Причина не указана   NIL MOSKVA TTAA 28/2/2026- 00\n",
+       ""},
+      // A station that the catalogue does not know is asked about, as in any heading.
+      {november10,
+       {},
+       "TTAA 72582 NIL=",
+       HeadingResult::None,
+       "",
+       "doubt Не могу определить или неизвестный индекс:: TTAA 72582 NIL= -> Cancel"},
+  };
+  for (const Case& c : cases) {
+    Recogniser r(c.today);
+    r.f.settings.Bulletins = true;
+    for (const std::string& line : c.bulletin)
+      EXPECT_EQ(r.On(line), HeadingResult::Framing) << line;
+    EXPECT_EQ(r.On(c.line), c.result) << c.line;
+    EXPECT_EQ(r.f.ProtocolUtf8(), c.protocol) << c.line;
+    EXPECT_EQ(r.f.op.log, c.question.empty() ? Strings{} : Strings{c.question}) << c.line;
+    EXPECT_EQ(r.context.CurrentTerm, 0) << c.line;
+    EXPECT_TRUE(r.flags.ForceNewTerm) << c.line;
+    EXPECT_FALSE(r.flags.InTelegram) << c.line;
+  }
+}
+
+TEST(HeadingRecogniser, AnIndexFirstLineIsTakenAsItsHeading) {
+  Recogniser r;
+  r.f.settings.Bulletins = true;
+  EXPECT_EQ(r.On("83746 TTCC 61003 83746 70874 73365"), HeadingResult::Telegram);
+  EXPECT_EQ(Utf8(r.context.CurrentLine), "TTCC 61003 83746 70874 73365");
+  EXPECT_EQ(r.f.op.log, (Strings{"term 11/11/2026 00 -> yes"}));
+  EXPECT_EQ(r.flags.HeadingIndex, 83746);
+  // Indices that differ: a doubtful heading, as without the setting.
+  Recogniser other;
+  other.f.settings.Bulletins = true;
+  EXPECT_EQ(other.On("83612 TTCC 61003 83746 70874 73365"), HeadingResult::None);
+  ASSERT_EQ(other.f.op.log.size(), 1u);
+  EXPECT_TRUE(other.f.op.log[0].starts_with("doubt Сомнительный заголовок телеграммы"));
 }
 
 }  // namespace

@@ -387,5 +387,80 @@ TEST(SelectionRun, LastLineKeptForASecondLookIsExamined) {
   EXPECT_EQ(f.run->Counts().Started, 2);
 }
 
+// A part B of MOSKVA with `levels` significant temperature levels below its surface, 1000 hPa
+// down in steps of 7 hPa, then its wind surface and the regional groups.
+std::string LongPartB(int levels) {
+  std::vector<std::string> groups = {"TTBB", "11008", "27612", "00008", "03312"};
+  for (int i = 1; i <= levels; ++i) {
+    const int number = (i - 1) % 9 + 1;
+    const std::string hpa = std::to_string(1000 - 7 * i);  // 993 to 160
+    groups.push_back(std::to_string(11 * number) + hpa);
+    groups.push_back("05015");
+  }
+  for (const char* g : {"21212", "00008", "16004", "31313", "18808", "82315", "41414", "85700"})
+    groups.push_back(g);
+  std::string text;
+  for (size_t i = 0; i < groups.size(); ++i)
+    text += groups[i] + (i + 1 == groups.size() ? "=\n" : i % 11 == 10 ? "\n" : " ");
+  return text;
+}
+
+TEST(SelectionRun, ABulletinsFramingAndNilFormsAskNothingWithTheSetting) {
+  // Part A without "=", framing lines of the next bulletin inside it, then its part C; a short
+  // NIL form and an index-first NIL form.
+  std::string a(GaleaoA);
+  a.erase(a.find('='), 1);
+  const std::string file =
+      Join({"\x01\r\r\n123\r\r\nUSBZ01 SBBR 110000 RRA\r\r\n", a,
+            "NNNN\x03\r\n\x7f\x7f\x7f\x7f\x7f\r\nZCZC 002\r\nULBZ01 SBBR 110000\n", GaleaoC,
+            "TTBB 83612 NIL=\n83612 TTDD 83612 NIL=\nNNNN\n"});
+  for (const bool bulletins : {true, false}) {
+    SCOPED_TRACE(bulletins);
+    RunFixture f;
+    f.settings.Bulletins = bulletins;
+    f.Open(file);
+    f.RunToEnd();
+    EXPECT_EQ(ProgressLines(f), (Strings{"1 83746 GALEAO TTAA 11/11/2026- 00:1",
+                                         "1 83746 GALEAO TTCC 11/11/2026- 00:1"}));
+    EXPECT_EQ(f.run->Counts().Clean, 2);
+    if (bulletins) {
+      EXPECT_EQ(f.op.log, (Strings{"term 11/11/2026 00 -> yes", FileDone,
+                                   "box: Сохранить срок? |^C11/11/26-00:1 -> Yes"}));
+      EXPECT_EQ(f.run->Counts().NilReports, 2);
+      const Strings protocol = ProtocolLines(f);
+      EXPECT_EQ(Strings(protocol.end() - 2, protocol.end()),
+                (Strings{"Причина не указана   NIL CAMPO GRANDE TTBB 11/11/2026- 00",
+                         "Причина не указана   NIL CAMPO GRANDE TTDD 11/11/2026- 00"}));
+    } else {
+      // Every framing line is a doubt, and so is each NIL form.
+      int doubts = 0;
+      for (const std::string& line : f.op.log)
+        doubts += line.starts_with("doubt ");
+      EXPECT_EQ(doubts, 7);
+      EXPECT_EQ(f.run->Counts().NilReports, 0);
+    }
+  }
+}
+
+// A part B of 120 levels: clean with the setting, which lets a record hold 255; without it the
+// 91st level is too many and the telegram goes to the editor.
+TEST(SelectionRun, ALongSoundingFitsItsRecordWithTheSetting) {
+  for (const bool bulletins : {true, false}) {
+    SCOPED_TRACE(bulletins);
+    RunFixture f;
+    f.settings.Bulletins = bulletins;
+    f.Open(LongPartB(120));
+    f.RunToEnd(/*keep_faulty=*/true);
+    EXPECT_EQ(f.run->Counts().Clean, bulletins ? 1 : 0) << f.ProtocolUtf8();
+    EXPECT_EQ(std::count(f.op.log.begin(), f.op.log.end(), "post 101"), bulletins ? 0 : 1);
+    const bool too_many =
+        f.ProtocolUtf8().find("Слишком много уровней в телеграмме") != std::string::npos;
+    EXPECT_EQ(too_many, !bulletins);
+    // The result file holds one line per level after its date and header lines.
+    const std::string result = f.ResultFile("27612/26111100.TXT");
+    EXPECT_EQ(std::count(result.begin(), result.end(), '\n'), (bulletins ? 121 : 90) + 2);
+  }
+}
+
 }  // namespace
 }  // namespace zontal

@@ -81,7 +81,7 @@ check "doubts accepted: only the headings told" 2 "$(doubt_lines | wc -l)"
 check "doubts accepted: counted" "doubts ignored 2," "$(summary_of | grep -o 'doubts ignored [0-9]*,')"
 
 # --- Telegrams kept in no term ---
-without_term() { summary_of | grep -o 'telegrams without a term [0-9]*$'; }
+without_term() { summary_of | grep -o 'telegrams without a term [0-9]*'; }
 while read -r option expected; do
   "$batch" $today $option BULLETIN.TXT >/dev/null 2>"$work/err"
   check "BULLETIN.TXT $option: exit unchanged" 0 $?
@@ -100,7 +100,7 @@ done >"$ws/TLG/ELEVEN.TXT"
 check "eleven terms: exit unchanged" 0 $?
 check "eleven terms: the eleventh told" 1 "$(grep -c 'Много сроков' "$work/err")"
 check "eleven terms: its telegram counted" "telegrams without a term 1" "$(without_term)"
-check "eleven terms: ten kept" "terms 10," "$(summary_of | grep -o 'terms [0-9]*,')"
+check "eleven terms: ten kept" "terms 10," "$(summary_of | grep -o 'terms [0-9]*, result' | grep -o 'terms [0-9]*,')"
 
 # --- The error file on a terminal: the locale's encoding and a line end; to a file unchanged ---
 mkdir -p "$work/nocat/TLG"

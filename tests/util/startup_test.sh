@@ -11,6 +11,8 @@ check() {  # description expected actual
   if [ "$2" != "$3" ]; then echo "FAIL: $1: expected $2, got $3"; fail=1; else echo "ok: $1"; fi
 }
 cd "$work"
+# Never the user's own settings file.
+export XDG_CONFIG_HOME=$work/.config
 # "Не могу открыть каталог" in code page 866, no line end.
 printf '\x8d\xa5\x20\xac\xae\xa3\xe3\x20\xae\xe2\xaa\xe0\xeb\xe2\xec\x20\xaa\xa0\xe2\xa0\xab\xae\xa3' \
   >expected.txt

@@ -23,8 +23,10 @@ uint16_t DefaultButton(uint16_t buttons) {
 }  // namespace
 
 uint16_t BatchOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) {
+  const bool conflict = kind == BoxKind::Confirmation && buttons == mbOKCancel;
+  ++(conflict ? questions_.Conflicts : questions_.Boxes);
   if (kind == BoxKind::Confirmation) {
-    if (buttons == mbOKCancel) return policy_.new_values ? cmOK : cmCancel;  // level conflicts
+    if (conflict) return policy_.new_values ? cmOK : cmCancel;  // level conflicts
     if (text.starts_with("Сохранить срок?"_cp)) return policy_.save_all ? cmYes : cmCancel;
     if (Contains(text, "существует! Перезаписать?"_cp)) {
       switch (policy_.existing) {
@@ -67,6 +69,7 @@ bool BatchOperator::TakePosted(uint16_t command) {
 }
 
 bool BatchOperator::NewTermDialog(DayNumber& date, uint8_t /*hour_index*/) {
+  ++questions_.Terms;
   if (policy_.term == BatchPolicy::Term::Ignore) return false;
   // "Да" and "Нет" pass the dialog's date check first; a refused date leaves only
   // "Игнорировать".
@@ -82,6 +85,7 @@ bool BatchOperator::NewTermDialog(DayNumber& date, uint8_t /*hour_index*/) {
 }
 
 uint16_t BatchOperator::DoubtDialog(std::string_view title, std::string& line) {
+  ++questions_.Doubts;
   // Accepting makes progress only for a line of a heading's groups or of a telegram; any other
   // unedited line would only be asked about again.
   if (policy_.accept_doubts &&
@@ -99,6 +103,7 @@ void RunToEnd(SelectionRun& run, BatchOperator& op, const BatchPolicy& policy) {
   do {
     run.Run();
     if (op.TakePosted(cmEditTelegram)) {
+      op.CountEditor();
       if (!run.Held().Decoded) run.DecodeHeldTelegram();
       if (run.Held().Clean || policy.keep_faulty) run.StoreHeldSounding();
     }

@@ -26,6 +26,16 @@ struct BatchPolicy {
   bool continue_after_write_error = true;
 };
 
+// The questions that an operator at the screen would have been asked, by kind.
+struct QuestionCounts {
+  int Doubts = 0;     // doubt dialogs
+  int Terms = 0;      // new-term dialogs
+  int Editor = 0;     // telegrams handed to the editor
+  int Conflicts = 0;  // the level store's questions about conflicting values
+  int Boxes = 0;      // every other message box
+  int Total() const { return Doubts + Terms + Editor + Conflicts + Boxes; }
+};
+
 class BatchOperator final : public MessageBoxes, public Commands, public SelectionDialogs {
  public:
   // `log` receives the texts of the boxes that are not questions, one line each, UTF-8.
@@ -46,6 +56,9 @@ class BatchOperator final : public MessageBoxes, public Commands, public Selecti
 
   // How often "write error! Continue?" was asked: result files that were not written.
   int WriteErrors() const { return write_errors_; }
+  const QuestionCounts& Questions() const { return questions_; }
+  // A telegram was handed to the editor.
+  void CountEditor() { ++questions_.Editor; }
   // How many doubtful lines were answered "Игнорировать".
   int DoubtsIgnored() const { return doubts_ignored_; }
 
@@ -58,6 +71,7 @@ class BatchOperator final : public MessageBoxes, public Commands, public Selecti
   std::vector<uint16_t> posted_;
   int write_errors_ = 0;
   int doubts_ignored_ = 0;
+  QuestionCounts questions_;
 };
 
 // Runs the selection over the open file to its end. Each time the run hands a telegram to the

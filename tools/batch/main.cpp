@@ -45,7 +45,7 @@ constexpr std::string_view Usage =
     "directory that holds STATION.CAT and TLG.\n"
     "  --protocol FILE  --observations FILE  --source FILE\n"
     "  --encoding=auto|cp866|utf8  --utf8 (the same as --encoding=utf8)\n"
-    "  --results-output=yes|no  --auto-edit  --strict-31313  --today=YYYY-MM-DD\n"
+    "  --results-output=yes|no  --auto-edit  --strict-31313  --bulletins  --today=YYYY-MM-DD\n"
     "  --term=accept|decline|ignore  --doubt=ignore|accept  --conflicts=keep|new\n"
     "  --faulty=drop|keep  --save=all|none  --existing=skip|replace|append\n"
     "  --write-error=continue|stop  --diagrams DIR  --help  --version\n"
@@ -133,6 +133,9 @@ Options ParseOptions(int argc, char** argv) {
     } else if (name == "--strict-31313") {
       flag();
       o.settings.Strict31313 = true;
+    } else if (name == "--bulletins") {
+      flag();
+      o.settings.Bulletins = true;
     } else if (name == "--today") {
       std::string_view text = take();
       const DayNumber day = ParseIsoDate(text);
@@ -294,7 +297,11 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   std::cerr << "telegrams " << n.Started << ", decoded without faults " << n.Clean
             << ", with faults " << n.Faulty << ", NIL reports " << n.NilReports << ", terms "
             << n.Terms << ", result files written " << n.ResultFiles << ", doubts ignored "
-            << op.DoubtsIgnored() << ", telegrams without a term " << n.WithoutTerm << "\n";
+            << op.DoubtsIgnored() << ", telegrams without a term " << n.WithoutTerm;
+  const QuestionCounts& q = op.Questions();
+  std::cerr << ", questions " << q.Total() << " (doubts " << q.Doubts << ", terms " << q.Terms
+            << ", editor " << q.Editor << ", conflicts " << q.Conflicts << ", boxes " << q.Boxes
+            << ")\n";
   if (!written) {
     std::cerr << "zontal-batch: an output could not be written\n";
     return IncompleteExit;
