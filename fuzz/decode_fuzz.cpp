@@ -3,7 +3,8 @@
 //
 // Input: a 12-byte header, then the telegram text.
 //   0      bit 0 ResultsOutput, bit 1 Strict31313, bit 2 Galeão's day and station (11, 83746)
-//          in place of bytes 2 to 5, bit 3 decode the telegram twice, bit 4 Bulletins
+//          in place of bytes 2 to 5, bit 3 decode the telegram twice, bit 4 Bulletins, bit 5
+//          Hydrostatic
 //   1      the operator's answers, one bit per question (1: OK), repeated
 //   2      the heading's day
 //   3..5   the station's primary index, modulo 100000
@@ -111,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.ResultsOutput = flags & 1;
   settings.Strict31313 = flags & 2;
   settings.Bulletins = flags & 16;
+  settings.Hydrostatic = flags & 32;
   MemoryTextOutput protocol;
   MemoryTextOutput observations("\r\n");
   Answers answers;

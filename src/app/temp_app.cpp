@@ -122,7 +122,8 @@ std::unique_ptr<tui::MenuBar> TTempApp::MakeMenuBar(const tui::Rect& bounds) {
                MenuItem::Item("Па~м~ять"_cp, cmMemory, tui::kbF2, "F2"),
                MenuItem::Item("~Д~иректория DBR"_cp, cmDbrDirectory),
                MenuItem::Item("~3~1313"_cp, cm31313),
-               MenuItem::Item("~Б~юллетени ГСТ"_cp, cmBulletins)}),
+               MenuItem::Item("~Б~юллетени ГСТ"_cp, cmBulletins),
+               MenuItem::Item("~Г~идростатический контроль"_cp, cmHydrostatic)}),
           MenuItem::Submenu("~П~омощь ?"_cp, {MenuItem::Item("~О~ программке..."_cp, cmAbout)})});
 }
 
@@ -191,6 +192,10 @@ void TTempApp::Dispatch(uint16_t command) {
       break;
     case cmBulletins:
       AskSetting("Бюллетени ГСТ?"_cp, "Бюллетени ГСТ "_cp, settings_.Bulletins);
+      break;
+    case cmHydrostatic:
+      AskSetting("Гидростатический контроль?"_cp, "Гидростатический контроль "_cp,
+                 settings_.Hydrostatic);
       break;
     case cmScreenMode:
       ToggleScreenLines();

@@ -20,11 +20,13 @@ constexpr size_t MaxFileSize = 1 << 20;
 
 enum class FileRead { Ok, CannotOpen, Unreadable };
 
+// Only a regular file is a catalogue: a pipe would block the open (hence O_NONBLOCK) and the
+// reads, a device need not end.
 FileRead ReadWholeFile(const std::string& path, std::string& text) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return FileRead::CannotOpen;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return FileRead::CannotOpen;
   }

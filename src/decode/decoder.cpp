@@ -25,6 +25,7 @@ bool Decoder::DecodeTelegram(const TelegramContext& context) {
   state_.MaxWindCount = 0;
   state_.LevelLimit = settings_.Bulletins ? MaxLevels : ClassicLevelLimit;
   scanner_.Reset();
+  hydrostatic_suspects_.clear();
 
   if (!scanner_.NextGroup(false)) return false;
   int part = 0;
@@ -50,6 +51,7 @@ bool Decoder::DecodeTelegram(const TelegramContext& context) {
       scanner_.ProtocolLine(std::string("Нет максимального ветра в "_cp) +
                             std::string(PartName(part)));
     }
+    if (settings_.Hydrostatic) CheckHydrostaticLevels(part, context.StationIndex != 0);
   } else {
     parts_.DecodePartBD(part_context);
   }
@@ -70,6 +72,20 @@ bool Decoder::DecodeTelegram(const TelegramContext& context) {
     }
   }
   return result;
+}
+
+// Part A holds the surfaces from the ground to 100 hPa, part C those above: a finding is this
+// part's when a layer it rests on ends at one of them. Without a station from the catalogue
+// the surface has no known height.
+void Decoder::CheckHydrostaticLevels(int part, bool station_known) {
+  constexpr uint16_t LowestOfC = 700;  // tenths of hPa
+  for (const HydroFinding& f : CheckHydrostatic(sounding_, station_known).Findings) {
+    const bool ours = part == 0 ? f.SpanLower > LowestOfC : f.SpanUpper <= LowestOfC;
+    if (!ours) continue;
+    scanner_.ProtocolLine(HydroWarningText(f));
+    hydrostatic_suspects_.push_back(f);
+    ++hydrostatic_warnings_;
+  }
 }
 
 }  // namespace zontal

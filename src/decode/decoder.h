@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "decode/group_decoders.h"
+#include "decode/hydrostatic.h"
 #include "decode/level_store.h"
 #include "decode/part_decoders.h"
 #include "decode/scanner.h"
@@ -49,6 +51,11 @@ class Decoder {
   // no fault was reported.
   bool DecodeTelegram(const TelegramContext& context);
 
+  // The hydrostatic warnings written since the decoder was made, and the suspects of the last
+  // decoding (levels and layers, by pressure).
+  int HydrostaticWarnings() const { return hydrostatic_warnings_; }
+  const std::vector<HydroFinding>& HydrostaticSuspects() const { return hydrostatic_suspects_; }
+
  private:
   const Settings& settings_;
   TextOutput& protocol_;
@@ -62,6 +69,10 @@ class Decoder {
   GroupDecoders groups_{state_, scanner_};
   LevelStore store_{state_, scanner_, sounding_, boxes_};
   PartDecoders parts_{state_, scanner_, sounding_, groups_, store_};
+  int hydrostatic_warnings_ = 0;
+  std::vector<HydroFinding> hydrostatic_suspects_;
+
+  void CheckHydrostaticLevels(int part, bool station_known);
 };
 
 // Writes `record` as text: the header line (continuing the line the caller left open), the

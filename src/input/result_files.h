@@ -3,8 +3,9 @@
 #pragma once
 
 #include <functional>
-#include <span>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "catalog/station_catalog.h"
 #include "input/term_store.h"
@@ -21,14 +22,29 @@ struct SoundingFile {
       render;
 };
 
-// Writes the file of every station of `block` that holds a record, asking before an existing
-// file is replaced or appended to, and frees each record written. Station directories stand in
-// `root` (".." from TLG). A file is written whole to a temporary file beside it and renamed
-// over the old one, so that a failure leaves the old content as it was; any failure asks
-// "write error! Continue?" and keeps the record. Each of `extras` is written, the same way,
-// once the result file is. Returns the number of result files written.
-int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
-                     MessageBoxes& boxes, const std::string& root = "..",
-                     std::span<const SoundingFile> extras = {});
+// Writes the result files of the terms of a run. Station directories stand in `root` (".."
+// from TLG).
+class ResultFiles {
+ public:
+  explicit ResultFiles(std::string root = "..") : root_(std::move(root)) {}
+
+  // Writes the file of every station of `block` that holds a record, asking before an
+  // existing file is replaced or appended to, and frees each record written. The files of the
+  // term are written as one batch (util/file_batch.h), under a lock on `root` that serialises
+  // the runs of several processes over one workspace; a run that must wait for it says so once.
+  // Any failure asks "write error! Continue?" and keeps the record; the old file stays as it
+  // was. Returns the number of files written.
+  int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
+                       MessageBoxes& boxes);
+  // Files written with each result file, in the same batch (diagrams, say); always replaced. A
+  // failed one asks "write error! Continue?" too, the result file staying written.
+  void SetSoundingFiles(std::vector<SoundingFile> files) { sounding_files_ = std::move(files); }
+
+ private:
+  std::string root_;
+  bool told_waiting_ = false;
+  std::set<std::string> cleaned_;  // station directories rid of dead temporary files
+  std::vector<SoundingFile> sounding_files_;
+};
 
 }  // namespace zontal

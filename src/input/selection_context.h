@@ -58,6 +58,9 @@ struct RunFlags {
   bool StopRequested = false;    // the operator chose to stop
   bool ForceNewTerm = false;     // the next heading asks for its term even if it is the current one
   bool TelegramPending = false;  // a telegram was started and is not closed yet
+  // The heading in CurrentLine was recognised and answered, and the run returned on closing
+  // the telegram before it: the resumed run starts its telegram without asking again.
+  bool HeadingPending = false;
   // The day and hour of the last abbreviated heading of a bulletin (bulletin setting); day 0:
   // none since the run started or since the last start or end line.
   int16_t BulletinDay = 0;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "input/result_files.h"
 #include "util/cp866.h"
 #include "util/strings.h"
 
@@ -101,6 +100,11 @@ void SelectionRun::Run() {
       }
     } else {
       flags_.ReadNext = true;
+    }
+    if (flags_.HeadingPending) {
+      flags_.HeadingPending = false;
+      if (StartTelegram()) return;
+      continue;
     }
 
     // Tested once for the recogniser and for collecting: a group line is never asked about
@@ -264,8 +268,12 @@ bool SelectionRun::CloseTelegram(CloseForm form) {
     StoreHeldSounding();
     stop = settings_.Pauses;
   }
-  // The new heading is examined again, and its telegram started, when the run resumes.
-  if (stop && form == CloseForm::Heading) flags_.ReadNext = false;
+  // The new heading's telegram is started when the run resumes, with the answers already
+  // given for that heading (its doubts and its term are not asked again).
+  if (stop && form == CloseForm::Heading) {
+    flags_.ReadNext = false;
+    flags_.HeadingPending = true;
+  }
   return stop;
 }
 
@@ -324,8 +332,7 @@ void SelectionRun::SaveTerms() {
     const uint16_t answer =
         boxes_.MessageBox(BoxKind::Confirmation, SaveQuestion(block), mbYesNoCancel);
     if (answer == cmYes) {
-      counts_.ResultFiles +=
-          WriteResultFiles(block, store_, catalog_, boxes_, "..", sounding_files_);
+      counts_.ResultFiles += result_files_.WriteResultFiles(block, store_, catalog_, boxes_);
     } else if (answer != cmNo) {
       break;
     }

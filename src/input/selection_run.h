@@ -97,7 +97,9 @@ class SelectionRun {
   const SoundingRecord* LastDecoded() const { return has_last_ ? &last_decoded_ : nullptr; }
   uint8_t LastDecodedStation() const { return last_station_; }
   // Files written beside each result file (diagrams, say).
-  void SetSoundingFiles(std::vector<SoundingFile> files) { sounding_files_ = std::move(files); }
+  void SetSoundingFiles(std::vector<SoundingFile> files) {
+    result_files_.SetSoundingFiles(std::move(files));
+  }
 
   const SelectionContext& Context() const { return context_; }
   const TermStore& Store() const { return store_; }
@@ -132,6 +134,7 @@ class SelectionRun {
   TelegramReader reader_;
   HeadingRecogniser recogniser_;
   HeldTelegram held_;
+  ResultFiles result_files_;
   RunCounts counts_;
   std::string file_name_;
   bool data_present_ = false;
@@ -141,7 +144,6 @@ class SelectionRun {
   SoundingRecord last_decoded_{};
   uint8_t last_station_ = 0;
   bool has_last_ = false;
-  std::vector<SoundingFile> sounding_files_;
 };
 
 }  // namespace zontal

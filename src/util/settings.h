@@ -15,6 +15,7 @@ struct Settings {
   // Files of GTS bulletins: framing lines, short NIL forms and index-first headings are taken
   // without a question, and a record holds up to 255 levels.
   bool Bulletins = false;
+  bool Hydrostatic = false;  // parts A and C get the hydrostatic check of their levels
 
   bool operator==(const Settings&) const = default;
 };

@@ -30,6 +30,7 @@ constexpr Flag Flags[] = {
     {"pauses", &Settings::Pauses},
     {"strict-31313", &Settings::Strict31313},
     {"bulletins", &Settings::Bulletins},
+    {"hydrostatic", &Settings::Hydrostatic},
 };
 constexpr std::string_view DbrName = "dbr-directory";
 

@@ -104,7 +104,8 @@ TEST_F(AppTest, MenusCarryTheirTextsAndKeyLabels) {
         {"Память", "F2"},
         {"Директория DBR", ""},
         {"31313", ""},
-        {"Бюллетени ГСТ", ""}}},
+        {"Бюллетени ГСТ", ""},
+        {"Гидростатический контроль", ""}}},
       {'G', {{"О программке...", ""}}},
   };
   for (const Menu& m : menus) {
@@ -160,6 +161,10 @@ TEST_F(AppTest, SettingsQuestionsReplaceTheSettingAndEchoIt) {
       {cm31313, tui::kbEsc, "31313?", "31313 - ошибка?FALSE", &Settings::Strict31313},
       {cmBulletins, tui::kbEnter, "Бюллетени ГСТ?", "Бюллетени ГСТ TRUE", &Settings::Bulletins},
       {cmBulletins, no, "Бюллетени ГСТ?", "Бюллетени ГСТ FALSE", &Settings::Bulletins},
+      {cmHydrostatic, tui::kbEnter, "Гидростатический контроль?", "Гидростатический контроль TRUE",
+       &Settings::Hydrostatic},
+      {cmHydrostatic, tui::kbEsc, "Гидростатический контроль?", "Гидростатический контроль FALSE",
+       &Settings::Hydrostatic},
   };
   for (const Case& c : cases) {
     Command(c.command);

@@ -175,6 +175,27 @@ TEST_F(TelegramWindowTest, WithoutResultsOutputTheDecodeCommandWritesTheTermAndT
   Run();
 }
 
+TEST_F(TelegramWindowTest, HydrostaticWarningsFollowTheDecodeCommandWithoutAFault) {
+  settings.AutoEdit = true;
+  settings.Hydrostatic = true;
+  Start(MoskvaA);  // its heights were never computed from its temperatures
+  Key(tui::kbAltF9);
+  Call([&] {
+    EXPECT_TRUE(Editing()->Editor().Decoded);
+    std::vector<std::string> warnings;
+    for (size_t i = 0; i < app->ProtocolWindow().View().LineCount(); ++i) {
+      std::string line = ProtocolLine(static_cast<int>(i));
+      std::erase(line, '\x07');
+      if (line.starts_with("Гидростатика: ")) warnings.push_back(line);
+    }
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ(warnings.back(), "Гидростатика: слой 150-100 гПа толщина 2690, по температуре 2539");
+  });
+  Key(tui::kbEsc);
+  EndOfFile();
+  Run();
+}
+
 TEST_F(TelegramWindowTest, WithNoTermOpenTheWindowClosesAtOnce) {
   settings.AutoEdit = true;
   settings.ResultsOutput = false;

@@ -62,7 +62,8 @@ messages() { grep -avE '^(Сомнительн|Не могу определит�
 run() {
   local file=$1
   shift
-  (cd "$ws" && "$batch" $today "$@" "$file" >"$work/out" 2>"$work/err")
+  # Bounded, so that a case that would block for ever fails (exit 124) instead.
+  (cd "$ws" && timeout 60 "$batch" $today "$@" "$file" >"$work/out" 2>"$work/err")
   rc=$?
   err=$(messages)
 }
@@ -161,6 +162,12 @@ rm "$ws/STATION.CAT"
 catalogue_case "no catalogue" 77 "Не могу открыть каталог"
 mkdir "$ws/STATION.CAT"
 catalogue_case "catalogue is a directory" 77 "Не могу открыть каталог"
+rmdir "$ws/STATION.CAT"
+mkfifo "$ws/STATION.CAT"
+catalogue_case "catalogue is a pipe" 77 "Не могу открыть каталог"
+rm "$ws/STATION.CAT"
+ln -s /dev/zero "$ws/STATION.CAT"
+catalogue_case "catalogue is a device" 77 "Не могу открыть каталог"
 new_workspace
 read -r counts1 counts2 counts3 counts4 sum < <(head -n 1 "$ws/STATION.CAT" | tr -d '\r')
 LC_ALL=C sed -i "1s/^.*\r\$/$counts1 $counts2 $counts3 $counts4 $((sum + 1))\r/" "$ws/STATION.CAT"
@@ -195,6 +202,117 @@ $(summary 6 5 1 1 2 1 2 0 2 2 1 3 4)
 zontal-batch: result files not written: 1" "$err"
 check "station directory in the way: the file left alone" "not a directory" "$(cat "$ws/83612")"
 cmp -s "$ws/83746/26111100.TXT" "$expected/83746/26111100.TXT" || bad "directory in the way: 83746"
+
+# An existing result file that is no regular file (a pipe, a device behind a link, a
+# directory, a socket) is a write error: never opened for good, never waited on, never
+# replaced; the other station's file is written. (/dev/null stands for the devices: /dev/zero
+# would fill the disk where the check is missing.)
+irregular_kinds="pipe device directory"
+command -v python3 >/dev/null && irregular_kinds="$irregular_kinds socket"
+for kind in $irregular_kinds; do
+  for answer in append replace; do
+    new_workspace
+    mkdir "$ws/83746"
+    in_the_way=$ws/83746/26111100.TXT
+    case $kind in
+      pipe) mkfifo "$in_the_way" ;;
+      device) ln -s /dev/null "$in_the_way" ;;
+      directory) mkdir "$in_the_way" ;;
+      socket) python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$in_the_way" ;;
+    esac
+    run BULLETIN.TXT --existing=$answer
+    check "$kind as a result file, $answer: exit" 1 $rc
+    reason="Invalid argument"
+    [ $kind = directory ] && reason="Is a directory"
+    [ $kind = socket ] && reason="No such device or address"  # what opening one gives
+    if grep -qxF "../83746/26111100.TXT: $reason  write error! Continue?" <<<"$err"; then
+      ok "$kind as a result file, $answer: write error"
+    else
+      bad "$kind as a result file, $answer: no write error with its reason in: $err"
+    fi
+    case $kind in
+      pipe) test -p "$in_the_way" ;;
+      device) test -L "$in_the_way" ;;
+      directory) test -d "$in_the_way" && [ -z "$(ls -A "$in_the_way")" ] ;;
+      socket) test -S "$in_the_way" ;;
+    esac
+    check "$kind as a result file, $answer: left as it was" 0 $?
+    cmp -s "$ws/83612/26113012.TXT" "$expected/83612/26113012.TXT" ||
+      bad "$kind as a result file, $answer: 83612 not written"
+  done
+done
+
+# A bigger workspace for the cases below: some 1,800 result files of eight terms.
+big_workspace() {
+  ws=$work/big$((++workspaces))
+  mkdir -p "$ws/TLG"
+  cp "$repo/sample/STATION.CAT" "$ws/"
+  if [ -f "$work/BIG.TXT" ]; then
+    ln "$work/BIG.TXT" "$ws/TLG/BIG.TXT"
+  else
+    "$repo/bench/bulletin" "$ws/STATION.CAT" "$repo/tests/data/SBGL-2026111100.txt" 3000000 \
+      >"$work/BIG.TXT" && ln "$work/BIG.TXT" "$ws/TLG/BIG.TXT"
+  fi
+}
+temporary_files() { (cd "$ws" && find . -mindepth 2 -regex '.*/[0-9]+\.TXT\.[A-Za-z0-9]+' | wc -l); }
+big_run() { (cd "$ws" && "$batch" $today --protocol /dev/null "$@" BIG.TXT >/dev/null 2>&1); }
+repo=$(realpath "$data/../../..")
+big_workspace
+reference=$ws
+big_run
+check "big bulletin: written" 1807 "$(result_files | wc -w)"
+
+# Killed while it writes its result files: no temporary file is left, and every result file
+# there is whole.
+for delay in 0 0.05 0.1 0.2 0.3; do
+  big_workspace
+  (cd "$ws" && exec "$batch" $today --protocol /dev/null BIG.TXT >/dev/null 2>&1) &
+  pid=$!
+  # Wait for the first station directory: the run has come to its result files.
+  for ((i = 0; i < 2000; i++)); do
+    [ -n "$(find "$ws" -mindepth 1 -maxdepth 1 -name '[0-9]*' -print -quit)" ] && break
+    sleep 0.005
+  done
+  sleep $delay
+  kill -KILL $pid 2>/dev/null
+  wait $pid 2>/dev/null
+  check "killed $delay s into its result files: no temporary file" 0 "$(temporary_files)"
+  torn=0
+  for f in $(result_files); do cmp -s "$ws/$f" "$reference/$f" || torn=$((torn + 1)); done
+  check "killed $delay s into its result files: no file torn" 0 $torn
+done
+
+# A temporary file that a killed run left behind (named, as where the file system has no
+# unnamed ones) is removed by the next run that writes into its directory; other files stay.
+new_workspace
+mkdir "$ws/83746"
+echo "left" >"$ws/83746/26111100.TXT.a1B2c3"
+echo "note" >"$ws/83746/26111100.TXT.bak"
+echo "note" >"$ws/83746/NOTES.TXT.a1B2c3"
+run BULLETIN.TXT
+check "dead temporary file: exit" 0 $rc
+check "dead temporary file: removed, the rest kept" "26111100.TXT 26111100.TXT.bak NOTES.TXT.a1B2c3" \
+  "$(ls "$ws/83746" | sort | tr '\n' ' ' | sed 's/ $//')"
+
+# Several runs appending to one workspace at once: every record is there, and a run that had
+# to wait says so once.
+big_workspace
+runs=4
+for ((i = 1; i <= runs; i++)); do
+  (cd "$ws" && exec "$batch" $today --protocol /dev/null --existing=append BIG.TXT \
+    >/dev/null 2>"$work/concurrent$i.err") &
+done
+wait
+records=0
+for f in $(result_files); do records=$((records + $(grep -c '^[0-9][0-9]/[0-9][0-9]/[0-9][0-9]-[0-9][0-9]' "$ws/$f"))); done
+check "$runs concurrent appending runs: every record there" $((runs * 1807)) $records
+told=0
+for ((i = 1; i <= runs; i++)); do
+  n=$(grep -c "Результаты пишет другая программа: жду её окончания" "$work/concurrent$i.err")
+  [ "$n" -gt 1 ] && bad "concurrent run $i said it waits $n times"
+  told=$((told + n))
+done
+[ $told -ge 1 ] && ok "concurrent runs: a waiting run says so" || bad "concurrent runs: no run said it waits"
 
 # Permissions: a read-only TLG changes nothing (nothing is written there); a read-only start
 # directory means no station directory can be made.

@@ -98,6 +98,18 @@ same_results "run7 result files"
 grep -q "questions 11 (doubts 0, terms 2, editor 1, conflicts 3, boxes 5)" ../stderr7.txt &&
   ok "run7: no doubt" || bad "run7: $(tail -n 1 ../stderr7.txt)"
 
+# 8. The hydrostatic check on, in a fresh workspace: its warning lines in the protocol, their
+# count in the summary, the same result files.
+mkdir -p "$work/ws8"
+cp -r "$data/STATION.CAT" "$data/TLG" "$work/ws8/"
+(cd "$work/ws8" && "$batch" $today --hydrostatic --protocol ../protocol8.txt BULLETIN.TXT \
+  2>../stderr8.txt)
+check_rc "run8 exit" 0 $?
+compare run8 "$work" protocol8.txt stderr8.txt
+for f in $(cd "$work/ws8" && find [0-9]* -type f | sort); do
+  cmp -s "$work/ws8/$f" "$expected/run1/$f" || bad "run8: $f differs from run1"
+done
+
 # Exits: usage, a missing telegram file, no TLG, no catalogue.
 "$batch" >/dev/null 2>&1
 check_rc "no file is a usage error" 2 $?

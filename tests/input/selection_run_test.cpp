@@ -218,6 +218,61 @@ TEST(SelectionRun, HeadingAcceptedAsIsBelongsToItsOwnTelegram) {
   EXPECT_FALSE(f.run->Held().Decoded);
 }
 
+// A heading that closes a telegram on which the run returns is answered once: on resume its
+// telegram starts as answered, so the closed telegram is neither glued to the new one nor
+// decoded and filed twice.
+TEST(SelectionRun, HeadingThatClosesATelegramIsAskedOnce) {
+  std::string a(GaleaoA);
+  a.erase(a.find('='), 1);
+  std::string doubtful_rest(GaleaoB);
+  doubtful_rest.replace(doubtful_rest.find("11915"), 5, "11,15");
+  std::string new_day(GaleaoB);
+  new_day.replace(new_day.find("61008"), 5, "62008");
+  struct Case {
+    const char* what;
+    std::string b;
+    std::deque<ScriptedOperator::Doubt> doubts;
+    std::deque<bool> terms;
+    size_t questions;  // doubts and new-term dialogs asked
+  };
+  const Case cases[] = {
+      {"rest accepted as is",
+       doubtful_rest,
+       {{cmYes, ""}, {cmCancel, ""}, {cmCancel, ""}},
+       {true},
+       2},
+      {"rest accepted, then stop", doubtful_rest, {{cmYes, ""}, {cmNo, ""}, {cmNo, ""}}, {true}, 2},
+      {"new term declined", new_day, {}, {true, false, true}, 2},
+  };
+  for (const Case& k : cases) {
+    RunFixture f;
+    f.settings.Pauses = true;
+    f.op.doubts = k.doubts;
+    f.op.terms = k.terms;
+    f.Open(a + k.b);
+    std::vector<std::string> edited;  // the first words of each telegram handed to the editor
+    for (int rounds = 0; rounds < 20 && (rounds == 0 || f.run->DataPresent()); ++rounds) {
+      f.op.posted.clear();
+      f.run->Run();
+      if (!f.op.posted.empty()) {
+        edited.push_back(std::string(f.run->Buffer().View().substr(0, 10)));
+        if (!f.run->Held().Decoded) f.run->DecodeHeldTelegram();
+        if (f.run->Held().Clean) f.run->StoreHeldSounding();
+      }
+    }
+    size_t questions = 0;
+    for (const std::string& line : f.op.log) {
+      questions += line.starts_with("doubt ") || line.starts_with("term ");
+    }
+    EXPECT_EQ(questions, k.questions) << k.what;
+    EXPECT_EQ(f.run->Counts().Started, 2) << k.what;
+    EXPECT_EQ(f.run->Counts().Clean, 1) << k.what;  // TTAA, decoded once
+    // TTBB, faulty, goes to the editor alone.
+    EXPECT_EQ(edited, std::vector<std::string>{k.b.substr(0, 10)}) << k.what;
+    EXPECT_TRUE(f.run->ReachedEnd()) << k.what;
+  }
+}
+
 TEST(SelectionRun, DoubtfulLinesOfATelegram) {
   std::string c(GaleaoC);
   c.replace(c.find("12014"), 5, "12,14");

@@ -69,6 +69,7 @@ TEST(SettingsFile, EverySettingSurvivesARoundTrip) {
   s.Pauses = true;
   s.Strict31313 = true;
   s.Bulletins = true;
+  s.Hydrostatic = true;
   s.DbrDirectory = "C:\\DBR\\" + std::string("Архив"_cp) + " = 1";
   ASSERT_TRUE(SaveSettings(path, s));
   Settings read;
@@ -94,7 +95,7 @@ TEST(SettingsFile, MissingDamagedAndLaterFiles) {
       {"bulletins=yes\n", SettingsLoad::Loaded, true},
       {"# a comment\r\n\r\nbulletins=yes\r\n", SettingsLoad::Loaded, true},
       // A setting of a later version is passed over; one not named keeps its default.
-      {"hydrostatic=yes\nbulletins=yes\n", SettingsLoad::Loaded, true},
+      {"diagram-marks=yes\nbulletins=yes\n", SettingsLoad::Loaded, true},
       {"", SettingsLoad::Loaded, false},
       {"bulletins=yes\nbulletins\n", SettingsLoad::Damaged, false},
       {"bulletins=yes\npauses=TRUE\n", SettingsLoad::Damaged, false},

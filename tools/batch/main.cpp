@@ -48,7 +48,7 @@ constexpr std::string_view Usage =
     "  --results-output=yes|no  --auto-edit  --strict-31313  --bulletins  --today=YYYY-MM-DD\n"
     "  --term=accept|decline|ignore  --doubt=ignore|accept  --conflicts=keep|new\n"
     "  --faulty=drop|keep  --save=all|none  --existing=skip|replace|append\n"
-    "  --write-error=continue|stop  --diagrams DIR  --help  --version\n"
+    "  --write-error=continue|stop  --hydrostatic  --diagrams DIR  --help  --version\n"
     "The manual: man zontal-batch\n";
 
 // --help or --version: the text on standard output, exit 0.
@@ -136,6 +136,9 @@ Options ParseOptions(int argc, char** argv) {
     } else if (name == "--bulletins") {
       flag();
       o.settings.Bulletins = true;
+    } else if (name == "--hydrostatic") {
+      flag();
+      o.settings.Hydrostatic = true;
     } else if (name == "--today") {
       std::string_view text = take();
       const DayNumber day = ParseIsoDate(text);
@@ -298,6 +301,8 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
             << ", with faults " << n.Faulty << ", NIL reports " << n.NilReports << ", terms "
             << n.Terms << ", result files written " << n.ResultFiles << ", doubts ignored "
             << op.DoubtsIgnored() << ", telegrams without a term " << n.WithoutTerm;
+  if (o.settings.Hydrostatic)
+    std::cerr << ", hydrostatic warnings " << decoder.HydrostaticWarnings();
   const QuestionCounts& q = op.Questions();
   std::cerr << ", questions " << q.Total() << " (doubts " << q.Doubts << ", terms " << q.Terms
             << ", editor " << q.Editor << ", conflicts " << q.Conflicts << ", boxes " << q.Boxes

@@ -6,15 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "catalog/catalog_format.h"
 #include "station_table.h"
 #include "util/cp866.h"
+#include "util/file_batch.h"
 
 namespace {
 
@@ -22,6 +22,8 @@ using namespace zontal;
 
 constexpr int BadInput = 2;
 constexpr int WriteFailed = 1;
+// A station table is some 20 KB; anything beyond this is not one (/dev/zero, say).
+constexpr size_t MaxInput = size_t{64} << 20;
 
 void Say(const std::string& utf8) {
   std::cerr << "zontal-catalog: " << utf8 << "\n";
@@ -40,33 +42,36 @@ std::string Usage() {
       "Руководство: man zontal-catalog\n"_cp);
 }
 
-// Writes `text` to a new file beside `path` and renames it to `path`, so that a failure
-// leaves no half-written output behind.
-bool WriteWholeFile(const std::string& path, const std::string& text, int& error) {
-  std::string temporary = path + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    error = errno;
-    return false;
+// Reads all of `path` (a file or a pipe) into `text`, up to MaxInput; false with a message.
+bool ReadInput(const std::string& path, std::string& text, std::string& message) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  int error = fd < 0 ? errno : 0;
+  if (error == 0 && ::fstat(fd, &info) != 0) error = errno;
+  if (error == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
+  char chunk[1 << 16];
+  while (error == 0) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    if (text.size() + static_cast<size_t>(n) > MaxInput) {
+      message = path + Cp866ToUtf8(": больше 64 МБ, это не таблица станций"_cp);
+      ::close(fd);
+      return false;
+    }
+    text.append(chunk, static_cast<size_t>(n));
   }
-  error = 0;
-  size_t done = 0;
-  while (error == 0 && done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno != EINTR) error = errno;
-    if (n > 0) done += static_cast<size_t>(n);
-  }
-  if (error == 0 && ::fchmod(fd, 0644) != 0) error = errno;
-  if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(temporary.c_str());
+  if (fd >= 0) ::close(fd);
+  if (error != 0) message = path + Cp866ToUtf8(": не могу прочесть: "_cp) + std::strerror(error);
   return error == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // An exceeded file-size limit is a write error of the output, not the end.
+  signal(SIGXFSZ, SIG_IGN);
   std::string output = "STATION.CAT";
   std::string input;
   for (int i = 1; i < argc; ++i) {
@@ -92,22 +97,24 @@ int main(int argc, char** argv) {
     std::cerr << Usage();
     return BadInput;
   }
-  std::ifstream file(input, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (!file.good() && !file.eof()) {
-    Say(input + Cp866ToUtf8(": не могу прочесть: "_cp) + std::strerror(errno));
+  std::string table, message;
+  if (!ReadInput(input, table, message)) {
+    Say(message);
     return BadInput;
   }
   std::string catalogue;
   try {
-    catalogue = WriteStationCatalog(ReadStationTable(text.str(), input));
+    catalogue = WriteStationCatalog(ReadStationTable(table, input));
   } catch (const TableError& fault) {
     Say(fault.what());
     return BadInput;
   }
-  int error = 0;
-  if (!WriteWholeFile(output, catalogue, error)) {
+  // Written whole to an unnamed file beside the output and put in its place, so that a
+  // failure (or a kill) leaves no half-written catalogue and no temporary file.
+  FileBatch batch;
+  int error = batch.Add({output, catalogue, FilePolicy::Replace});
+  if (error == 0) error = batch.Commit().at(0);
+  if (error != 0) {
     Say(output + Cp866ToUtf8(": не могу записать: "_cp) + std::strerror(error));
     return WriteFailed;
   }

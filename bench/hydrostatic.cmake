@@ -1,0 +1,3 @@
+add_executable(hydrostatic_bench hydrostatic_bench.cpp)
+target_link_libraries(hydrostatic_bench PRIVATE zontal_decode)
+target_compile_definitions(hydrostatic_bench PRIVATE ZONTAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -1,0 +1,515 @@
+// The hydrostatic check's quality: the share of clean part A soundings it warns about, and the
+// share of single height and temperature errors it finds at the right level and element. Two
+// sets: every clean part A of the project's telegram files (the directories given, else those
+// of the source tree), and a bulletin of generated soundings, written as TTAA telegrams and
+// decoded like any other. Not a timing: it prints its figures.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "decode/decoder.h"
+#include "decode/hydrostatic.h"
+
+namespace {
+
+using namespace zontal;
+
+struct Refuse : MessageBoxes {
+  uint16_t MessageBox(BoxKind, std::string_view, uint16_t) override { return cmCancel; }
+};
+struct NoCommands : Commands {
+  void EnableCommand(uint16_t) override {}
+  void DisableCommand(uint16_t) override {}
+  void PostCommand(uint16_t) override {}
+};
+
+struct Sounding {
+  std::string Name;
+  SoundingRecord Record;
+  bool Warned = false;
+};
+
+// Decodes one part A alone into a fresh record; false when it has faults.
+class PartADecoder {
+ public:
+  PartADecoder() { settings_.Hydrostatic = true; }
+  bool Decode(const std::string& text, int32_t index, int16_t elevation, Sounding& out) {
+    decoder_.CurrentSounding() = SoundingRecord{};
+    decoder_.Buffer().Clear();
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      decoder_.Buffer().AppendLine(line);
+    decoder_.State().StationHeight = elevation;
+    const int day = std::atoi(text.substr(5, 2).c_str());
+    const int before = decoder_.HydrostaticWarnings();
+    const TelegramContext context{index, "",   static_cast<int16_t>(day > 50 ? day - 50 : day),
+                                  11,    2026, 0};
+    if (!decoder_.DecodeTelegram(context)) return false;
+    out.Record = decoder_.CurrentSounding();
+    out.Warned = decoder_.HydrostaticWarnings() > before;
+    protocol_.Clear();
+    observations_.Clear();
+    return true;
+  }
+
+ private:
+  Settings settings_;
+  MemoryTextOutput protocol_, observations_;
+  Refuse boxes_;
+  NoCommands commands_;
+  Decoder decoder_{settings_, protocol_, observations_, boxes_, commands_};
+};
+
+std::map<int32_t, int16_t> Elevations(const std::string& tsv) {
+  std::map<int32_t, int16_t> elevations;
+  std::ifstream in(tsv);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string index, lat, lon, elevation;
+    std::getline(fields, index, '\t');
+    std::getline(fields, lat, '\t');
+    std::getline(fields, lon, '\t');
+    std::getline(fields, elevation, '\t');
+    elevations[std::atoi(index.c_str())] =
+        static_cast<int16_t>(std::trunc(std::atof(elevation.c_str())));
+  }
+  return elevations;
+}
+
+// The part A telegrams of a file: from a line that begins with TTAA (any case, Latin or the
+// Cyrillic look-alikes) to the line with "=".
+std::vector<std::string> PartATelegrams(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::string> telegrams;
+  std::string current;
+  bool open = false;
+  for (std::string line; std::getline(in, line);) {
+    std::erase(line, '\r');
+    std::string upper;
+    for (char c : line) {
+      unsigned char u = static_cast<unsigned char>(c);
+      if (u == 0x92) c = 'T';  // Т in code page 866
+      if (u == 0x80) c = 'A';  // А
+      upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    size_t start = upper.find_first_not_of(" \t");
+    if (start != std::string::npos && upper.compare(start, 4, "TTAA") == 0) {
+      open = true;
+      current.clear();
+    }
+    if (!open) continue;
+    current += upper + "\n";
+    if (upper.find('=') != std::string::npos) {
+      telegrams.push_back(current);
+      open = false;
+    }
+  }
+  return telegrams;
+}
+
+// ---- The generator: soundings integrated on a 10 m grid, reported as a part A. ----
+
+struct Profile {
+  std::vector<double> z, p, t, td;  // m, hPa, °C, °C (NaN: no humidity reported)
+  double Elevation = 0;
+  double Tropopause = 0;  // m
+};
+
+class Generator {
+ public:
+  explicit Generator(unsigned seed) : rng_(seed) {}
+
+  Profile Make() {
+    Profile pr;
+    const double climate = U(0, 1);  // 0 polar winter .. 1 tropics
+    const double r = U(0, 1);
+    pr.Elevation = r < 0.7 ? U(0, 300) : r < 0.9 ? U(300, 1000) : U(1000, 2000);
+    pr.Elevation = std::round(pr.Elevation);
+    const double ts = -25 + 55 * climate + N(0, 3);
+    const double lapse = 5.0 + 1.5 * climate + N(0, 0.4);
+    pr.Tropopause = 8500 + 8000 * climate + N(0, 700);
+    const double strat =
+        U(-0.5, 1.5) + (climate > 0.6 ? 2.5 * (climate - 0.6) / 0.4 * U(0.5, 1) : 0);
+    const double sharp = U(150, 600);
+    struct Wave {
+      double a, k, phase;
+    };
+    std::vector<Wave> waves;
+    for (int i = 0; i < 4; ++i)
+      waves.push_back({N(0, 0.7), 2 * M_PI / U(1200, 6000), U(0, 2 * M_PI)});
+    const bool surface_inversion = U(0, 1) < 0.15 + 0.45 * (1 - climate);
+    const double inv_depth = U(100, 900), inv_strength = U(1, 14) * (1.2 - climate);
+    struct Bump {
+      double base, depth, amp, decay;
+    };
+    std::vector<Bump> bumps;
+    const int nb = static_cast<int>(U(0, 2.6));
+    for (int i = 0; i < nb; ++i)
+      bumps.push_back({pr.Elevation + U(300, 5500), U(80, 400), U(1, 6), U(400, 2500)});
+    const double ds = U(0.3, 8), dgrow = U(1, 4);
+    std::vector<Wave> moist;
+    for (int i = 0; i < 3; ++i)
+      moist.push_back({N(0, 4), 2 * M_PI / U(800, 4000), U(0, 2 * M_PI)});
+
+    const double slp = 1013 + N(0, 11);
+    auto temperature = [&](double z) {
+      const double above = z - pr.Elevation;
+      double trop = ts - lapse * above / 1000;
+      const double t_trop = ts - lapse * (pr.Tropopause - pr.Elevation) / 1000;
+      double strato = t_trop + strat * (z - pr.Tropopause) / 1000;
+      // A smooth join of the two lines over `sharp` metres.
+      const double x = (z - pr.Tropopause) / sharp;
+      const double w = 0.5 * (1 + std::tanh(x));
+      double t = (1 - w) * trop + w * strato;
+      for (const Wave& v : waves)
+        t += v.a * std::sin(v.k * z + v.phase) * (z < pr.Tropopause + 3000 ? 1 : 0.6);
+      if (surface_inversion && above < inv_depth) t -= inv_strength * (1 - above / inv_depth);
+      for (const Bump& b : bumps) {
+        if (z < b.base) continue;
+        const double rise = b.amp + lapse * b.depth / 1000;
+        if (z < b.base + b.depth)
+          t += rise * (z - b.base) / b.depth;
+        else
+          t += rise * std::exp(-(z - b.base - b.depth) / b.decay);
+      }
+      return t;
+    };
+    auto dew = [&](double z, double t) {
+      double d = ds + dgrow * (z - pr.Elevation) / 1000;
+      for (const Wave& v : moist)
+        d += v.a * std::sin(v.k * z + v.phase);
+      d = std::clamp(d, 0.2, 45.0);
+      return t - d;
+    };
+    const double t0 = temperature(pr.Elevation);
+    double p = slp * std::exp(-StandardGravity * pr.Elevation /
+                              (DryAirGasConstant * (t0 + ZeroCelsius + 0.0065 * pr.Elevation / 2)));
+    for (double z = pr.Elevation; z <= 19500; z += 10) {
+      const double t = temperature(z);
+      const double td = dew(z, t);
+      pr.z.push_back(z);
+      pr.p.push_back(p);
+      pr.t.push_back(t);
+      pr.td.push_back(td);
+      const double t2 = temperature(z + 10);
+      const double tv =
+          0.5 * (VirtualTemperature(p, t, td) + VirtualTemperature(p, t2, dew(z + 10, t2)));
+      p *= std::exp(-StandardGravity * 10 / (DryAirGasConstant * tv));
+    }
+    return pr;
+  }
+
+  double U(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
+  double N(double m, double s) { return std::normal_distribution<double>(m, s)(rng_); }
+
+ private:
+  std::mt19937 rng_;
+};
+
+// Height, temperature and dew point at `pressure` hPa, linear in ln p on the grid.
+bool At(const Profile& pr, double pressure, double& z, double& t, double& td) {
+  for (size_t i = 0; i + 1 < pr.p.size(); ++i) {
+    if (pr.p[i] >= pressure && pr.p[i + 1] < pressure) {
+      const double f = std::log(pr.p[i] / pressure) / std::log(pr.p[i] / pr.p[i + 1]);
+      z = pr.z[i] + f * (pr.z[i + 1] - pr.z[i]);
+      t = pr.t[i] + f * (pr.t[i + 1] - pr.t[i]);
+      td = pr.td[i] + f * (pr.td[i + 1] - pr.td[i]);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Three(int v) {
+  char s[16];
+  std::snprintf(s, sizeof s, "%03d", ((v % 1000) + 1000) % 1000);
+  return s;
+}
+
+// TTTDD: the tenths' parity carries the sign; the depression in tenths up to 5, then whole
+// degrees plus 50; no humidity below -40 °C, as many sondes report.
+std::string TemperatureGroup(double t, double td) {
+  int tenths = static_cast<int>(std::lround(std::fabs(t) * 10));
+  if ((tenths % 2 == 0) != (t >= 0)) tenths += (t >= 0) ? 1 : -1;  // nearest of the right parity
+  if (tenths < 0) tenths = 1;
+  std::string g = Three(tenths);
+  const double d = t - td;
+  if (t < -40 || std::isnan(td)) return g + "//";
+  int dd = d < 5.05 ? static_cast<int>(std::lround(d * 10))
+                    : std::max(56, static_cast<int>(std::lround(d)) + 50);
+  dd = std::min(dd, 99);
+  char s[16];
+  std::snprintf(s, sizeof s, "%02d", dd);
+  return g + s;
+}
+
+std::string Telegram(Generator& gen, const Profile& pr, int32_t index) {
+  std::vector<std::string> groups = {"TTAA", "11001", std::to_string(index)};
+  const double ps = pr.p[0];
+  groups.push_back("99" + Three(static_cast<int>(std::lround(ps))));
+  groups.push_back(TemperatureGroup(pr.t[0], pr.td[0]));
+  auto wind = [&](double speed) {
+    int dir = 5 * static_cast<int>(std::lround(gen.U(0, 72)));
+    if (dir == 0) dir = 360;
+    char s[32];
+    std::snprintf(s, sizeof s, "%03d%02d", dir, std::clamp(static_cast<int>(speed), 0, 99));
+    return std::string(s);
+  };
+  groups.push_back(wind(gen.U(0, 10)));
+  const int codes[] = {0, 92, 85, 70, 50, 40, 30, 25, 20, 15, 10};
+  const int pressures[] = {1000, 925, 850, 700, 500, 400, 300, 250, 200, 150, 100};
+  for (int i = 0; i < 11; ++i) {
+    char pp[16];
+    std::snprintf(pp, sizeof pp, "%02d", codes[i]);
+    double z, t, td;
+    if (pressures[i] >= ps) {
+      // Below the ground no temperature or wind; the height reduced with the standard lapse
+      // at 1000 hPa when the code can carry it, else none (a second reduced height would
+      // break the decoder's height order).
+      const double tv = pr.t[0] + ZeroCelsius + 0.0065 * 50;
+      z = pr.Elevation - DryAirGasConstant * tv / StandardGravity * std::log(pressures[i] / ps);
+      int h = static_cast<int>(std::lround(z));
+      if (i == 0 && h >= -499 && h <= 500)
+        groups.push_back(pp + (h < 0 ? Three(500 - h) : Three(h)));
+      else
+        groups.push_back(std::string(pp) + "///");
+      groups.push_back("/////");
+      groups.push_back("/////");
+      continue;
+    }
+    if (!At(pr, pressures[i], z, t, td)) return "";
+    // Heights the code cannot carry for its surface do not occur in the real atmosphere.
+    const double low[] = {-500, 90, 900, 2350, 0, 0, 8000, 5010, 10000, 10000, 10000};
+    const double high[] = {500, 1089, 1899, 3349, 9990, 9990, 11990, 15000, 19990, 19990, 19990};
+    if (z < low[i] || z > high[i]) return "";
+    int h = static_cast<int>(std::lround(z));
+    if (i >= 4) h = static_cast<int>(std::lround(z / 10));
+    groups.push_back(pp + Three(h));
+    groups.push_back(TemperatureGroup(t, td));
+    groups.push_back(wind(5 + 25 * std::sin(M_PI * std::min(1.0, z / 12000)) + gen.U(0, 8)));
+  }
+  // The tropopause at the break of the lapse rate, the maximum wind near 250 hPa.
+  double pt = 0;
+  for (size_t i = 0; i < pr.z.size(); ++i)
+    if (pr.z[i] >= pr.Tropopause) {
+      pt = std::round(pr.p[i]);
+      break;
+    }
+  double z, t, td;
+  if (pt > 100 && At(pr, pt, z, t, td)) {
+    groups.push_back("88" + Three(static_cast<int>(pt)));
+    groups.push_back(TemperatureGroup(t, td));
+    groups.push_back(wind(30));
+  } else {
+    groups.push_back("88999");
+  }
+  // Not at a standard surface, whose wind it would contradict.
+  int max_wind = static_cast<int>(gen.U(201, 299));
+  if (max_wind == 250) ++max_wind;
+  groups.push_back("77" + Three(max_wind));
+  groups.push_back(wind(gen.U(35, 60)));
+  std::string text;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    text += groups[i];
+    text += (i + 1) % 11 == 0 ? "\n" : " ";
+  }
+  text.back() = '=';
+  return text + "\n";
+}
+
+// ---- Detection ----
+
+struct Tally {
+  int Trials = 0, Right = 0, WrongElement = 0, Layer = 0, Missed = 0;
+};
+
+void Inject(const std::vector<Sounding>& set, bool height, double size, std::mt19937& rng,
+            Tally& all, std::map<int, Tally>& by_level) {
+  for (const Sounding& s : set) {
+    for (int i = 1; i <= s.Record.LevelCount; ++i) {
+      const SoundingLevel& l = s.Record.Level(i);
+      if ((l.Flags & lfStandard) == 0 || IsMissing(l.Height) || IsMissing(l.Temperature)) continue;
+      // Only levels the check takes: above the ground.
+      bool underground = false;
+      for (int j = 1; j < i; ++j)
+        if (s.Record.Level(j).Flags & lfSurface) underground = false;
+      if (s.Record.Level(1).Flags & lfSurface && l.Pressure >= s.Record.Level(1).Pressure)
+        underground = true;
+      if (underground) continue;
+      SoundingRecord r = s.Record;
+      const double sign = (rng() & 1) ? 1 : -1;
+      if (height)
+        r.Level(i).Height = static_cast<int16_t>(l.Height + sign * size);
+      else
+        r.Level(i).Temperature = static_cast<int16_t>(l.Temperature + sign * size * 10);
+      const HydroResult res = CheckHydrostatic(r);
+      Tally& t = by_level[l.Pressure];
+      int outcome = 3;  // missed
+      for (const HydroFinding& f : res.Findings) {
+        const HydroElement want = height ? HydroElement::Height : HydroElement::Temperature;
+        if (f.Element != HydroElement::Layer && f.Pressure == l.Pressure)
+          outcome = std::min(outcome, f.Element == want ? 0 : 1);
+        else if (f.Element == HydroElement::Layer &&
+                 (f.Pressure == l.Pressure || f.UpperPressure == l.Pressure))
+          outcome = std::min(outcome, 2);
+      }
+      for (Tally* x : {&all, &t}) {
+        ++x->Trials;
+        if (outcome == 0) ++x->Right;
+        if (outcome == 1) ++x->WrongElement;
+        if (outcome == 2) ++x->Layer;
+        if (outcome == 3) ++x->Missed;
+      }
+    }
+  }
+}
+
+double Share(int n, int of) {
+  return of == 0 ? 0 : 100.0 * n / of;
+}
+
+void Report(const char* title, const std::vector<Sounding>& set) {
+  int warned = 0;
+  for (const Sounding& s : set)
+    warned += s.Warned;
+  std::printf("\n%s: %zu clean part A soundings, %d warned (%.1f %%)\n", title, set.size(), warned,
+              Share(warned, static_cast<int>(set.size())));
+  for (const Sounding& s : set)
+    if (s.Warned && set.size() < 50) std::printf("  warned: %s\n", s.Name.c_str());
+  if (std::getenv("HYDRO_LAYERS") != nullptr) {
+    // The spread of the residuals by layer against the tolerance the check assumes.
+    std::map<std::pair<int, int>, std::vector<double>> res, tol;
+    for (const Sounding& s : set)
+      for (const HydroLayer& l : CheckHydrostatic(s.Record).Layers) {
+        const bool surface = l.Lower % 250 != 0;
+        const std::pair<int, int> key{surface ? 99999 : l.Lower, surface ? 0 : l.Upper};
+        res[key].push_back(l.Residual());
+        if (std::fabs(l.Residual()) > 5 * l.Tolerance && std::getenv("HYDRO_WORST"))
+          std::printf("  %d-%d r %.1f tol %.1f in %s\n", l.Lower / 10, l.Upper / 10, l.Residual(),
+                      l.Tolerance, s.Name.c_str());
+        tol[key].push_back(l.Tolerance);
+      }
+    for (auto& [key, r] : res) {
+      double sum = 0, sq = 0, t = 0, worst = 0;
+      for (size_t i = 0; i < r.size(); ++i) {
+        sum += r[i];
+        sq += r[i] * r[i];
+        t += tol[key][i];
+        worst = std::max(worst, std::fabs(r[i]) / tol[key][i]);
+      }
+      const double n = static_cast<double>(r.size());
+      std::printf("  layer %5d-%5d n %5zu mean %6.1f rms %6.1f tolerance %6.1f worst z %5.1f\n",
+                  key.first / 10, key.second / 10, r.size(), sum / n, std::sqrt(sq / n), t / n,
+                  worst);
+    }
+  }
+  std::mt19937 rng(7);
+  std::printf("  %-14s %7s %7s %7s %7s %7s %11s\n", "error", "trials", "right", "element", "layer",
+              "missed", "right below");
+  std::printf("  %-14s %7s %7s %7s %7s %7s %11s\n", "", "", "", "", "", "", "the top");
+  std::map<std::string, std::map<int, Tally>> levels;
+  for (bool height : {true, false}) {
+    for (double size : height ? std::vector<double>{30, 50, 80} : std::vector<double>{2, 4, 6}) {
+      Tally all;
+      char name[32];
+      std::snprintf(name, sizeof name, "%s %g %s", height ? "H" : "T", size, height ? "m" : "K");
+      Inject(set, height, size, rng, all, levels[name]);
+      // The highest surface (100 hPa) has one layer only: never a level finding.
+      int right = 0, trials = 0;
+      for (auto& [p, t] : levels[name])
+        if (p != levels[name].begin()->first) {
+          right += t.Right;
+          trials += t.Trials;
+        }
+      std::printf("  %-14s %7d %6.1f%% %6.1f%% %6.1f%% %6.1f%% %10.1f%%\n", name, all.Trials,
+                  Share(all.Right, all.Trials), Share(all.WrongElement, all.Trials),
+                  Share(all.Layer, all.Trials), Share(all.Missed, all.Trials),
+                  Share(right, trials));
+    }
+  }
+  std::printf("  right level and element by level (hPa):\n  %-8s", "");
+  for (auto& [p, t] : levels["H 50 m"])
+    std::printf(" %5d", p / 10);
+  std::printf("\n");
+  for (const char* name : {"H 30 m", "H 50 m", "H 80 m", "T 2 K", "T 4 K", "T 6 K"}) {
+    std::printf("  %-8s", name);
+    std::map<int, Tally>& by = levels[name];
+    for (auto& [p, t] : by)
+      std::printf(" %4.0f%%", Share(t.Right, t.Trials));
+    std::printf("\n");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string source = ZONTAL_SOURCE_DIR;
+  std::vector<std::string> dirs;
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]).substr(0, 2) != "--") dirs.push_back(argv[i]);
+  if (dirs.empty()) {
+    dirs = {source + "/sample/TLG", source + "/tests/data", source + "/tests/data/batch/TLG"};
+    if (std::filesystem::is_directory("/work/shared/data/telegrams"))
+      dirs.push_back("/work/shared/data/telegrams");
+  }
+  const std::map<int32_t, int16_t> elevations = Elevations(source + "/data/stations.tsv");
+  PartADecoder decoder;
+
+  std::vector<Sounding> real;
+  std::set<std::string> seen;
+  for (const std::string& dir : dirs) {
+    if (!std::filesystem::is_directory(dir)) continue;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      if (e.is_regular_file()) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+      for (const std::string& text : PartATelegrams(file)) {
+        std::string key;
+        for (char c : text)
+          if (!std::isspace(static_cast<unsigned char>(c))) key += c;
+        if (!seen.insert(key).second) continue;
+        const int32_t index = std::atoi(text.substr(11, 5).c_str());
+        auto e = elevations.find(index);
+        if (e == elevations.end()) continue;  // no station: the run would not decode it
+        Sounding s;
+        s.Name = file.filename().string() + " " + text.substr(0, 16);
+        if (decoder.Decode(text, index, e->second, s)) real.push_back(s);
+      }
+    }
+  }
+  Report("Telegrams of the project", real);
+  // Of them, the ones received from the network (the others are the sample's own).
+  std::vector<Sounding> received;
+  for (const Sounding& s : real)
+    if (s.Name.starts_with("SB")) received.push_back(s);
+  Report("Received telegrams of the project (SBGL, SBCG)", received);
+
+  Generator gen(2026);
+  std::vector<Sounding> generated;
+  int refused = 0;
+  while (generated.size() < 3000) {
+    const Profile pr = gen.Make();
+    const std::string text = Telegram(gen, pr, 27612);
+    if (text.empty()) continue;
+    Sounding s;
+    s.Name = text;
+    if (decoder.Decode(text, 27612, static_cast<int16_t>(pr.Elevation), s))
+      generated.push_back(s);
+    else
+      ++refused;
+  }
+  std::printf("\n(%d generated telegrams with faults of the decoder left out)", refused);
+  Report("Generated bulletin", generated);
+  return 0;
+}

@@ -1,0 +1,301 @@
+#include "decode/hydrostatic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "util/cp866.h"
+#include "util/strings.h"
+
+namespace zontal {
+namespace {
+
+constexpr double MetresPerKelvin = DryAirGasConstant / StandardGravity;  // per unit of ln p
+constexpr double NoDewPoint = std::numeric_limits<double>::quiet_NaN();
+
+struct Node {
+  uint16_t Pressure;  // tenths of hPa
+  double P;           // hPa
+  double T;           // °C
+  double Td;          // °C, NaN when missing
+  double H;           // m, NaN when missing or not a checked level
+  double Rounding;    // m, the step the height is reported in
+  bool Surface;
+  double Tv() const { return VirtualTemperature(P, T, Td); }
+};
+
+// The residual of a layer has one standard deviation of
+//   sqrt(rounding of both heights + (MetresPerKelvin * L * Spread)^2)
+// for a layer L = ln(p_lower / p_upper) thick, Spread being how far its mean temperature may
+// lie from the straight line in ln p between its ends: most in the lower and middle
+// troposphere, where the inversions are. The surface layer adds the uncertainty of the
+// station's elevation and of the surface temperature.
+constexpr double LowSpread = 0.65;           // K, layers from the ground to 850 hPa
+constexpr double MiddleSpread = 1.1;         // K, layers from 850 to 500 hPa
+constexpr double HighSpread = 0.6;           // K, layers above 500 hPa
+constexpr double SurfaceSpread = 3.0;        // K
+constexpr double SurfaceHeightSpread = 2.0;  // m
+
+double Spread(const Node& lower, const Node& upper) {
+  if (upper.P >= 850) return LowSpread;
+  if (lower.P <= 500) return HighSpread;
+  return MiddleSpread;
+}
+
+// A level's error is reported when it explains this much of the residuals' chi-square (one
+// degree of freedom), by this margin over any other single error, and leaves every layer it
+// touches within FitLimit deviations; a layer no level explains is reported beyond LayerLimit.
+constexpr double DetectLimit = 16.0;
+constexpr double Margin = 3.0;
+constexpr double FitLimit = 3.0;
+constexpr double LayerLimit = 4.5;
+constexpr double MaxHeightError = 2000;     // m
+constexpr double MaxTemperatureError = 40;  // K
+
+// The mean-virtual-temperature thickness from nodes[a] to nodes[b] through the nodes between.
+double Thickness(const std::vector<Node>& nodes, size_t a, size_t b) {
+  double sum = 0;
+  for (size_t i = a; i < b; ++i)
+    sum += LayerThickness(nodes[i].P, nodes[i].Tv(), nodes[i + 1].P, nodes[i + 1].Tv());
+  return sum;
+}
+
+// How much the thickness from nodes[a] to nodes[b] grows with 1 K more at the end `end`.
+double Sensitivity(const std::vector<Node>& nodes, size_t a, size_t b, size_t end) {
+  const size_t other = end == a ? a + 1 : b - 1;
+  const Node& n = nodes[end];
+  const double dtv = VirtualTemperature(n.P, n.T + 1, std::isnan(n.Td) ? n.Td : n.Td + 1) - n.Tv();
+  return MetresPerKelvin * 0.5 * std::fabs(std::log(n.P / nodes[other].P)) * dtv;
+}
+
+// One possible error: a height or temperature at a checked level, with its effect on the
+// residual of the layers below and above it per metre or kelvin.
+struct Candidate {
+  size_t Level;  // index into the checked levels
+  HydroElement Element;
+  double Below = 0, Above = 0;
+  bool HasBelow = false, HasAbove = false;
+  double Estimate = 0;  // the fitted error
+  double Gain = 0;      // the chi-square it explains
+};
+
+std::string FormatPressure(uint16_t tenths) {
+  std::string text = FormatInt(tenths / 10);
+  if (tenths % 10 != 0) text += "." + FormatInt(tenths % 10);
+  return text;
+}
+
+std::string FormatTenths(double value) {
+  char text[32];
+  value = std::round(value * 10) / 10;
+  if (value == 0) value = 0;  // no "-0.0"
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+}  // namespace
+
+double SaturationVapourPressure(double celsius) {
+  return 6.112 * std::exp(17.62 * celsius / (243.12 + celsius));
+}
+
+double VirtualTemperature(double pressure, double celsius, double dew_point) {
+  const double t = celsius + ZeroCelsius;
+  if (std::isnan(dew_point) || pressure <= 0) return t;
+  const double e = SaturationVapourPressure(dew_point);
+  if (e >= pressure) return t;
+  return t / (1 - (e / pressure) * (1 - 0.622));
+}
+
+double LayerThickness(double p_lower, double tv_lower, double p_upper, double tv_upper) {
+  return MetresPerKelvin * 0.5 * (tv_lower + tv_upper) * std::log(p_lower / p_upper);
+}
+
+HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_known) {
+  // The levels with a temperature, from the ground up, and which of them are checked.
+  std::vector<Node> nodes;
+  std::vector<size_t> checked;
+  // The surface first: standard surfaces at or below it are reduced values, not measured.
+  auto valid_pressure = [](const SoundingLevel& l) {
+    return !IsMissing(l.Pressure) && l.Pressure != 0 && l.Pressure < 11000;
+  };
+  int surface_pressure = 0;
+  for (int i = 1; i <= record.LevelCount && surface_pressure == 0; ++i) {
+    const SoundingLevel& l = record.Level(i);
+    if ((l.Flags & lfSurface) != 0 && valid_pressure(l)) surface_pressure = l.Pressure;
+  }
+  for (int i = 1; i <= record.LevelCount; ++i) {
+    const SoundingLevel& l = record.Level(i);
+    // A missing temperature, or one beyond what the code can carry: no node.
+    if (!valid_pressure(l) || IsMissing(l.Temperature) || l.Temperature < 0 ||
+        l.Temperature > 1600) {
+      continue;
+    }
+    if (surface_pressure != 0 && l.Pressure > surface_pressure) continue;  // underground
+    const bool surface = l.Pressure == surface_pressure && (l.Flags & lfSurface) != 0;
+    const bool standard = (l.Flags & lfStandard) != 0;
+    const bool humid =
+        !IsMissing(l.DewDepression) && l.DewDepression >= 0 && l.DewDepression <= 1000;
+    Node n{l.Pressure,
+           l.Pressure / 10.0,
+           (l.Temperature - 1000) / 10.0,
+           humid ? (l.Temperature - 1000 - l.DewDepression) / 10.0 : NoDewPoint,
+           NoDewPoint,
+           l.Pressure <= 5000 ? 10.0 : 1.0,
+           surface};
+    if (((surface && surface_height_known) || standard) && !IsMissing(l.Height)) {
+      n.H = l.Height;
+      checked.push_back(nodes.size());
+    }
+    nodes.push_back(n);
+  }
+
+  HydroResult result;
+  if (checked.size() < 2) return result;
+  const size_t layers = checked.size() - 1;
+  std::vector<double> residual(layers), sigma(layers);
+  for (size_t k = 0; k < layers; ++k) {
+    const Node& a = nodes[checked[k]];
+    const Node& b = nodes[checked[k + 1]];
+    HydroLayer layer;
+    layer.Lower = a.Pressure;
+    layer.Upper = b.Pressure;
+    layer.Reported = b.H - a.H;
+    layer.Computed = Thickness(nodes, checked[k], checked[k + 1]);
+    const double L = std::log(a.P / b.P);
+    const double spread = MetresPerKelvin * L * Spread(a, b);
+    double variance = (a.Rounding * a.Rounding + b.Rounding * b.Rounding) / 12 + spread * spread;
+    if (a.Surface) {
+      const double s = MetresPerKelvin * L * SurfaceSpread;
+      variance += s * s + SurfaceHeightSpread * SurfaceHeightSpread;
+    }
+    layer.Tolerance = std::sqrt(variance);
+    residual[k] = layer.Residual();
+    sigma[k] = layer.Tolerance;
+    result.Layers.push_back(layer);
+  }
+
+  std::vector<Candidate> candidates;
+  for (size_t j = 0; j < checked.size(); ++j) {
+    const bool below = j > 0, above = j + 1 < checked.size();
+    Candidate h{j, HydroElement::Height};
+    h.HasBelow = below;
+    h.HasAbove = above;
+    h.Below = 1;
+    h.Above = -1;
+    if (!nodes[checked[j]].Surface) candidates.push_back(h);
+    Candidate t{j, HydroElement::Temperature};
+    t.HasBelow = below;
+    t.HasAbove = above;
+    if (below) t.Below = -Sensitivity(nodes, checked[j - 1], checked[j], checked[j]);
+    if (above) t.Above = -Sensitivity(nodes, checked[j], checked[j + 1], checked[j]);
+    candidates.push_back(t);
+  }
+
+  std::vector<bool> reported_layer(layers, false);
+  auto weight = [&](size_t k) { return reported_layer[k] ? 0.0 : 1 / (sigma[k] * sigma[k]); };
+  for (size_t round = 0; round < checked.size(); ++round) {
+    Candidate* best = nullptr;
+    double second = 0;
+    for (Candidate& c : candidates) {
+      double g = 0, h = 0;
+      if (c.HasBelow) {
+        g += c.Below * residual[c.Level - 1] * weight(c.Level - 1);
+        h += c.Below * c.Below * weight(c.Level - 1);
+      }
+      if (c.HasAbove) {
+        g += c.Above * residual[c.Level] * weight(c.Level);
+        h += c.Above * c.Above * weight(c.Level);
+      }
+      c.Estimate = h > 0 ? g / h : 0;
+      c.Gain = h > 0 ? g * g / h : 0;
+      if (best == nullptr || c.Gain > best->Gain) {
+        if (best != nullptr) second = best->Gain;
+        best = &c;
+      } else if (c.Gain > second) {
+        second = c.Gain;
+      }
+    }
+    if (best == nullptr || best->Gain < DetectLimit) break;
+
+    const Candidate& c = *best;
+    const bool pattern =
+        c.HasBelow && c.HasAbove && !reported_layer[c.Level - 1] && !reported_layer[c.Level];
+    bool fits = true;
+    if (c.HasBelow)
+      fits &=
+          std::fabs(residual[c.Level - 1] - c.Estimate * c.Below) <= FitLimit * sigma[c.Level - 1];
+    if (c.HasAbove)
+      fits &= std::fabs(residual[c.Level] - c.Estimate * c.Above) <= FitLimit * sigma[c.Level];
+    // A thin layer can make a tiny effect look like an absurd error: that is no explanation.
+    const bool plausible =
+        std::fabs(c.Estimate) <=
+        (c.Element == HydroElement::Height ? MaxHeightError : MaxTemperatureError);
+    if (pattern && fits && plausible && c.Gain - second >= Margin) {
+      const Node& n = nodes[checked[c.Level]];
+      HydroFinding f;
+      f.Element = c.Element;
+      f.Pressure = f.UpperPressure = n.Pressure;
+      f.Reported = c.Element == HydroElement::Height ? n.H : n.T;
+      f.Implied = f.Reported - c.Estimate;
+      f.SpanLower = nodes[checked[c.Level - 1]].Pressure;
+      f.SpanUpper = nodes[checked[c.Level + 1]].Pressure;
+      result.Findings.push_back(f);
+      residual[c.Level - 1] -= c.Estimate * c.Below;
+      residual[c.Level] -= c.Estimate * c.Above;
+      continue;
+    }
+    // No single level explains it: the worst layer it touches, when that is out of bounds.
+    size_t worst = layers;
+    double worst_z = 0;
+    for (size_t k : {c.Level - 1, c.Level}) {
+      if ((k == c.Level - 1 && !c.HasBelow) || (k == c.Level && !c.HasAbove)) continue;
+      if (reported_layer[k]) continue;
+      const double z = std::fabs(residual[k]) / sigma[k];
+      if (z > worst_z) {
+        worst_z = z;
+        worst = k;
+      }
+    }
+    if (worst == layers || worst_z < LayerLimit) break;
+    const HydroLayer& layer = result.Layers[worst];
+    HydroFinding f;
+    f.Element = HydroElement::Layer;
+    f.Pressure = f.SpanLower = layer.Lower;
+    f.UpperPressure = f.SpanUpper = layer.Upper;
+    f.Reported = layer.Reported;
+    f.Implied = layer.Computed;
+    result.Findings.push_back(f);
+    reported_layer[worst] = true;
+  }
+  std::stable_sort(
+      result.Findings.begin(), result.Findings.end(),
+      [](const HydroFinding& a, const HydroFinding& b) { return a.Pressure > b.Pressure; });
+  return result;
+}
+
+std::string HydroWarningText(const HydroFinding& f) {
+  std::string text = std::string("Гидростатика: "_cp);
+  switch (f.Element) {
+    case HydroElement::Height:
+      text += FormatPressure(f.Pressure) + std::string(" гПа H "_cp) +
+              FormatInt(static_cast<int>(std::lround(f.Reported))) + std::string(", по слоям "_cp) +
+              FormatInt(static_cast<int>(std::lround(f.Implied)));
+      break;
+    case HydroElement::Temperature:
+      text += FormatPressure(f.Pressure) + std::string(" гПа T "_cp) + FormatTenths(f.Reported) +
+              std::string(", по слоям "_cp) + FormatTenths(f.Implied);
+      break;
+    case HydroElement::Layer:
+      text += std::string("слой "_cp) + FormatPressure(f.Pressure) + "-" +
+              FormatPressure(f.UpperPressure) + std::string(" гПа толщина "_cp) +
+              FormatInt(static_cast<int>(std::lround(f.Reported))) +
+              std::string(", по температуре "_cp) +
+              FormatInt(static_cast<int>(std::lround(f.Implied)));
+      break;
+  }
+  return text;
+}
+
+}  // namespace zontal
