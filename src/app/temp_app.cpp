@@ -8,6 +8,7 @@
 #include "app/diagram_window.h"
 #include "app/dialogs.h"
 #include "app/telegram_window.h"
+#include "diagram/suspects.h"
 #include "tui/file_dialog.h"
 #include "util/cp866.h"
 #include "util/settings_file.h"
@@ -288,8 +289,9 @@ const SoundingRecord* TTempApp::DiagramSounding(int32_t& index) {
   return run_->LastDecoded();
 }
 
-diagram::LevelMarks TTempApp::DiagramMarks(const SoundingRecord&) const {
-  return {};
+diagram::LevelMarks TTempApp::DiagramMarks(const SoundingRecord& record, int32_t index) const {
+  if (!settings_.Hydrostatic) return {};
+  return diagram::HydrostaticMarks(record, index != 0);
 }
 
 void TTempApp::DiagramWindowGone(TDiagramWindow* window) {

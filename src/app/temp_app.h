@@ -71,8 +71,9 @@ class TTempApp final : public tui::Application, public SelectionDialogs {
   // The sounding of the current station for the diagram: the editing window's record while it
   // is open, else the last decoded one; null when there is none. `index` is its station's.
   const SoundingRecord* DiagramSounding(int32_t& index);
-  // The levels of `record` the diagram marks as suspect; none yet.
-  diagram::LevelMarks DiagramMarks(const SoundingRecord& record) const;
+  // The levels of `record` (of station `index`, 0 none) the diagram marks as suspect: those of
+  // the hydrostatic check while it is on.
+  diagram::LevelMarks DiagramMarks(const SoundingRecord& record, int32_t index) const;
   TDiagramWindow* DiagramWindow() const { return diagram_window_; }
   void SetDiagramWindow(TDiagramWindow* window) { diagram_window_ = window; }
   void DiagramWindowGone(TDiagramWindow* window);

@@ -5,6 +5,7 @@
 
 #include "app_fixture.h"
 #include "diagram/cell_chart.h"
+#include "diagram/suspects.h"
 #include "tui/keys.h"
 
 namespace zontal {
@@ -237,6 +238,37 @@ TEST_F(DiagramWindowTest, TheEditedRecordIsRedrawnAfterEveryDecoding) {
   Call([&] { EXPECT_EQ(Editing(), nullptr); });
   Key(tui::kbEnter);
   Key(tui::kbEsc);
+  Run();
+}
+
+TEST_F(DiagramWindowTest, TheHydrostaticCheckMarksItsSuspects) {
+  // The sample's heights do not all fit its temperatures: the check finds layers to doubt.
+  for (bool check : {false, true}) {
+    Call([&, check] { settings.Hydrostatic = check; });
+    RunOver(MoskvaA);
+    Key(tui::kbF(8));
+    Call([&, check] {
+      ScreenText();
+      const CellChart chart = Chart(CellKind::Braille);
+      const diagram::LevelMarks suspects = diagram::HydrostaticMarks(Shown(), true);
+      ASSERT_TRUE(suspects.any());
+      int marks = 0;
+      const int marker_row = chart.RowOf(*diagram::ValuesOf(Shown().Levels[0]).pressure);
+      for (int i = 0; i < Shown().LevelCount; ++i) {
+        const int row = chart.RowOf(*diagram::ValuesOf(Shown().Levels[i]).pressure);
+        if (row == marker_row) continue;  // the marker's ► stands there
+        const char c = ScreenCell(CellChart::PressureColumns - 1, row).ch;
+        if (suspects.test(static_cast<size_t>(i)) && check) {
+          EXPECT_EQ(c, '!') << i;
+          ++marks;
+        } else if (!check) {
+          EXPECT_NE(c, '!') << i;
+        }
+      }
+      EXPECT_EQ(marks > 0, check);
+    });
+    Key(tui::kbEsc);
+  }
   Run();
 }
 

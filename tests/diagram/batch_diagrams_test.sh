@@ -36,6 +36,13 @@ done
 check "the title names the station and the term" \
   grep -q '<title>83746 GALEAO  2026-11-11 00 UTC</title>' "$ws/charts/83746-26111100.svg"
 
+# With the hydrostatic check, its suspect level is marked (the test bulletin has one, in 83612).
+check "no marks without the check" eval "! grep -q ff8000 '$ws'/charts/*.svg"
+rm -rf "$ws/charts" "$ws/83612" "$ws/83746"
+(cd "$ws" && "$batch" --today=2026-11-10 --hydrostatic --diagrams charts BULLETIN.TXT >/dev/null 2>&1)
+check "--hydrostatic marks the suspect level" grep -q ff8000 "$ws/charts/83612-26113012.svg"
+check "  and only where there is one" eval "! grep -q ff8000 '$ws/charts/83746-26111100.svg'"
+
 # A result file left as it was (skipped) gets no diagram either.
 rm -rf "$ws/charts"
 (cd "$ws" && "$batch" --today=2026-11-10 --diagrams charts BULLETIN.TXT >/dev/null 2>&1)

@@ -19,6 +19,7 @@
 #include "batch/batch_operator.h"
 #include "catalog/station_catalog.h"
 #include "decode/decoder.h"
+#include "diagram/suspects.h"
 #include "diagram/svg_chart.h"
 #include "input/selection_run.h"
 #include "input/telegram_input.h"
@@ -263,12 +264,15 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
     // Named from the start directory; the run works in TLG.
     sounding_files.push_back(
         {std::filesystem::absolute(o.diagrams).string(), ".svg",
-         [&catalog](const SoundingRecord& record, int32_t index, DayNumber date, uint8_t hour) {
+         [&catalog, hydrostatic = o.settings.Hydrostatic](
+             const SoundingRecord& record, int32_t index, DayNumber date, uint8_t hour) {
            const std::string name = catalog.StationName(catalog.FindStation(index));
-           return diagram::SvgChart(record, std::to_string(index) + " " +
-                                                Cp866ToUtf8(TrimTrailing(name)) + "  " +
-                                                FormatDayNumber("yyyy-mm-dd", date) + " " +
-                                                PadLeft(FormatInt(hour * 6), '0', 2) + " UTC");
+           return diagram::SvgChart(
+               record,
+               std::to_string(index) + " " + Cp866ToUtf8(TrimTrailing(name)) + "  " +
+                   FormatDayNumber("yyyy-mm-dd", date) + " " +
+                   PadLeft(FormatInt(hour * 6), '0', 2) + " UTC",
+               hydrostatic ? diagram::HydrostaticMarks(record, true) : diagram::LevelMarks{});
          }});
   }
 
