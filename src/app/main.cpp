@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
   if (command.action != CommandLine::Action::Run) return AnswerCommandLine(command);
   // An exceeded file-size limit is a write error of the result file, not the end.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A write to a pipe nobody reads is a failed write, reported as such, not a silent end.
+  std::signal(SIGPIPE, SIG_IGN);
 #ifdef ZONTAL_TEST_HOOKS
   EndDirectory end_directory;
 #endif
@@ -122,7 +124,7 @@ int main(int argc, char** argv) {
       throw ProgramExit{NoTerminalExit};
     }
     {
-      // SIGTERM and SIGHUP end Run() too, as a quit that asks nothing.
+      // SIGTERM, SIGHUP and the other end signals end Run() too, as a quit that asks nothing.
 #ifdef ZONTAL_TEST_HOOKS
       FaultKeys events(*terminal, errors);
 #else

@@ -247,7 +247,6 @@ void TTempApp::OpenTelegramFile() {
   std::unique_ptr<tui::View> dialog =
       std::make_unique<tui::FileDialog>("*.*", "Открыть телеграмму"_cp, "~И~мя файла"_cp,
                                         tui::fdOpenButton | tui::fdOKButton, TelegramHistory);
-  PutInsertKey();
   if (ExecKeptDialog(dialog, std::as_writable_bytes(std::span(&name, 1))) == cmCancel) return;
   // The whole path as the system spells it; the data record holds only 79 characters of it.
   const std::string path = static_cast<tui::FileDialog&>(*dialog).FileNameUtf8();

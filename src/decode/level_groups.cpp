@@ -125,6 +125,8 @@ bool GroupDecoders::DecodeWind() {
   } else {
     int d = 0;
     if (!FieldNumber(dd, 2, d) || d > 36) {
+      // This text and the one below are the system's own, byte for byte as operators and their
+      // tools know them: "отсутсвует" as spelt, and no blank before the part's letter.
       return PartFault("Ошибка или отсутсвует группа ddfff части"_cp);
     }
     s_.CurDir = static_cast<int16_t>(10 * d);

@@ -92,6 +92,7 @@ void Application::GetEvent(Event& event) {
     event.Clear();
     return;
   }
+  FollowSelectedWindow();
   if (status_line_ != nullptr &&
       (event.what == evKeyDown ||
        (event.what == evMouseDown && status_line_->MouseInView(event.where)))) {
@@ -179,7 +180,17 @@ void Application::CursorOf(Point& where, CursorShape& shape) const {
   shape = v->GetState(sfCursorIns) ? CursorShape::Block : CursorShape::Underline;
 }
 
+void Application::FollowSelectedWindow() {
+  const auto* window = dynamic_cast<const Window*>(desktop_->Current());
+  if (window != nullptr && (window->flags & wfClose) != 0) {
+    EnableCommand(cmClose);
+  } else {
+    DisableCommand(cmClose);
+  }
+}
+
 void Application::Update() {
+  FollowSelectedWindow();
   if (frame_.Size() != Size()) frame_.Resize(Size());
   Canvas canvas(frame_, {0, 0}, Extent());
   Draw(canvas);

@@ -106,6 +106,8 @@ class Application : public Group, public MessageBoxes, public Commands {
 
  private:
   void CursorOf(Point& where, CursorShape& shape) const;
+  // The close command is enabled while the selected window has a close icon.
+  void FollowSelectedWindow();
 
   Screen& screen_;
   EventSource& source_;

@@ -145,8 +145,16 @@ std::vector<std::string> LayoutText(std::string_view text, int width) {
     do {
       std::string_view piece = para;
       if (static_cast<int>(para.size()) > width) {
-        size_t cut = para.rfind(' ', static_cast<size_t>(width));
-        if (cut == std::string_view::npos || cut == 0) cut = static_cast<size_t>(width);
+        // The last break that fits: at a blank (which goes), or behind a "/" inside a path. A
+        // word longer than the width is the only thing cut.
+        const size_t w = static_cast<size_t>(width);
+        size_t cut = para.rfind(' ', w);
+        const size_t slash = para.rfind('/', w - 1);
+        if (slash != std::string_view::npos && slash > 0 && para[slash - 1] != ' ' &&
+            (cut == std::string_view::npos || slash > cut)) {
+          cut = slash + 1;
+        }
+        if (cut == std::string_view::npos || cut == 0) cut = w;
         piece = para.substr(0, cut);
         para.remove_prefix(cut);
         if (!para.empty() && para.front() == ' ') para.remove_prefix(1);
@@ -574,25 +582,26 @@ std::unique_ptr<Dialog> MakeMessageBox(BoxKind kind, std::string_view text, uint
   auto box = std::make_unique<Dialog>(Rect(0, 0, kWidth, h), title);
   box->options |= ofCentered;
   box->Insert(std::make_unique<StaticText>(Rect(3, 2, kWidth - 3, 2 + text_rows), text));
-  struct Spec {
+  // The buttons a box may have, in the order they stand.
+  struct ButtonChoice {
     uint16_t flag;
     std::string_view name;
     uint16_t command;
   };
-  const Spec specs[] = {{mbYes, "~Д~а"_cp, cmYes},
-                        {mbNo, "~Н~ет"_cp, cmNo},
-                        {mbOK, "~О~К"_cp, cmOK},
-                        {mbCancel, "Отмена"_cp, cmCancel}};
+  const ButtonChoice choices[] = {{mbYes, "~Д~а"_cp, cmYes},
+                                  {mbNo, "~Н~ет"_cp, cmNo},
+                                  {mbOK, "~О~К"_cp, cmOK},
+                                  {mbCancel, "Отмена"_cp, cmCancel}};
   constexpr int kButton = 10, kGap = 2;
   int count = 0;
-  for (const Spec& s : specs)
-    count += (buttons & s.flag) != 0;
+  for (const ButtonChoice& choice : choices)
+    count += (buttons & choice.flag) != 0;
   int x = (kWidth - (count * kButton + (count - 1) * kGap)) / 2;
   bool first = true;
-  for (const Spec& s : specs) {
-    if (!(buttons & s.flag)) continue;
-    auto* b = box->Insert(std::make_unique<Button>(Rect(x, h - 3, x + kButton, h - 1), s.name,
-                                                   s.command, first ? bfDefault : bfNormal));
+  for (const ButtonChoice& choice : choices) {
+    if (!(buttons & choice.flag)) continue;
+    auto* b = box->Insert(std::make_unique<Button>(Rect(x, h - 3, x + kButton, h - 1), choice.name,
+                                                   choice.command, first ? bfDefault : bfNormal));
     if (first) b->Select();
     first = false;
     x += kButton + kGap;

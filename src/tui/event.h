@@ -74,8 +74,9 @@ struct Event {
   }
 };
 
-// Thrown by an event source when the program is asked to end from outside (SIGTERM, SIGHUP, the
-// terminal gone): Application::Run ends at once, as after a quit that asks nothing.
+// Thrown by an event source when the program is asked to end from outside (SIGTERM, SIGHUP and
+// the other end signals, the terminal gone): Application::Run ends at once, as after a quit that
+// asks nothing.
 struct EndRequest {
   int signal;
 };

@@ -74,9 +74,15 @@ FileDialog::FileDialog(std::string_view wildcard, std::string_view title,
     PutEvent(Event::Command(first_command_));
   };
   first_command_ = (buttons & fdOpenButton) ? cmFileOpen : cmOK;
-  input_->SetText(wildcard_);
+  ShowName(wildcard_);
   input_->Select();
   ReadDirectory();
+}
+
+void FileDialog::ShowName(std::string_view name) {
+  // Selected whole: the first character typed replaces it.
+  input_->SetText(name);
+  input_->SelectAll();
 }
 
 void FileDialog::ReadDirectory() {
@@ -134,13 +140,13 @@ bool FileDialog::Valid(uint16_t command) {
     }
     directory_ = parent.string();
     wildcard_ = Utf8ToCp866(leaf, '?');
-    input_->SetText(wildcard_);
+    ShowName(wildcard_);
     ReadDirectory();
     return false;
   }
   if (fs::is_directory(path, ec)) {
     directory_ = path.string();
-    input_->SetText(wildcard_);
+    ShowName(wildcard_);
     ReadDirectory();
     return false;
   }
@@ -165,6 +171,7 @@ void FileDialog::GetData(std::span<std::byte> record) const {
 
 void FileDialog::SetData(std::span<const std::byte> record) {
   input_->SetData(record);
+  input_->SelectAll();
   // A name with a wildcard also sets the list's wildcard.
   if (input_->Text().find_first_of("*?") != std::string::npos) {
     wildcard_ = input_->Text();

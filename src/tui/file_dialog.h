@@ -40,6 +40,7 @@ class FileDialog : public Dialog {
 
  private:
   void ReadDirectory();
+  void ShowName(std::string_view name);
   InputLine* input_;
   ListBox* list_;
   StaticText* info_;

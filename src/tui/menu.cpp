@@ -161,6 +161,19 @@ uint16_t MenuBar::FindKey(const std::vector<MenuItem>& items, uint16_t key, bool
   return 0;
 }
 
+uint16_t MenuBar::KeyCommand(uint16_t key, bool& found) const {
+  found = false;
+  uint16_t c = FindKey(entries_, key, found);
+  if (found) return c;
+  for (const auto& en : entries_) {
+    if (en.items.empty() && en.key != kbNoKey && en.key == key) {
+      found = true;
+      return en.command;
+    }
+  }
+  return 0;
+}
+
 void MenuBar::OpenBox() {
   CloseBox();
   Application* app = App();
@@ -201,6 +214,8 @@ uint16_t MenuBar::Execute(int entry, bool open, const Event* mouse) {
     if (box_ != nullptr) box_->selected = first_item(0, 1);
   };
   if (open) open_box();
+  // Pulled down at once (Alt with a letter, a click): Esc leaves the whole menu.
+  const bool pulled_at_once = open;
   uint16_t result = 0;
   bool done = false;
   bool held = mouse != nullptr;
@@ -246,7 +261,7 @@ uint16_t MenuBar::Execute(int entry, bool open, const Event* mouse) {
           }
           break;
         case kbEsc:
-          if (box_ != nullptr) {
+          if (box_ != nullptr && !pulled_at_once) {
             CloseBox();
           } else {
             done = true;
@@ -268,19 +283,28 @@ uint16_t MenuBar::Execute(int entry, bool open, const Event* mouse) {
                 break;
               }
             }
-            break;
-          }
-          for (int i = 0; i < count; ++i) {
-            const MenuItem& en = entries_[static_cast<size_t>(i)];
-            if (HotKeyMatches(HotLetter(en.name), e.key, true)) {
-              selected_ = i;
-              CloseBox();
-              if (en.items.empty()) {
-                choose(en);
-              } else {
-                open_box();
+          } else {
+            for (int i = 0; i < count; ++i) {
+              const MenuItem& en = entries_[static_cast<size_t>(i)];
+              if (HotKeyMatches(HotLetter(en.name), e.key, true)) {
+                selected_ = i;
+                CloseBox();
+                if (en.items.empty()) {
+                  choose(en);
+                } else {
+                  open_box();
+                }
+                break;
               }
-              break;
+            }
+          }
+          // Not a hot letter: the key of any item runs its command, when enabled.
+          if (!done) {
+            bool found = false;
+            const uint16_t c = KeyCommand(e.key, found);
+            if (found && CommandEnabled(c)) {
+              result = c;
+              done = true;
             }
           }
           break;
@@ -335,15 +359,7 @@ void MenuBar::HandleEvent(Event& event) {
       }
     }
     bool found = false;
-    uint16_t c = FindKey(entries_, event.key, found);
-    if (!found) {
-      for (const auto& en : entries_) {
-        if (en.items.empty() && en.key != kbNoKey && en.key == event.key) {
-          found = true;
-          c = en.command;
-        }
-      }
-    }
+    const uint16_t c = KeyCommand(event.key, found);
     if (found) {
       if (CommandEnabled(c)) {
         event = Event::Command(c);

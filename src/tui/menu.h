@@ -52,6 +52,8 @@ class MenuBar : public View {
  private:
   bool Enabled(const MenuItem& item) const;
   uint16_t FindKey(const std::vector<MenuItem>& items, uint16_t key, bool& found) const;
+  // The command of the item or bar entry whose key is `key`; `found` false when there is none.
+  uint16_t KeyCommand(uint16_t key, bool& found) const;
   void OpenBox();
   void CloseBox();
 

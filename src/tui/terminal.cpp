@@ -24,10 +24,14 @@ namespace {
 constexpr char kModesOn[] = "\033[?1000h\033[?1002h\033[?1006h\033[?1036h";
 constexpr char kModesOff[] = "\033[?1006l\033[?1002l\033[?1000l\033[?1036l";
 
-// The first two end the program through its event loop; the others are crashes.
-constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The first ones end the program through its event loop, as a quit that asks nothing: a
+// request to end, the user signals, the timers and the CPU time limit. The others are crashes,
+// or ask for a core dump. SIGINT and SIGQUIT are the error reporter's: ignored, as Ctrl-Break.
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                            SIGSEGV, SIGBUS, SIGFPE,  SIGILL,  SIGABRT, SIGTRAP,   SIGSYS};
 constexpr size_t kSignalCount = std::size(kSignals);
-constexpr size_t kEndSignalCount = 2;
+constexpr size_t kEndSignalCount = 8;
+static_assert(kSignals[kEndSignalCount - 1] == SIGXCPU && kSignals[kEndSignalCount] == SIGSEGV);
 // A wait without limit is cut into slices this long, so that an end request that came just
 // before the wait began is seen.
 constexpr int kWaitSliceMs = 200;
@@ -35,8 +39,8 @@ constexpr int kWaitSliceMs = 200;
 // The one piece of mutable process-wide state in the program, the exception to "no mutable
 // globals": a signal handler can reach nothing else. It holds what the crash handler needs to
 // put the terminal back (the descriptor, the tty attributes from before the screen, the bytes
-// that reset the terminal, the handlers that were there before) and the end request of SIGTERM
-// and SIGHUP. The terminal fills it before it installs the handlers and empties it after it
+// that reset the terminal, the handlers that were there before) and the end request of an end
+// signal. The terminal fills it before it installs the handlers and empties it after it
 // has put the old ones back; the handlers only read it, but for `end_signal`.
 struct SignalRecord {
   bool armed = false;
@@ -66,7 +70,7 @@ void AppendReset(const char* bytes) {
   r.reset_length += n;
 }
 
-// SIGTERM, SIGHUP: only noted; the event loop ends the program.
+// An end signal: only noted; the event loop ends the program.
 void NoteEnd(int sig) {
   signal_record.end_signal = sig;
 }
@@ -453,7 +457,14 @@ void CursesTerminal::Flush(const ScreenBuffer& frame, Point cursor, CursorShape 
   full_ = false;
   int want = shape == CursorShape::Hidden ? 0 : shape == CursorShape::Underline ? 1 : 2;
   if (want != cursor_shape_) {
-    curs_set(want);
+    // Shown by cnorm: on tmux and screen cvvis alone does not undo civis. The block cursor adds
+    // cvvis where the terminal has it.
+    if (want == 0) {
+      curs_set(0);
+    } else {
+      curs_set(1);
+      if (want == 2) curs_set(2);
+    }
     cursor_shape_ = want;
   }
   if (want != 0) wmove(stdscr, cursor.y, cursor.x);

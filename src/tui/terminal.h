@@ -1,7 +1,8 @@
 // The real terminal through ncursesw: the screen (only changed cells are written) and the
 // event source (keys, mouse, size changes). Its modes are put back however the program ends:
-// by its destructor on a normal end or an exception, by a signal handler on a crash. SIGTERM
-// and SIGHUP, and the terminal going away, end the event loop (EndRequest).
+// by its destructor on a normal end or an exception, by a signal handler on a crash. SIGTERM,
+// SIGHUP and the other end signals, and the terminal going away, end the event loop
+// (EndRequest).
 #pragma once
 
 #include <csignal>
@@ -42,7 +43,7 @@ class CursesTerminal final : public Screen, public EventSource, private RawInput
   // The signal record filled and the handlers installed; and the reverse.
   void ArmSignals();
   void DisarmSignals();
-  // Throws EndRequest once a SIGTERM or SIGHUP came or the terminal has gone.
+  // Throws EndRequest once an end signal (SIGTERM, SIGHUP, ...) came or the terminal has gone.
   void CheckEnd() const;
   bool Read(RawKey& key, int timeout_ms) override;
   void RegisterKeys();

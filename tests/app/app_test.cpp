@@ -384,6 +384,15 @@ TEST_F(AppTest, WindowsAreSelectedByNumberAndNeverClosed) {
   for (const auto& [digit, window] : numbers) {
     Key(tui::AltCode(digit));
     Call([&, window = window] { EXPECT_EQ(app->GetDesktop().Current(), window); });
+    // Without a close icon "~З~акрыть" is dimmed, as every disabled command.
+    Key(tui::AltCode('N'));
+    Call([&] {
+      ScreenText();
+      const tui::Point at = screen.Find("Закрыть");
+      ASSERT_GE(at.x, 0);
+      EXPECT_EQ(screen.At(at.x + 1, at.y).attr, tui::kTheme.menu_disabled) << digit;
+    });
+    Key(tui::kbEsc);
     Key(tui::kbAltF3);
     Command(cmCloseAll);
     Call([&] { EXPECT_EQ(app->GetDesktop().Children().size(), 3u); });

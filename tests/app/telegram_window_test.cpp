@@ -250,8 +250,14 @@ TEST_F(TelegramWindowTest, QuitWithAnUndecodedChangeIsRefusedByTheWindow) {
 TEST_F(TelegramWindowTest, MenuItemsAndTheCloseIconReachTheSameCheck) {
   settings.AutoEdit = true;
   Start(MoskvaA);
-  // "~Т~елеграмма", "Р~а~скодировать", then "~З~акрыть".
+  // "~Т~елеграмма", "Р~а~скодировать", then "~З~акрыть", live for a window with a close icon.
   Key(tui::AltCode('N'));
+  Call([&] {
+    ScreenText();
+    const tui::Point at = screen.Find("Закрыть");
+    ASSERT_GE(at.x, 0);
+    EXPECT_EQ(screen.At(at.x + 1, at.y).attr, tui::kTheme.menu_normal);
+  });
   Type("а");
   Call([&] { EXPECT_TRUE(Editing()->Editor().Decoded); });
   Type("X");

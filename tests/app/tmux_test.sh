@@ -27,14 +27,14 @@ dimmed() {
 # count_is TEXT N: the screen shows TEXT on exactly N lines.
 count_is() { [ "$(screen | grep -cF -- "$1")" = "$2" ]; }
 
-# start NAME: a fresh copy of the sample workspace in $ws and the program in it; its exit code
-# goes to $ws/rc.
+# start NAME: a fresh copy of the sample workspace in $ws and the program in it (under the
+# terminal type $term, tmux-256color unless set); its exit code goes to $ws/rc.
 start() {
   ws=$work/$1
   cp -r "$sample" "$ws"
   rm -rf "$ws"/[0-9]*/
   tm -f /dev/null new-session -d -x 80 -y 25 -s t -c "$ws" \
-    "env LANG=C.UTF-8 ESCDELAY=25 TERM=tmux-256color XDG_CONFIG_HOME=$ws/.config $zontal; echo \$? >rc"
+    "env LANG=C.UTF-8 ESCDELAY=25 TERM=${term:-tmux-256color} XDG_CONFIG_HOME=$ws/.config $zontal; echo \$? >rc"
   check "$1: starts with the three windows" wait_for "Исходный текст"
 }
 ended() { ! tm has-session -t t 2>/dev/null && [ -s "$ws/rc" ]; }
@@ -216,6 +216,8 @@ check "the run pauses after the first telegram" wait_until count_is "TTAA 11/11/
 check "  with its data held" wait_until live F9
 keys M-x
 check "Alt-X asks first" wait_for "будут потеряны!"
+check "  the path in the box breaks behind a slash, not inside the name" wait_match '/TLG/ +║'
+check "  the name whole on the next line" wait_match '║ +MOSKVA\.TXT +║'
 keys Escape
 check "  Esc keeps the program" wait_gone "будут потеряны!"
 keys F9
@@ -336,6 +338,80 @@ check "  the save question" wait_for "Сохранить срок?"
 keys Escape
 quit
 
+# --- The text cursor, the menus' keys, the dimmed close command, the file dialog's name ---
+cursor_is() { [ "$(tm display -p -t t '#{cursor_flag}')" = "$1" ]; }
+# The file dialog's name field, the line below its label.
+name_field_is() { screen | grep -A1 -F "Имя файла" | tail -n 1 | grep -qE "║   $1 +▐"; }
+for term in tmux-256color screen screen-256color xterm-256color; do
+  start "cursor-$term"
+  check "$term: no cursor on the desktop" wait_until cursor_is 0
+  keys F3
+  wait_for "Открыть телеграмму"
+  check "  the file dialog's name field shows it" wait_until cursor_is 1
+  text FAULTS.TXT
+  keys Enter
+  wait_for "$ws/TLG/FAULTS.TXT"
+  check "  hidden again on the desktop" wait_until cursor_is 0
+  keys F9
+  wait_for "Новый срок 00 ?"
+  check "  the new-term dialog shows it (overwrite mode)" wait_until cursor_is 1
+  text "11/11/2026"
+  keys Enter
+  wait_for "Правка КН-04 22845"
+  check "  the editing window shows it" wait_until cursor_is 1
+  keys Escape
+  wait_for "Телеграмма не раскодирована"
+  check "  a message box hides it" wait_until cursor_is 0
+  tm kill-server
+done
+unset term
+
+start newcomer
+keys F3
+check "the file dialog" wait_for "Открыть телеграмму"
+text "Z"
+check "  the first character typed replaces *.* whole" wait_until name_field_is Z
+keys BSpace
+text FAULTS.TXT
+keys Enter
+check "  and the file is opened" wait_for "$ws/TLG/FAULTS.TXT"
+keys M-a
+check "Alt-A pulls down Файл" wait_for "Выход"
+keys Escape
+check "  Esc closes it" wait_gone "Выход"
+keys F3
+check "  and leaves the bar: F3 opens the file dialog" wait_for "Открыть телеграмму"
+keys Escape
+wait_gone "Открыть телеграмму"
+keys M-a
+wait_for "Выход"
+keys F3
+check "F3 with Файл pulled down opens the file dialog" wait_for "Открыть телеграмму"
+check "  and the menu is closed" gone "Выход"
+keys Escape
+wait_gone "Открыть телеграмму"
+keys F10 F2
+check "F2 from the bar writes the memory line" wait_match "$memory_line"
+keys M-e
+wait_for "Директория DBR"
+keys F9
+check "F9 from the settings menu starts the run" wait_for "Новый срок 00 ?"
+check "  and the menu is closed" gone "Директория DBR"
+text "11/11/2026"
+keys Enter
+check "the editing window" wait_for "Правка КН-04 22845"
+keys M-n
+check "  selected, Закрыть is live" wait_until live "З"
+keys Escape
+wait_gone "Раскодировать"
+keys M-2
+wait_for "═ Протокол:"
+keys M-n
+wait_for "Раскодировать"
+check "the protocol window selected: Закрыть is dimmed" wait_until dimmed "З"
+check "  Сохранить beside it live" live "о"
+tm kill-server
+
 # --- The terminal put back: SIGTERM and SIGHUP end the program, a crash leaves a usable tty ---
 # start_kept NAME PROGRAM [PREFIX]: as start, but the pane outlives the program (its exit code
 # in rc, the tty attributes from before and after in stty.before and stty.after, the directory
@@ -412,7 +488,20 @@ check "  exit code 0" [ "$(cat "$ws/rc")" = 0 ]
 
 # Crashes: the signal from outside, then a real fault and a fatal error with the screen up in
 # the test build.
-for sig in SEGV BUS FPE ILL ABRT; do
+# The other signals that would end the program: as SIGTERM does, or, asking for a core dump,
+# as a crash. SIGPIPE is ignored.
+for sig in USR1 USR2 ALRM VTALRM PROF XCPU; do
+  start_kept "end-$sig" "$zontal"
+  kill -"$sig" "$(program_pid)"
+  put_back 0
+done
+start_kept sigpipe "$zontal"
+kill -PIPE "$(program_pid)"
+keys F2
+check "SIGPIPE is ignored: the program goes on" wait_match "$memory_line"
+keys M-x
+put_back 0
+for sig in SEGV BUS FPE ILL ABRT TRAP SYS; do
   start_kept "crash-$sig" "$zontal"
   kill -"$sig" "$(program_pid)"
   put_back $((128 + $(kill -l "$sig")))

@@ -106,10 +106,35 @@ TEST(Layout, CentresAndBreaks) {
   EXPECT_EQ(lines[0], "    ab");
   EXPECT_EQ(lines[1], "   abcd");
   EXPECT_EQ(lines[2], "left");
-  auto wrapped = LayoutText("one two three", 8);
-  ASSERT_EQ(wrapped.size(), 2u);
-  EXPECT_EQ(wrapped[0], "one two");
-  EXPECT_EQ(wrapped[1], "three");
+}
+
+TEST(Layout, BreaksAtBlanksAndInsidePathsAtSlashesOnly) {
+  struct Case {
+    std::string_view text;
+    int width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"one two three", 8, {"one two", "three"}},
+      {"one two three", 7, {"one two", "three"}},
+      // A path breaks behind a "/", never inside a name.
+      {"/home/operator/ZONTAL/TLG/MOSKVA.TXT", 34, {"/home/operator/ZONTAL/TLG/", "MOSKVA.TXT"}},
+      {"file /a/bb/ccc", 9, {"file /a/", "bb/ccc"}},
+      // The later of a blank and a slash; a slash that starts a word is no break.
+      {"ab /cdefg", 6, {"ab", "/cdefg"}},
+      {"ab/cd efgh", 6, {"ab/cd", "efgh"}},
+      {"abc/defgh", 6, {"abc/", "defgh"}},
+      // Only a word longer than the width is cut.
+      {"no ABCDEFGHIJ", 5, {"no", "ABCDE", "FGHIJ"}},
+      {"/ABCDEFGHIJ", 5, {"/ABCD", "EFGHI", "J"}},
+      {"\x03"
+       "centre /tmp/ab/c",
+       8,
+       {" centre", "/tmp/ab/", "   c"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LayoutText(c.text, c.width), c.lines) << c.text << " at " << c.width;
+  }
 }
 
 class Recorder : public View {

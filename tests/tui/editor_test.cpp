@@ -354,6 +354,39 @@ TEST_F(FileDialogTest, CancelLeavesTheNameAndOKTakesATypedName) {
   EXPECT_EQ(Cp866ToUtf8(name.View()), (dir / "new.txt").string());
 }
 
+TEST_F(FileDialogTest, TheNameStartsSelectedSoTheFirstCharacterReplacesIt) {
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> keys;  // before the text
+    std::string_view text;
+    std::filesystem::path chosen;
+  };
+  const Case cases[] = {
+      {"typed at once", {}, "Z", "Z"},
+      {"in overwrite mode", {kbIns}, "Z", "Z"},
+      {"after Backspace, which takes the whole selection", {kbBack}, "b.dat", "b.dat"},
+      {"after an arrow, which keeps the text", {kbHome, kbDel, kbDel, kbDel}, "a.txt", "a.txt"},
+      {"in a directory chosen by name: its wildcard is selected again",
+       {'T', 'L', 'G', kbEnter},
+       "x.txt",
+       "TLG/x.txt"},
+  };
+  for (const Case& c : cases) {
+    InputData<79> name;
+    name.Set("*.*");
+    for (uint16_t key : c.keys)
+      events.Key(key);
+    events.Type(c.text);
+    events.Key(kbEnter);
+    events.Call([&] { ADD_FAILURE() << c.what << ": still open"; });
+    events.Key(kbEsc);
+    EXPECT_EQ(app->ExecDialog(Make(), std::as_writable_bytes(std::span(&name, 1))), cmFileOpen)
+        << c.what;
+    EXPECT_EQ(name.View(), Utf8ToCp866((dir / c.chosen).string()).substr(0, 79)) << c.what;
+    events = ScriptedEvents{};
+  }
+}
+
 TEST_F(FileDialogTest, AKeptDialogGivesThePathBeyondTheRecord) {
   // A path longer than the 79 characters of the data record, with a name beyond ASCII.
   std::filesystem::path deep = dir / std::string(60, 'd') / "Сводка.txt";

@@ -38,8 +38,8 @@ keys F6
 check "F6 brings the next window" wait_gone "═ Исходный текст ═"
 keys S-F6
 check "Shift-F6 goes back" wait_for "═ Исходный текст ═"
-keys M-F3
-check "Alt-F3 leaves a window without close icon" wait_for "cmd 4"
+keys M-F3 F2 F2
+check "Alt-F3 is disabled on a window without close icon" timeout 5 bash -c "until screen_lines | tail -2 | grep -q 'cmd 32'; do sleep 0.05; done; ! screen_lines | tail -3 | grep -q 'cmd 4 *\$'"
 check "  and the window stays" wait_for "═ Исходный текст ═"
 
 before=$(row_of "Исходный текст")

@@ -318,6 +318,85 @@ TEST_F(MenuTest, DisabledItemsAreDimmedAndCannotBeChosen) {
   EXPECT_TRUE(seen->commands.empty());
 }
 
+TEST_F(MenuTest, TheKeyOfAnyItemRunsItsCommandFromAnOpenMenu) {
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> keys;
+    std::vector<uint16_t> commands;
+  };
+  const Case cases[] = {
+      {"F3 from its pulled-down menu", {AltCode('a'), kbF3}, {31}},
+      {"F6 from another menu", {AltCode('a'), kbF6}, {cmNext}},
+      {"a bar entry's key from the bar", {kbF10, kbF9}, {100}},
+      {"an item's key from the bar", {kbF10, kbRight, kbF3}, {31}},
+      {"Esc leaves a menu pulled down by Alt", {AltCode('a'), kbEsc, kbF3}, {31}},
+      {"Esc leaves a menu pulled down by a click", {kbNoKey, kbEsc, kbF3}, {31}},
+      {"from the bar, Esc closes the menu and then the bar",
+       {kbF10, kbDown, kbEsc, kbEsc, kbF3},
+       {31}},
+  };
+  for (const Case& c : cases) {
+    seen->commands.clear();
+    for (uint16_t key : c.keys) {
+      if (key == kbNoKey) {
+        events.Click({3, 0});  // "Файл"
+      } else {
+        events.Key(key);
+      }
+    }
+    events.Call([&] {
+      EXPECT_FALSE(app->GetMenuBar().Running()) << c.what;
+      EXPECT_FALSE(screen.Contains("Открыть  F3")) << c.what;
+    });
+    RunScript();
+    EXPECT_EQ(seen->commands, c.commands) << c.what;
+  }
+  // A disabled command's key does nothing and leaves the menu open.
+  seen->commands.clear();
+  app->DisableCommand(31);
+  events.Key(AltCode('a'));
+  events.Key(kbF3);
+  events.Call([&] { EXPECT_TRUE(screen.Contains("Открыть  F3")); });
+  events.Key(kbEsc);
+  RunScript();
+  EXPECT_TRUE(seen->commands.empty());
+}
+
+TEST_F(MenuTest, CloseIsDimmedWhileTheSelectedWindowHasNoCloseIcon) {
+  struct Case {
+    const char* what;
+    bool window;
+    bool close_icon;
+  };
+  const Case cases[] = {
+      {"no window", false, false},
+      {"a window without a close icon", true, false},
+      {"a window with a close icon", true, true},
+  };
+  for (const Case& c : cases) {
+    seen->commands.clear();
+    app->GetDesktop().DestroyChildren();
+    if (c.window) {
+      auto window = std::make_unique<Window>(Rect(10, 5, 50, 15), "W", 4);
+      if (!c.close_icon) window->flags &= static_cast<uint8_t>(~wfClose);
+      app->GetDesktop().Insert(std::move(window))->Select();
+    }
+    events.Key(AltCode('j'));  // "~О~кна"
+    events.Call([&] {
+      Point label = screen.Find("Alt+F3");
+      ASSERT_GE(label.x, 0) << c.what;
+      EXPECT_EQ(screen.At(label.x, label.y).attr == kTheme.menu_disabled, !c.close_icon) << c.what;
+    });
+    events.Key(kbEsc);
+    events.Key(kbAltF3);
+    RunScript();
+    EXPECT_EQ(app->CommandEnabled(cmClose), c.close_icon) << c.what;
+    EXPECT_EQ(seen->commands,
+              c.close_icon ? std::vector<uint16_t>{cmClose} : std::vector<uint16_t>{})
+        << c.what;
+  }
+}
+
 TEST_F(MenuTest, MouseOpensAndChooses) {
   events.Click({3, 0});
   events.Call([&] { EXPECT_TRUE(screen.Contains("Открыть  F3")); });
