@@ -80,3 +80,19 @@ echo "   zontal-batch (--save=all):     ${save_s} s, peak ${save_kb} KB," \
 echo "   $save_summary"
 last=$(ls -d "$work"/run* | sort -V | tail -n 1)
 echo "   protocol $(stat -c %s "$last/protocol.txt") bytes, observations $(stat -c %s "$last/observations.txt") bytes"
+
+# Saving every term with the three exports (the station table gives the coordinates), then
+# with each format alone; the soundings saved per second of the whole run.
+soundings=$(echo "$save_summary" | sed -n 's/.*result files written \([0-9]*\).*/\1/p')
+for formats in csv,json,bufr csv json bufr; do
+  # best_of runs in a subshell and numbers its workspaces from 1 again: start them afresh.
+  rm -rf "$work"/run*
+  read -r export_s export_kb <<<"$(best_of "$batch" --today=2026-11-10 --save=all \
+    --export="$formats" --stations "$repo/data/stations.tsv" --protocol protocol.txt \
+    --observations observations.txt BULLETIN.TXT)"
+  target=""
+  [ "$formats" = csv,json,bufr ] && target=" (target: at most 2.5)"
+  echo "   --export=$formats: ${export_s} s, peak ${export_kb} KB," \
+    "$(awk -v a="$export_s" -v b="$run_s" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "?" }')x --save=none$target," \
+    "$(awk -v n="${soundings:-0}" -v s="$export_s" 'BEGIN { if (s > 0) printf "%.0f", n / s; else print "?" }') soundings/s"
+done

@@ -49,7 +49,8 @@ parts A to D of one station and term into one sounding, and writes one
 result file per station and term.
 
 zontal-batch runs the same selection without a screen, zontal-catalog
-writes the station catalogue from a station table.]=])
+writes the station catalogue from a station table, zontal-export converts
+result files to CSV, JSON and BUFR.]=])
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -14,6 +14,8 @@
 #include "app/command_line.h"
 #include "app/temp_app.h"
 #include "catalog/station_catalog.h"
+#include "export/stations.h"
+#include "input/result_files.h"
 #include "input/telegram_input.h"
 #include "tui/terminal.h"
 #include "util/cp866.h"
@@ -28,6 +30,9 @@ namespace {
 // Without a terminal on standard input and output there is no screen to work on.
 constexpr int NoTerminalExit = ENOTTY;
 constexpr int InternalErrorExit = 1;
+constexpr int StationTableExit = 2;
+// The station table beside STATION.CAT that gives the export names and coordinates.
+constexpr const char* StationTableFile = "stations.tsv";
 
 void Report(std::string_view utf8_line) {
   std::string line = std::string(utf8_line) + "\n";
@@ -110,6 +115,15 @@ int main(int argc, char** argv) {
     const std::string settings_path = SettingsFilePath();
     const SettingsLoad loaded =
         settings_path.empty() ? SettingsLoad::Missing : LoadSettings(settings_path, settings);
+    ExportPlace export_place;
+    if (::access(StationTableFile, F_OK) == 0) {
+      try {
+        export_place.Stations = ExportStations::Load(StationTableFile);
+      } catch (const std::runtime_error& e) {
+        Report(std::string("zontal: ") + e.what());
+        throw ProgramExit{StationTableExit};
+      }
+    }
     StartDirectory start;
     start.Enter("TLG");
 
@@ -131,6 +145,7 @@ int main(int argc, char** argv) {
       tui::EventSource& events = *terminal;
 #endif
       TTempApp app(*terminal, events, catalog, settings, date_defaults, term_date);
+      app.Selection().SetExportPlace(std::move(export_place));
       if (loaded == SettingsLoad::Damaged) {
         app.Protocol().WriteLine(
             std::string("Файл установок испорчен, взяты установки по умолчанию: "_cp) +

@@ -9,6 +9,7 @@
 #include "app/dialogs.h"
 #include "app/telegram_window.h"
 #include "diagram/suspects.h"
+#include "export/export.h"
 #include "tui/file_dialog.h"
 #include "util/cp866.h"
 #include "util/settings_file.h"
@@ -124,7 +125,8 @@ std::unique_ptr<tui::MenuBar> TTempApp::MakeMenuBar(const tui::Rect& bounds) {
                MenuItem::Item("~Д~иректория DBR"_cp, cmDbrDirectory),
                MenuItem::Item("~3~1313"_cp, cm31313),
                MenuItem::Item("~Б~юллетени ГСТ"_cp, cmBulletins),
-               MenuItem::Item("~Г~идростатический контроль"_cp, cmHydrostatic)}),
+               MenuItem::Item("~Г~идростатический контроль"_cp, cmHydrostatic),
+               MenuItem::Item("Э~к~спорт"_cp, cmExport)}),
           MenuItem::Submenu("~П~омощь ?"_cp, {MenuItem::Item("~О~ программке..."_cp, cmAbout)})});
 }
 
@@ -198,6 +200,9 @@ void TTempApp::Dispatch(uint16_t command) {
       AskSetting("Гидростатический контроль?"_cp, "Гидростатический контроль "_cp,
                  settings_.Hydrostatic);
       break;
+    case cmExport:
+      AskExportFormats();
+      break;
     case cmScreenMode:
       ToggleScreenLines();
       break;
@@ -229,6 +234,22 @@ void TTempApp::SaveSettingsIfChanged(const Settings& before) {
     Protocol().WriteLine(std::string("Установки не сохранены: "_cp) +
                          Utf8ToCp866(settings_path_, '?') + ": " + WriteFailureReason(error));
   }
+}
+
+void TTempApp::AskExportFormats() {
+  const Settings before = settings_;
+  for (const ExportFormatInfo& info : ExportFormatTable) {
+    std::string name(info.Name);
+    for (char& c : name)
+      c = UpperChar(c);
+    const bool on = MessageBox(BoxKind::Confirmation, std::string("Экспорт "_cp) + name + "?",
+                               mbYesNoCancel) == cmYes;
+    Protocol().WriteLine(std::string("Экспорт "_cp) + name + " " + std::string(TrueFalse(on)));
+    const ExportSet bit = ExportBit(info.Format);
+    settings_.ExportFormats =
+        static_cast<ExportSet>(on ? settings_.ExportFormats | bit : settings_.ExportFormats & ~bit);
+  }
+  SaveSettingsIfChanged(before);
 }
 
 bool TTempApp::ConfirmDataLoss() {

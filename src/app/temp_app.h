@@ -85,6 +85,8 @@ class TTempApp final : public tui::Application, public SelectionDialogs {
   // Writes the settings file when the settings differ from `before`; a failure is one line in
   // the protocol.
   void SaveSettingsIfChanged(const Settings& before);
+  // "Экспорт": one such question for each export format.
+  void AskExportFormats();
   // The diagram command is enabled while there is a sounding to show.
   void UpdateDiagramCommand();
 

@@ -39,20 +39,57 @@ std::string WriteErrorQuestion(const std::string& name, int error) {
          "\r\x03 write error! Continue?";
 }
 
-// The question for `name`, which failed with `error`; true for Yes. Esc counts as No.
-bool ContinueAfterWriteError(MessageBoxes& boxes, const std::string& name, int error) {
-  return boxes.MessageBox(BoxKind::Confirmation, WriteErrorQuestion(name, error), mbYes | mbNo) ==
-         cmYes;
+// The question for `name`, which failed with `error` (or, for an export that could not be
+// made, for `reason`); true for Yes. Esc counts as No.
+bool ContinueAfterWriteError(MessageBoxes& boxes, const std::string& name, int error,
+                             const std::string& reason = {}) {
+  const std::string question =
+      reason.empty() ? WriteErrorQuestion(name, error)
+                     : "\x03" + name + ":\r\x03" + reason + "\r\x03 write error! Continue?";
+  return boxes.MessageBox(BoxKind::Confirmation, question, mbYes | mbNo) == cmYes;
+}
+
+// Adds the export files of one station's sounding to the batch, their names to `names`. A file
+// that cannot be made or added asks "write error! Continue?" and leaves the station's other
+// exports; returns the answer (true when nothing failed).
+bool AddExports(FileBatch& batch, ExportPlace& place, ExportSet formats,
+                const std::string& station_dir, const std::string& stem,
+                const ExportedSounding& sounding, MessageBoxes& boxes,
+                std::vector<std::string>& names) {
+  std::string dir = station_dir;
+  if (!place.Directory.empty()) {
+    dir = place.Directory + "/" + FormatInt(sounding.Station.Index);
+    int error = MakeDirectory(place.Directory);
+    if (error == 0) error = MakeDirectory(dir);
+    if (error != 0) return ContinueAfterWriteError(boxes, dir, error);
+  }
+  for (const ExportFormatInfo& info : ExportFormatTable) {
+    if ((formats & ExportBit(info.Format)) == 0) continue;
+    const std::string name = dir + "/" + stem + std::string(info.Extension);
+    std::string bytes;
+    try {
+      bytes = ExportAs(info.Format, sounding, place.Centre, place.Bufr);
+    } catch (const ExportError& e) {
+      return ContinueAfterWriteError(boxes, name, 0, e.what());
+    }
+    if (const int error = batch.Add({name, bytes, FilePolicy::Replace}); error != 0) {
+      return ContinueAfterWriteError(boxes, name, error);
+    }
+    names.push_back(name);
+  }
+  return true;
 }
 
 }  // namespace
 
 int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
-                                  MessageBoxes& boxes) {
+                                  MessageBoxes& boxes, ExportSet formats) {
   int16_t day = 0, month = 0, year = 0;
   DecodeDayNumber(block.Date, day, month, year);
-  const std::string file = TwoFigures(year % 100) + TwoFigures(month) + TwoFigures(day) +
-                           TwoFigures(block.HourIndex * 6) + ".TXT";
+  const std::string stem = TwoFigures(year % 100) + TwoFigures(month) + TwoFigures(day) +
+                           TwoFigures(block.HourIndex * 6);
+  const std::string file = stem + ".TXT";
+  const ExportTerm term{year, month, day, static_cast<int16_t>(block.HourIndex * 6)};
   const std::string first_line =
       FormatDayNumber("dd/mm/yy", block.Date) + "-" + std::string(TermLabelOf(block.HourIndex));
 
@@ -81,8 +118,8 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
                          "\x03Результаты пишет другая программа:\r\x03жду её окончания"_cp, mbOK);
       });
     }
-    const std::string dir =
-        root_ + "/" + FormatInt(catalog.StationIndexOf(static_cast<uint8_t>(s)));
+    const int32_t index = catalog.StationIndexOf(static_cast<uint8_t>(s));
+    const std::string dir = root_ + "/" + FormatInt(index);
     const std::string name = dir + "/" + file;
     int error = MakeDirectory(dir);
     // A temporary file found under the lock was left by a batch that died before its rename.
@@ -108,10 +145,19 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
       continue;
     }
     added.push_back({s, name, true});
-    const int32_t index = catalog.StationIndexOf(static_cast<uint8_t>(s));
+    if (formats != 0) {
+      const ExportStation station =
+          export_.Stations.Station(index, catalog.StationName(static_cast<uint8_t>(s)));
+      std::vector<std::string> names;
+      asking =
+          AddExports(batch, export_, formats, dir, stem, {station, term, *record}, boxes, names);
+      for (std::string& export_name : names)
+        added.push_back({s, std::move(export_name), false});
+    }
     for (const SoundingFile& extra : sounding_files_) {
+      if (!asking) break;
       const std::string extra_name =
-          extra.directory + "/" + FormatInt(index) + "-" + file.substr(0, 8) + extra.suffix;
+          extra.directory + "/" + FormatInt(index) + "-" + stem + extra.suffix;
       error = MakeDirectory(extra.directory);
       if (error == 0) {
         error = batch.Add({extra_name, extra.render(*record, index, block.Date, block.HourIndex),
@@ -119,7 +165,6 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
       }
       if (error != 0) {
         asking = ContinueAfterWriteError(boxes, extra_name, error);
-        if (!asking) break;
         continue;
       }
       added.push_back({s, extra_name, false});

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "catalog/station_catalog.h"
+#include "export/export.h"
+#include "export/stations.h"
 #include "input/term_store.h"
 #include "util/operator.h"
 
@@ -22,6 +24,14 @@ struct SoundingFile {
       render;
 };
 
+// Where the export files of saved terms go and what they tell beyond the record.
+struct ExportPlace {
+  std::string Directory;    // empty: beside the result files; else <Directory>/<index>/
+  ExportStations Stations;  // names and coordinates; empty: none known
+  BufrCentre Centre;
+  BufrEncoder Bufr;
+};
+
 // Writes the result files of the terms of a run. Station directories stand in `root` (".."
 // from TLG).
 class ResultFiles {
@@ -34,8 +44,15 @@ class ResultFiles {
   // the runs of several processes over one workspace; a run that must wait for it says so once.
   // Any failure asks "write error! Continue?" and keeps the record; the old file stays as it
   // was. Returns the number of files written.
+  //
+  // After a station's result file its export files of `formats` (YYMMDDHH.csv and so on) join
+  // the batch, always replacing an earlier export; a failed one asks "write error! Continue?"
+  // too, the result file staying written and its record freed.
   int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
-                       MessageBoxes& boxes);
+                       MessageBoxes& boxes, ExportSet formats = 0);
+
+  // Where the export files go (given once, when the run is wired).
+  void SetExportPlace(ExportPlace place) { export_ = std::move(place); }
   // Files written with each result file, in the same batch (diagrams, say); always replaced. A
   // failed one asks "write error! Continue?" too, the result file staying written.
   void SetSoundingFiles(std::vector<SoundingFile> files) { sounding_files_ = std::move(files); }
@@ -45,6 +62,7 @@ class ResultFiles {
   bool told_waiting_ = false;
   std::set<std::string> cleaned_;  // station directories rid of dead temporary files
   std::vector<SoundingFile> sounding_files_;
+  ExportPlace export_;
 };
 
 }  // namespace zontal

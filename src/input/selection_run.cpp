@@ -332,7 +332,8 @@ void SelectionRun::SaveTerms() {
     const uint16_t answer =
         boxes_.MessageBox(BoxKind::Confirmation, SaveQuestion(block), mbYesNoCancel);
     if (answer == cmYes) {
-      counts_.ResultFiles += result_files_.WriteResultFiles(block, store_, catalog_, boxes_);
+      counts_.ResultFiles +=
+          result_files_.WriteResultFiles(block, store_, catalog_, boxes_, settings_.ExportFormats);
     } else if (answer != cmNo) {
       break;
     }

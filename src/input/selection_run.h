@@ -93,6 +93,8 @@ class SelectionRun {
   // Copies CurrentSounding into the held telegram's slot; false when it has none.
   bool StoreHeldSounding();
 
+  // Where the export files of the formats in Settings::ExportFormats go.
+  void SetExportPlace(ExportPlace place) { result_files_.SetExportPlace(std::move(place)); }
   // The record of the last decoding of this run and its station; null before the first.
   const SoundingRecord* LastDecoded() const { return has_last_ ? &last_decoded_ : nullptr; }
   uint8_t LastDecodedStation() const { return last_station_; }

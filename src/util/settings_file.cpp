@@ -33,6 +33,8 @@ constexpr Flag Flags[] = {
     {"hydrostatic", &Settings::Hydrostatic},
 };
 constexpr std::string_view DbrName = "dbr-directory";
+// The export formats, a list such as "csv,bufr"; empty for none.
+constexpr std::string_view ExportName = "export";
 
 // Makes `directory` and its missing parents.
 bool MakeDirectories(const std::string& directory) {
@@ -122,6 +124,14 @@ SettingsLoad LoadSettings(const std::string& path, Settings& settings) {
       }
       read.DbrDirectory = std::move(directory);
     }
+    if (name == ExportName) {
+      ExportSet formats = 0;
+      if (!value.empty() && !ParseExportList(value, formats)) {
+        settings = Settings{};
+        return SettingsLoad::Damaged;
+      }
+      read.ExportFormats = formats;
+    }
   }
   settings = std::move(read);
   return SettingsLoad::Loaded;
@@ -137,6 +147,7 @@ bool SaveSettings(const std::string& path, const Settings& settings) {
     text.append(flag.name).append("=").append(settings.*flag.value ? "yes" : "no").append("\n");
   }
   text.append(DbrName).append("=").append(Cp866ToUtf8(settings.DbrDirectory)).append("\n");
+  text.append(ExportName).append("=").append(ExportListText(settings.ExportFormats)).append("\n");
 
   std::string temporary = path + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());

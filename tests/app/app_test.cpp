@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "app_fixture.h"
+#include "export/export.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
 #include "util/settings_file.h"
@@ -105,7 +106,8 @@ TEST_F(AppTest, MenusCarryTheirTextsAndKeyLabels) {
         {"Директория DBR", ""},
         {"31313", ""},
         {"Бюллетени ГСТ", ""},
-        {"Гидростатический контроль", ""}}},
+        {"Гидростатический контроль", ""},
+        {"Экспорт", ""}}},
       {'G', {{"О программке...", ""}}},
   };
   for (const Menu& m : menus) {
@@ -185,6 +187,47 @@ TEST_F(AppTest, SettingsQuestionsReplaceTheSettingAndEchoIt) {
     EXPECT_EQ(ProtocolLine(-1), "Паузы FALSE");
     EXPECT_FALSE(settings.Pauses);
   });
+  Run();
+}
+
+TEST_F(AppTest, ExportAsksEachFormatAndEchoesIt) {
+  const uint16_t no = static_cast<unsigned char>(Cp("н")[0]);
+  struct Answer {
+    uint16_t key;
+    std::string question, echo;
+  };
+  // From the menu ("Э~к~спорт"), then by the command: every question replaces its format, and
+  // the settings file keeps them.
+  const std::string path = WorkPath("config/zontal/settings.conf");
+  app->KeepSettingsIn(path);
+  const std::vector<Answer> first = {{tui::kbEnter, "Экспорт CSV?", "Экспорт CSV TRUE"},
+                                     {no, "Экспорт JSON?", "Экспорт JSON FALSE"},
+                                     {tui::kbEnter, "Экспорт BUFR?", "Экспорт BUFR TRUE"},
+                                     {no, "Экспорт SVG?", "Экспорт SVG FALSE"}};
+  const std::vector<Answer> second = {{tui::kbEsc, "Экспорт CSV?", "Экспорт CSV FALSE"},
+                                      {tui::kbEnter, "Экспорт JSON?", "Экспорт JSON TRUE"},
+                                      {tui::kbEnter, "Экспорт BUFR?", "Экспорт BUFR TRUE"},
+                                      {tui::kbEnter, "Экспорт SVG?", "Экспорт SVG TRUE"}};
+  Key(tui::AltCode('E'));
+  Type("к");
+  for (const Answer& a : first) {
+    Call([&] { EXPECT_TRUE(Shows(a.question)) << a.question; });
+    Key(a.key);
+    Call([&] { EXPECT_EQ(ProtocolLine(-1), a.echo); });
+  }
+  Call([&] {
+    EXPECT_EQ(ExportListText(settings.ExportFormats), "csv,bufr");
+    Settings kept;
+    EXPECT_EQ(LoadSettings(path, kept), SettingsLoad::Loaded);
+    EXPECT_EQ(kept, settings);
+  });
+  Command(cmExport);
+  for (const Answer& a : second) {
+    Call([&] { EXPECT_TRUE(Shows(a.question)) << a.question; });
+    Key(a.key);
+    Call([&] { EXPECT_EQ(ProtocolLine(-1), a.echo); });
+  }
+  Call([&] { EXPECT_EQ(ExportListText(settings.ExportFormats), "json,bufr,svg"); });
   Run();
 }
 

@@ -224,6 +224,41 @@ keys F9
 check "F9 goes on with the next telegram" wait_until count_is "TTBB 11/11/2026- 00:1" 2
 quit held
 
+# --- Export: the station table beside STATION.CAT, "Экспорт" CSV, BUFR and SVG, a run saved ---
+start export
+quit
+cp "$sample/../data/stations.tsv" "$ws/stations.tsv"
+restart export
+keys M-e
+wait_for "Директория DBR"
+text "к"
+check "the export questions" wait_for "Экспорт CSV?"
+keys Enter
+wait_for "Экспорт JSON?"
+text "н"
+wait_for "Экспорт BUFR?"
+keys Enter
+wait_for "Экспорт SVG?"
+keys Enter
+check "  echoed" wait_for "Экспорт SVG TRUE"
+check "  and kept" wait_until grep -qx "export=csv,bufr,svg" "$ws/.config/zontal/settings.conf"
+open_file MOSKVA.TXT
+keys F9
+new_term
+save_all
+check "the export files beside the result file" wait_until test -f "$ws/27612/26111100.bufr"
+check "  no JSON" test ! -e "$ws/27612/26111100.json"
+check "  the diagram" test -f "$ws/27612/26111100.svg"
+rm -rf "$work/batch-export"
+cp -r "$sample" "$work/batch-export"
+rm -rf "$work/batch-export"/[0-9]*/
+(cd "$work/batch-export" && "$batch" --today=2026-11-10 --export=csv,bufr,svg \
+  --stations "$ws/stations.tsv" MOSKVA.TXT >/dev/null 2>&1)
+for e in csv bufr svg; do
+  check "  $e as zontal-batch writes it" cmp -s "$ws/27612/26111100.$e" "$work/batch-export/27612/26111100.$e"
+done
+quit
+
 # --- FAULTS.TXT: the editing window ---
 start faults
 open_file FAULTS.TXT

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "input/run_fixture.h"
@@ -25,8 +26,10 @@ struct Files {
       r->Level(1) = SoundingLevel{8500, 947, 21, 1490, 270, 15, lfStandard};
     }
   }
-  int Write() {
-    return ResultFiles(f.dir.Path().string()).WriteResultFiles(*block, store, f.catalog, f.op);
+  int Write(ExportSet formats = 0, ExportPlace place = {}) {
+    ResultFiles files(f.dir.Path().string());
+    files.SetExportPlace(std::move(place));
+    return files.WriteResultFiles(*block, store, f.catalog, f.op, formats);
   }
   std::string Read(std::string_view name) const { return TempDir::Read(f.dir / name); }
 
@@ -168,6 +171,69 @@ TEST(ResultFiles, FailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(t.Read("83746/96031512.TXT"), "old\r\n");
     EXPECT_TRUE(t.block->Slot(1));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.f.dir / "83746"), {}), 1);
+  }
+}
+
+constexpr ExportSet AllFormats =
+    ExportBit(ExportFormat::Csv) | ExportBit(ExportFormat::Json) | ExportBit(ExportFormat::Bufr);
+
+TEST(ResultFiles, ExportFilesFollowTheResultFiles) {
+  struct Case {
+    std::string directory;         // the export directory below the workspace; empty: none
+    uint16_t existing;             // the answer for the existing result file of station 1
+    Strings station_1, station_3;  // the export files, in the station's export directory
+  };
+  const Strings all = {"96031512.bufr", "96031512.csv", "96031512.json"};
+  const Case cases[] = {
+      {"", cmYes, all, all},
+      {"", cmNo, all, all},     // appended result file: the exports hold this sounding
+      {"", cmCancel, {}, all},  // no result file, no export
+      {"out", cmYes, all, all},
+  };
+  for (const Case& c : cases) {
+    Files t({1, 3});
+    t.f.dir.Write("83746/96031512.TXT", "old\r\n");
+    t.f.op.boxes = {c.existing};
+    ExportPlace place;
+    if (!c.directory.empty()) place.Directory = t.f.dir / c.directory;
+    const std::string root = c.directory.empty() ? t.f.dir.Path().string() : place.Directory;
+    EXPECT_EQ(t.Write(AllFormats, std::move(place)), c.existing == cmCancel ? 1 : 2);
+    auto exports = [&](const std::string& station) {
+      Strings names;
+      std::error_code none;
+      for (const auto& e : std::filesystem::directory_iterator(root + "/" + station, none)) {
+        if (e.path().extension() != ".TXT") names.push_back(e.path().filename().string());
+      }
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    EXPECT_EQ(exports("83746"), c.station_1) << c.existing << c.directory;
+    EXPECT_EQ(exports("27612"), c.station_3) << c.existing << c.directory;
+    EXPECT_EQ(t.f.op.log.size(), 1u);  // only the existing-file question
+  }
+  // The CSV holds the record written.
+  Files t({3});
+  t.Write(ExportBit(ExportFormat::Csv));
+  EXPECT_EQ(t.Read("27612/96031512.csv").substr(t.Read("27612/96031512.csv").find('\n') + 1),
+            "27612,MOSKVA,1996-03-15T12:00:00Z,850.0,1490,-5.3,-7.4,2.1,270,15,standard\n");
+}
+
+TEST(ResultFiles, FailedExportAsksAndKeepsTheResultFile) {
+  for (uint16_t answer : {cmYes, cmNo}) {
+    Files t({1, 3});
+    // A directory where the JSON file of station 1 should go cannot be replaced by a file.
+    std::filesystem::create_directories(t.f.dir / "83746/96031512.json/x");
+    t.f.op.boxes = {answer};
+    EXPECT_EQ(t.Write(AllFormats), answer == cmYes ? 2 : 1);
+    ASSERT_EQ(t.f.op.log.size(), 1u);
+    EXPECT_NE(t.f.op.log[0].find("/83746/96031512.json:|"), std::string::npos);
+    EXPECT_EQ(t.Read("83746/96031512.TXT"), Body);  // written, and its record freed
+    EXPECT_FALSE(t.block->Slot(1));
+    EXPECT_TRUE(std::filesystem::exists(t.f.dir / "83746/96031512.csv"));
+    EXPECT_FALSE(std::filesystem::exists(t.f.dir / "83746/96031512.bufr"));
+    // No: the term's other stations are not written.
+    EXPECT_EQ(std::filesystem::exists(t.f.dir / "27612/96031512.TXT"), answer == cmYes);
+    EXPECT_EQ(static_cast<bool>(t.block->Slot(3)), answer == cmNo);
   }
 }
 

@@ -23,7 +23,7 @@ for page in $pages; do
   [ $fail = 0 ] && echo "ok: $name"
 done
 # The pages the programs' --help name are there in both languages.
-for p in zontal zontal-batch zontal-catalog; do
+for p in zontal zontal-batch zontal-catalog zontal-export; do
   for lang in en ru; do
     [ -s "$dir/$lang/$p.1" ] || { echo "FAIL: no $lang/$p.1"; fail=1; }
   done

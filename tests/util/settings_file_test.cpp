@@ -71,18 +71,22 @@ TEST(SettingsFile, EverySettingSurvivesARoundTrip) {
   s.Bulletins = true;
   s.Hydrostatic = true;
   s.DbrDirectory = "C:\\DBR\\" + std::string("Архив"_cp) + " = 1";
+  s.ExportFormats = ExportBit(ExportFormat::Csv) | ExportBit(ExportFormat::Bufr);
   ASSERT_TRUE(SaveSettings(path, s));
   Settings read;
   EXPECT_EQ(LoadSettings(path, read), SettingsLoad::Loaded);
   EXPECT_EQ(read, s);
   // The directory is written in UTF-8; no temporary file is left.
   EXPECT_NE(TempDir::Read(path).find("dbr-directory=C:\\DBR\\Архив = 1\n"), std::string::npos);
+  EXPECT_NE(TempDir::Read(path).find("export=csv,bufr\n"), std::string::npos);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "a/b/zontal"), {}), 1);
   // Saved again over the old file.
   s.Bulletins = false;
+  s.ExportFormats = 0;
   ASSERT_TRUE(SaveSettings(path, s));
   EXPECT_EQ(LoadSettings(path, read), SettingsLoad::Loaded);
   EXPECT_FALSE(read.Bulletins);
+  EXPECT_EQ(read.ExportFormats, 0);
 }
 
 TEST(SettingsFile, MissingDamagedAndLaterFiles) {
@@ -102,6 +106,9 @@ TEST(SettingsFile, MissingDamagedAndLaterFiles) {
       {"bulletins=yes\ndbr-directory=" + std::string(129, 'D') + "\n", SettingsLoad::Damaged,
        false},
       {"bulletins=yes\n\xff\xfe", SettingsLoad::Damaged, false},
+      {"bulletins=yes\nexport=json\n", SettingsLoad::Loaded, true},
+      {"bulletins=yes\nexport=\n", SettingsLoad::Loaded, true},
+      {"bulletins=yes\nexport=csv,xml\n", SettingsLoad::Damaged, false},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -54,8 +54,11 @@ class BatchOperator final : public MessageBoxes, public Commands, public Selecti
   uint16_t DoubtDialog(std::string_view title, std::string& line) override;
   bool PollStopRequest() override { return false; }
 
-  // How often "write error! Continue?" was asked: result files that were not written.
+  // How often "write error! Continue?" was asked for a result file: result files that were not
+  // written.
   int WriteErrors() const { return write_errors_; }
+  // How often it was asked for an export file (its result file was written).
+  int ExportErrors() const { return export_errors_; }
   const QuestionCounts& Questions() const { return questions_; }
   // A telegram was handed to the editor.
   void CountEditor() { ++questions_.Editor; }
@@ -70,6 +73,7 @@ class BatchOperator final : public MessageBoxes, public Commands, public Selecti
   TextOutput& log_;
   std::vector<uint16_t> posted_;
   int write_errors_ = 0;
+  int export_errors_ = 0;
   int doubts_ignored_ = 0;
   QuestionCounts questions_;
 };

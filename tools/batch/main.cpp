@@ -21,6 +21,8 @@
 #include "decode/decoder.h"
 #include "diagram/suspects.h"
 #include "diagram/svg_chart.h"
+#include "export/export.h"
+#include "export/stations.h"
 #include "input/selection_run.h"
 #include "input/telegram_input.h"
 #include "util/cp866.h"
@@ -50,6 +52,8 @@ constexpr std::string_view Usage =
     "  --term=accept|decline|ignore  --doubt=ignore|accept  --conflicts=keep|new\n"
     "  --faulty=drop|keep  --save=all|none  --existing=skip|replace|append\n"
     "  --write-error=continue|stop  --hydrostatic  --diagrams DIR  --help  --version\n"
+    "  --export=csv,json,bufr,svg  --export-dir DIR  --stations FILE\n"
+    "  --bufr-centre=N  --bufr-subcentre=N\n"
     "The manual: man zontal-batch\n";
 
 // --help or --version: the text on standard output, exit 0.
@@ -73,7 +77,24 @@ struct Options {
   BatchPolicy policy;
   std::string diagrams;  // directory of the SVG diagrams, empty for none
   std::string telegram_file;
+  std::string export_dir, stations;
+  BufrCentre centre;
 };
+
+// A centre or sub-centre of common code tables C-11 and C-12: 0 to 65534.
+uint16_t CentreNumber(std::string_view option, std::string_view text) {
+  int32_t value = -1;
+  if (!ParseInt32(text, value) || value < 0 || value > 65534) {
+    throw UsageError{"bad value for " + std::string(option) + ": " + std::string(text)};
+  }
+  return static_cast<uint16_t>(value);
+}
+
+// `path` as seen from the start directory, so that it still holds inside TLG.
+std::string FromStartDirectory(std::string_view path) {
+  if (path.starts_with("/")) return std::string(path);
+  return "../" + std::string(path);
+}
 
 // Picks `value` out of `choices`; its position.
 size_t Choice(std::string_view option, std::string_view value,
@@ -166,6 +187,22 @@ Options ParseOptions(int argc, char** argv) {
       if (o.diagrams.empty()) throw UsageError{"--diagrams needs a directory"};
     } else if (name == "--write-error") {
       o.policy.continue_after_write_error = Choice(name, take(), {"continue", "stop"}) == 0;
+    } else if (name == "--export") {
+      std::string_view list = take();
+      ExportSet formats = 0;
+      if (!ParseExportList(list, formats)) {
+        throw UsageError{"bad value for --export: " + std::string(list)};
+      }
+      o.settings.ExportFormats = formats;
+    } else if (name == "--export-dir") {
+      o.export_dir = take();
+      if (o.export_dir.empty()) throw UsageError{"--export-dir needs a directory"};
+    } else if (name == "--stations") {
+      o.stations = take();
+    } else if (name == "--bufr-centre") {
+      o.centre.Centre = CentreNumber(name, take());
+    } else if (name == "--bufr-subcentre") {
+      o.centre.SubCentre = CentreNumber(name, take());
     } else {
       throw UsageError{"unknown option " + std::string(arg)};
     }
@@ -248,6 +285,18 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   StationCatalog catalog;
   InitTelegramInput(date_defaults, catalog, errors);
 
+  ExportPlace place;
+  place.Centre = o.centre;
+  if (!o.export_dir.empty()) place.Directory = FromStartDirectory(o.export_dir);
+  if (!o.stations.empty()) {
+    try {
+      place.Stations = ExportStations::Load(o.stations);
+    } catch (const std::runtime_error& e) {
+      std::cerr << "zontal-batch: " << e.what() << "\n";
+      return UsageExit;
+    }
+  }
+
   std::optional<Device> protocol, observations, source;
   try {
     const bool utf8_locale = LocaleCodeset() == "UTF-8";
@@ -283,6 +332,7 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   BatchOperator op(o.policy, date_defaults, log);
   Decoder decoder(o.settings, protocol->Out(), observations->Out(), op, op);
   SelectionRun run(decoder, catalog, o.settings, protocol->Out(), source->Out(), op, op, op, today);
+  run.SetExportPlace(std::move(place));
   run.SetSoundingFiles(std::move(sounding_files));
 
   // As the open command, take only a name that is a regular file: a directory would open but
@@ -315,10 +365,13 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
     std::cerr << "zontal-batch: an output could not be written\n";
     return IncompleteExit;
   }
+  if (op.ExportErrors() > 0) {
+    std::cerr << "zontal-batch: export files not written: " << op.ExportErrors() << "\n";
+  }
   if (op.WriteErrors() > 0) {
     std::cerr << "zontal-batch: result files not written: " << op.WriteErrors() << "\n";
-    return IncompleteExit;
   }
+  if (op.WriteErrors() > 0 || op.ExportErrors() > 0) return IncompleteExit;
   return run.ReachedEnd() ? 0 : IncompleteExit;
 }
 

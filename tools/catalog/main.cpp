@@ -12,7 +12,7 @@
 #include <iostream>
 
 #include "catalog/catalog_format.h"
-#include "station_table.h"
+#include "catalog/station_table.h"
 #include "util/cp866.h"
 #include "util/file_batch.h"
 

@@ -1,4 +1,4 @@
-#include "station_table.h"
+#include "catalog/station_table.h"
 
 #include <map>
 #include <string_view>

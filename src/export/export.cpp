@@ -1,0 +1,207 @@
+#include "export/export.h"
+
+#include <cstdio>
+
+#include "diagram/svg_chart.h"
+#include "util/strings.h"
+
+namespace zontal {
+
+namespace {
+
+// The kinds in the order the export names them, with their bits.
+struct KindName {
+  uint8_t Bit;
+  std::string_view Name;
+};
+constexpr std::array<KindName, 6> KindNames = {{
+    {lfSurface, "surface"},
+    {lfStandard, "standard"},
+    {lfTropopause, "tropopause"},
+    {lfMaxWind, "max_wind"},
+    {lfSigTemp, "sig_temperature"},
+    {lfSigWind, "sig_wind"},
+}};
+
+std::optional<int> Present(int value) {
+  if (IsMissing(value)) return std::nullopt;
+  return value;
+}
+
+std::string Tenths(std::optional<int> value) {
+  return value ? FormatScaled(*value, 0, 1) : std::string();
+}
+std::string Whole(std::optional<int> value) {
+  return value ? FormatInt(*value) : std::string();
+}
+
+// A real as written for coordinates: the shortest text that reads back as the same double,
+// up to 6 decimals (a table's figures as they stand).
+std::string Coordinate(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f", value);
+  std::string s(text);
+  while (s.back() == '0')
+    s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
+// A CSV field: quoted when it holds a comma, a quote or a line end.
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// A JSON string; the text is UTF-8 already.
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", u);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonOr(const std::string& text) {
+  return text.empty() ? "null" : text;
+}
+
+}  // namespace
+
+LevelValues ValuesOf(const SoundingLevel& level) {
+  LevelValues v;
+  if (level.Pressure != static_cast<uint16_t>(NoValue) &&
+      level.Pressure != static_cast<uint16_t>(NoSurface)) {
+    v.PressureTenths = level.Pressure;
+  }
+  v.Height = Present(level.Height);
+  if (!IsMissing(level.Temperature)) v.TemperatureTenths = level.Temperature - 1000;
+  v.DepressionTenths = Present(level.DewDepression);
+  if (v.TemperatureTenths && v.DepressionTenths) {
+    v.DewPointTenths = *v.TemperatureTenths - *v.DepressionTenths;
+  }
+  v.WindDir = Present(level.WindDir);
+  v.WindSpeed = Present(level.WindSpeed);
+  return v;
+}
+
+std::string KindText(uint8_t flags) {
+  std::string text;
+  for (const KindName& kind : KindNames) {
+    if ((flags & kind.Bit) == 0) continue;
+    if (!text.empty()) text += '+';
+    text += kind.Name;
+  }
+  return text;
+}
+
+std::string TermTime(const ExportTerm& term) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:00:00Z", term.Year, term.Month, term.Day,
+                term.Hour);
+  return text;
+}
+
+std::string ExportCsv(const ExportedSounding& sounding) {
+  std::string out =
+      "station,name,time,pressure_hpa,height_m,temperature_c,dewpoint_c,"
+      "dewpoint_depression_c,wind_direction_deg,wind_speed_ms,kind\n";
+  const std::string prefix = FormatInt(sounding.Station.Index) + "," +
+                             CsvField(sounding.Station.Name) + "," + TermTime(sounding.Term) + ",";
+  const SoundingRecord& record = sounding.Record;
+  for (int i = 1; i <= record.LevelCount; ++i) {
+    const SoundingLevel& level = record.Level(i);
+    const LevelValues v = ValuesOf(level);
+    out += prefix;
+    out += Tenths(v.PressureTenths) + "," + Whole(v.Height) + "," + Tenths(v.TemperatureTenths) +
+           "," + Tenths(v.DewPointTenths) + "," + Tenths(v.DepressionTenths) + "," +
+           Whole(v.WindDir) + "," + Whole(v.WindSpeed) + "," + KindText(level.Flags) + "\n";
+  }
+  return out;
+}
+
+std::string ExportJson(const ExportedSounding& sounding) {
+  const ExportStation& station = sounding.Station;
+  const SoundingRecord& record = sounding.Record;
+  std::string out = "{\n  \"station\": {\"index\": " + FormatInt(station.Index) +
+                    ", \"name\": " + (station.Name.empty() ? "null" : JsonString(station.Name));
+  if (station.Latitude) out += ", \"latitude\": " + Coordinate(*station.Latitude);
+  if (station.Longitude) out += ", \"longitude\": " + Coordinate(*station.Longitude);
+  if (station.Elevation) out += ", \"elevation_m\": " + Coordinate(*station.Elevation);
+  out += "},\n  \"time\": " + JsonString(TermTime(sounding.Term)) + ",\n";
+  out +=
+      "  \"units\": {\"pressure\": \"hPa\", \"height\": \"m\", \"temperature\": \"degC\", "
+      "\"dewpoint\": \"degC\", \"dewpoint_depression\": \"degC\", \"wind_direction\": \"deg\", "
+      "\"wind_speed\": \"m/s\", \"wind_shear\": \"as coded\"},\n";
+  auto group = [](const FixedString<5>& text) {
+    return text.Empty() ? std::string("null") : JsonString(text.View());
+  };
+  out += "  \"instrument_group\": " + group(record.InstrumentGroup) +
+         ",\n  \"launch_time_group\": " + group(record.LaunchTimeGroup) +
+         ",\n  \"cloud_group\": " + group(record.CloudGroup) + ",\n  \"levels\": [";
+  for (int i = 1; i <= record.LevelCount; ++i) {
+    const SoundingLevel& level = record.Level(i);
+    const LevelValues v = ValuesOf(level);
+    out += i == 1 ? "\n" : ",\n";
+    out += "    {\"pressure_hpa\": " + JsonOr(Tenths(v.PressureTenths)) +
+           ", \"height_m\": " + JsonOr(Whole(v.Height)) +
+           ", \"temperature_c\": " + JsonOr(Tenths(v.TemperatureTenths)) +
+           ", \"dewpoint_c\": " + JsonOr(Tenths(v.DewPointTenths)) +
+           ", \"dewpoint_depression_c\": " + JsonOr(Tenths(v.DepressionTenths)) +
+           ", \"wind_direction_deg\": " + JsonOr(Whole(v.WindDir)) +
+           ", \"wind_speed_ms\": " + JsonOr(Whole(v.WindSpeed)) +
+           ", \"kind\": " + JsonString(KindText(level.Flags)) + "}";
+  }
+  out += record.LevelCount > 0 ? "\n  ],\n  \"wind_shear\": [" : "],\n  \"wind_shear\": [";
+  for (int i = 1; i <= record.ShearCount; ++i) {
+    const WindShear& shear = record.Shear(i);
+    out += i == 1 ? "\n" : ",\n";
+    out += "    {\"pressure_hpa\": " + FormatScaled(shear.Pressure, 0, 1) +
+           ", \"below\": " + JsonOr(Whole(Present(shear.ShearBelow))) +
+           ", \"above\": " + JsonOr(Whole(Present(shear.ShearAbove))) + "}";
+  }
+  out += record.ShearCount > 0 ? "\n  ]\n}\n" : "]\n}\n";
+  return out;
+}
+
+std::string ExportSvg(const ExportedSounding& sounding) {
+  char term[64];
+  std::snprintf(term, sizeof term, "%04d-%02d-%02d %02d UTC", sounding.Term.Year,
+                sounding.Term.Month, sounding.Term.Day, sounding.Term.Hour);
+  std::string title = std::to_string(sounding.Station.Index);
+  if (!sounding.Station.Name.empty()) title += " " + sounding.Station.Name;
+  return diagram::SvgChart(sounding.Record, title + "  " + term);
+}
+
+std::string ExportAs(ExportFormat format, const ExportedSounding& sounding,
+                     const BufrCentre& centre, BufrEncoder& bufr) {
+  switch (format) {
+    case ExportFormat::Csv:
+      return ExportCsv(sounding);
+    case ExportFormat::Json:
+      return ExportJson(sounding);
+    case ExportFormat::Bufr:
+      return bufr.Encode(sounding, centre);
+    case ExportFormat::Svg:
+      return ExportSvg(sounding);
+  }
+  throw ExportError("unknown export format");
+}
+
+}  // namespace zontal

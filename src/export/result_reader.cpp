@@ -1,0 +1,234 @@
+#include "export/result_reader.h"
+
+#include <limits>
+
+#include "util/dates.h"
+
+namespace zontal {
+
+namespace {
+
+bool Digit(char c) {
+  return c >= '0' && c <= '9';
+}
+int Figures(std::string_view text) {
+  int value = 0;
+  for (char c : text)
+    value = value * 10 + (c - '0');
+  return value;
+}
+
+// "dd/mm/yy-HH"; false when the line is not laid out so.
+bool DateLine(std::string_view line, ExportTerm& term) {
+  constexpr std::string_view Layout = "99/99/99-99";
+  if (line.size() != Layout.size()) return false;
+  for (size_t i = 0; i < Layout.size(); ++i) {
+    if (Layout[i] == '9' ? !Digit(line[i]) : line[i] != Layout[i]) return false;
+  }
+  const int yy = Figures(line.substr(6, 2));
+  term.Day = static_cast<int16_t>(Figures(line.substr(0, 2)));
+  term.Month = static_cast<int16_t>(Figures(line.substr(3, 2)));
+  term.Year = static_cast<int16_t>(yy >= 69 ? 1900 + yy : 2000 + yy);
+  term.Hour = static_cast<int16_t>(Figures(line.substr(9, 2)));
+  return true;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t pos = 0;
+  while (pos < line.size()) {
+    if (line[pos] == ' ') {
+      ++pos;
+      continue;
+    }
+    size_t end = line.find(' ', pos);
+    if (end == std::string_view::npos) end = line.size();
+    words.push_back(line.substr(pos, end - pos));
+    pos = end;
+  }
+  return words;
+}
+
+class Reader {
+ public:
+  std::vector<ResultGroup> Read(std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+      size_t end = text.find('\n', pos);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(pos, end - pos);
+      pos = end + 1;
+      ++line_;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      Take(line);
+    }
+    if (groups_.empty()) {
+      line_ = 1;
+      Fail("пустой файл, нет строки даты");
+    }
+    if (expect_header_) {
+      ++line_;
+      Fail("нет строки заголовка после строки даты");
+    }
+    return std::move(groups_);
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& reason) const { throw ResultTextError(line_, reason); }
+
+  void Take(std::string_view line) {
+    ExportTerm term;
+    if (!expect_header_ && DateLine(line, term)) {
+      if (!DateIsValid(term.Day, term.Month, term.Year)) Fail("нет такой даты");
+      if (term.Hour % 6 != 0 || term.Hour > 18) Fail("срок не 00, 06, 12 или 18");
+      groups_.push_back(ResultGroup{term, SoundingRecord{}});
+      expect_header_ = true;
+      return;
+    }
+    if (groups_.empty()) Fail("первая строка не дата дд/мм/гг-ЧЧ");
+    SoundingRecord& record = groups_.back().Record;
+    if (expect_header_) {
+      Header(line, record);
+      expect_header_ = false;
+    } else if (line.size() == 14 && line.find_first_of("SPTWRM") == std::string_view::npos) {
+      if (record.LevelCount > 0) Fail("строка сдвига ветра после уровней");
+      Shear(line, record);
+    } else {
+      Level(line, record);
+    }
+  }
+
+  void Header(std::string_view line, SoundingRecord& record) {
+    constexpr std::string_view Letters = "itc";
+    FixedString<5>* groups[] = {&record.InstrumentGroup, &record.LaunchTimeGroup,
+                                &record.CloudGroup};
+    size_t next = 0;  // the first letter that may still come
+    while (!line.empty()) {
+      const size_t letter = Letters.find(line.front());
+      if (letter == std::string_view::npos || letter < next || line.size() < 6) {
+        Fail("строка заголовка не из групп i, t и c по пять знаков");
+      }
+      groups[letter]->Assign(line.substr(1, 5));
+      next = letter + 1;
+      line.remove_prefix(6);
+    }
+  }
+
+  void Shear(std::string_view line, SoundingRecord& record) {
+    if (record.ShearCount == MaxShears) Fail("больше трёх строк сдвига ветра");
+    int pressure = 0, below = 0, above = 0;
+    if (!Tenths(Words(line.substr(0, 6)), pressure, 0, 65535) ||
+        !Whole(Words(line.substr(6, 4)), below) || !Whole(Words(line.substr(10, 4)), above)) {
+      Fail("строка сдвига ветра не из давления и двух чисел");
+    }
+    for (int k = 1; k <= record.ShearCount; ++k) {
+      if (record.Shear(k).Pressure == pressure) Fail("давление сдвига ветра повторяется");
+    }
+    ++record.ShearCount;
+    record.Shear(record.ShearCount) = WindShear{
+        static_cast<uint16_t>(pressure), static_cast<int16_t>(below), static_cast<int16_t>(above)};
+  }
+
+  void Level(std::string_view line, SoundingRecord& record) {
+    const std::vector<std::string_view> words = Words(line);
+    if (words.size() != 7) Fail("строка уровня не из семи полей");
+    if (record.LevelCount == MaxLevels) {
+      Fail("больше " + std::to_string(MaxLevels) + " уровней");
+    }
+    SoundingLevel level{};
+    int pressure = 0;
+    if (!Tenths({words[0]}, pressure, 0, 65535))
+      Fail("давление не число с одним знаком после точки");
+    if (record.LevelCount > 0 && pressure >= record.Level(record.LevelCount).Pressure) {
+      Fail("давление не меньше, чем на уровне выше строкой");
+    }
+    level.Pressure = static_cast<uint16_t>(pressure);
+    int temperature = NoValue;
+    if (words[1] != "*") {
+      if (!Tenths({words[1]}, temperature, -32768 - 1000, 32767 - 1000)) {
+        Fail("температура не число с одним знаком после точки");
+      }
+      temperature += 1000;
+    }
+    level.Temperature = static_cast<int16_t>(temperature);
+    level.DewDepression = Optional(words[2], true, "дефицит точки росы");
+    level.Height = Optional(words[3], false, "высота");
+    level.WindDir = Optional(words[4], false, "направление ветра");
+    level.WindSpeed = Optional(words[5], false, "скорость ветра");
+    level.Flags = Kinds(words[6]);
+    ++record.LevelCount;
+    record.Level(record.LevelCount) = level;
+  }
+
+  int16_t Optional(std::string_view word, bool tenths, const std::string& what) {
+    if (word == "*") return NoValue;
+    int value = 0;
+    const bool ok = tenths ? Tenths({word}, value, -32768, 32767) : Whole({word}, value);
+    if (!ok) Fail(what + ": не число");
+    return static_cast<int16_t>(value);
+  }
+
+  uint8_t Kinds(std::string_view word) {
+    uint8_t flags = 0;
+    size_t next = 0;
+    for (char c : word) {
+      const size_t bit = LevelKindLetters.find(c);
+      if (bit == std::string_view::npos || bit < next) {
+        Fail("виды уровня не из букв S, P, T, W, R, M по порядку");
+      }
+      flags = static_cast<uint8_t>(flags | (1u << bit));
+      next = bit + 1;
+    }
+    return flags;
+  }
+
+  // One word "-12.3" into -123, within low..high.
+  static bool Tenths(const std::vector<std::string_view>& words, int& value, int low, int high) {
+    if (words.size() != 1) return false;
+    std::string_view w = words[0];
+    const size_t point = w.find('.');
+    if (point == std::string_view::npos || point + 2 != w.size()) return false;
+    int whole = 0;
+    const bool negative = !w.empty() && w[0] == '-';
+    if (!Number(w.substr(negative ? 1 : 0, point - (negative ? 1 : 0)), whole) ||
+        !Digit(w.back())) {
+      return false;
+    }
+    long scaled = static_cast<long>(whole) * 10 + (w.back() - '0');
+    if (negative) scaled = -scaled;
+    if (scaled < low || scaled > high) return false;
+    value = static_cast<int>(scaled);
+    return true;
+  }
+  // One whole word within the range of a 16-bit field.
+  static bool Whole(const std::vector<std::string_view>& words, int& value) {
+    if (words.size() != 1) return false;
+    std::string_view w = words[0];
+    const bool negative = !w.empty() && w[0] == '-';
+    int magnitude = 0;
+    if (!Number(w.substr(negative ? 1 : 0), magnitude)) return false;
+    value = negative ? -magnitude : magnitude;
+    return value >= -32768 && value <= 32767;
+  }
+  // Figures only, at most six of them.
+  static bool Number(std::string_view figures, int& value) {
+    if (figures.empty() || figures.size() > 6) return false;
+    for (char c : figures) {
+      if (!Digit(c)) return false;
+    }
+    value = Figures(figures);
+    return true;
+  }
+
+  std::vector<ResultGroup> groups_;
+  int line_ = 0;
+  bool expect_header_ = false;
+};
+
+}  // namespace
+
+std::vector<ResultGroup> ReadResultText(std::string_view text) {
+  return Reader().Read(text);
+}
+
+}  // namespace zontal

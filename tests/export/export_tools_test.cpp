@@ -1,0 +1,246 @@
+// zontal-batch with exports, bufr_dump on its BUFR files, and zontal-export over its result
+// files, in a workspace made from the sample.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "export/export.h"
+#include "export/export_fixture.h"
+#include "export/json_value.h"
+#include "export/result_reader.h"
+#include "input/temp_dir.h"
+
+namespace zontal {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Expected;
+using testing::ExpectedOf;
+using testing::Json;
+
+const std::string Source = ZONTAL_SOURCE_DIR;
+const std::string Binary = ZONTAL_BINARY_DIR;
+
+struct Output {
+  int status;
+  std::string text;  // standard output and standard error
+};
+
+Output Shell(const std::string& command) {
+  Output out{-1, ""};
+  FILE* pipe = ::popen(("(" + command + ") 2>&1").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char chunk[4096];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+    out.text.append(chunk, n);
+  const int status = ::pclose(pipe);
+  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+// A workspace with the sample catalogue and its telegram files, after one zontal-batch run
+// that saves every term with all three exports.
+class ExportTools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy_file(Source + "/sample/STATION.CAT", dir / "STATION.CAT");
+    fs::copy(Source + "/sample/TLG", dir / "TLG");
+    const Output batch = Shell("cd " + dir.Path().string() + " && " + Binary +
+                               "/zontal-batch --today=2026-11-11 --save=all --faulty=keep "
+                               "--export=csv,json,bufr --stations " +
+                               Source + "/data/stations.tsv SBGL-2026111100.txt >/dev/null");
+    ASSERT_EQ(batch.status, 0) << batch.text;
+    for (const auto& e : fs::recursive_directory_iterator(dir.Path())) {
+      if (e.path().extension() == ".TXT" && e.path().parent_path() != dir.Path() / "TLG") {
+        results.push_back(e.path().string());
+      }
+    }
+    ASSERT_FALSE(results.empty());
+  }
+
+  static std::string Replaced(const std::string& path, const std::string& extension) {
+    return fs::path(path).replace_extension(extension).string();
+  }
+
+  TempDir dir;
+  std::vector<std::string> results;
+};
+
+// Every value of bufr_dump's flat JSON, by key in the order of the message.
+std::map<std::string, std::vector<Json>> DumpedValues(const std::string& bufr_file) {
+  const Output dump = Shell("bufr_dump -j f " + bufr_file);
+  EXPECT_EQ(dump.status, 0) << dump.text;
+  std::map<std::string, std::vector<Json>> values;
+  const Json j = Json::Parse(dump.text);
+  // The flat form lists the header keys and then every element of the one message.
+  for (const Json& item : j["messages"].Items()) {
+    if (item.Has("key") && item.Has("value")) values[item["key"].Text()].push_back(item["value"]);
+  }
+  return values;
+}
+
+void ExpectDumped(const std::vector<Json>& values, size_t k, std::optional<double> want,
+                  double tolerance, const std::string& what) {
+  ASSERT_LT(k, values.size()) << what;
+  if (!want) {
+    EXPECT_TRUE(values[k].IsNull()) << what;
+  } else {
+    ASSERT_FALSE(values[k].IsNull()) << what;
+    EXPECT_NEAR(values[k].Number(), *want, tolerance) << what;
+  }
+}
+
+TEST_F(ExportTools, BufrDumpShowsEveryValueOfTheResultFile) {
+  for (const std::string& result : results) {
+    const SoundingRecord record = ReadResultText(TempDir::Read(result)).back().Record;
+    EXPECT_GT(record.LevelCount, 10) << result;
+    auto v = DumpedValues(Replaced(result, ".bufr"));
+    const std::string index = fs::path(result).parent_path().filename().string();
+    ASSERT_EQ(v["blockNumber"].size(), 1u);
+    EXPECT_EQ(v["blockNumber"][0].Number() * 1000 + v["stationNumber"][0].Number(),
+              std::stoi(index));
+    EXPECT_EQ(v["year"][0].Number(), 2026);
+    EXPECT_FALSE(v["latitude"][0].IsNull()) << "the station table gives it";
+    for (int k = 1; k <= record.LevelCount; ++k) {
+      const Expected e = ExpectedOf(record.Level(k));
+      const size_t i = static_cast<size_t>(k - 1);
+      const std::string at = result + " level " + std::to_string(k);
+      std::optional<double> pa, t, td;
+      if (e.pressure_hpa) pa = *e.pressure_hpa * 100;
+      if (e.temperature_c) t = *e.temperature_c + 273.15;
+      if (e.dewpoint_c) td = *e.dewpoint_c + 273.15;
+      ExpectDumped(v["pressure"], i, pa, 0.5, at);
+      ExpectDumped(v["nonCoordinateGeopotentialHeight"], i, e.height_m, 0.5, at);
+      ExpectDumped(v["airTemperature"], i, t, 0.005, at);
+      ExpectDumped(v["dewpointTemperature"], i, td, 0.005, at);
+      ExpectDumped(v["windDirection"], i, e.direction_deg, 0.5, at);
+      ExpectDumped(v["windSpeed"], i, e.speed_ms, 0.05, at);
+    }
+    EXPECT_EQ(v["pressure"].size(), static_cast<size_t>(record.LevelCount + record.ShearCount));
+  }
+}
+
+TEST_F(ExportTools, ZontalExportOfTheResultFilesEqualsTheRunsOwnExport) {
+  std::string command =
+      Binary + "/zontal-export --stations " + Source + "/data/stations.tsv -o " + (dir / "out");
+  for (const std::string& result : results)
+    command += " " + result;
+  const Output out = Shell(command);
+  ASSERT_EQ(out.status, 0) << out.text;
+  for (const std::string& result : results) {
+    const std::string station = fs::path(result).parent_path().filename().string();
+    for (std::string extension : {".csv", ".json", ".bufr"}) {
+      const std::string again =
+          dir / ("out/" + station + "/" + fs::path(result).stem().string() + extension);
+      EXPECT_EQ(TempDir::Read(again), TempDir::Read(Replaced(result, extension))) << again;
+    }
+  }
+  // One format, beside the result file.
+  const std::string first = results[0];
+  fs::remove(Replaced(first, ".json"));
+  fs::remove(Replaced(first, ".csv"));
+  ASSERT_EQ(Shell(Binary + "/zontal-export --format json " + first).status, 0);
+  EXPECT_TRUE(fs::exists(Replaced(first, ".json")));
+  EXPECT_FALSE(fs::exists(Replaced(first, ".csv")));
+}
+
+TEST_F(ExportTools, ZontalExportRefusesWhatItCannotReadAndWritesNothing) {
+  TempDir bad;
+  const std::string good = bad.Write("83746/26111100.TXT",
+                                     "11/11/26-00\r\n\r\n"
+                                     "1000.0  25.0  2.0   111 275   7 P\r\n");
+  struct Case {
+    std::string file;  // written into `bad`; empty: none
+    std::string content;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"83746/26111112.TXT", "11/11/26-12\r\n\r\n 850.0 oops\r\n",
+       "83746/26111112.TXT:3: строка уровня не из семи полей"},
+      {"archive/26111112.TXT", "11/11/26-12\r\n\r\n",
+       "archive/26111112.TXT: каталог \"archive\" не индекс станции"},
+      {"", "", "83746/missing.TXT: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const std::string file =
+        c.file.empty() ? bad / "83746/missing.TXT" : bad.Write(c.file, c.content);
+    const Output out =
+        Shell(Binary + "/zontal-export -o " + (bad / "out") + " " + good + " " + file);
+    EXPECT_EQ(out.status, 2) << out.text;
+    EXPECT_NE(out.text.find(c.message), std::string::npos) << out.text;
+    EXPECT_FALSE(fs::exists(bad / "out")) << "nothing written for " << c.file;
+  }
+  const Output usage = Shell(Binary + "/zontal-export --format xml " + good);
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_NE(usage.text.find("bad value for --format: xml"), std::string::npos) << usage.text;
+}
+
+TEST(Zontal, ReadsTheStationTableBesideTheCatalogueBeforeTheScreen) {
+  // Without a terminal the program ends after the table: with exit code 2 and the table's
+  // fault when it has one, else as any start without a terminal (25).
+  struct Case {
+    std::string table;  // empty: no stations.tsv
+    int status;
+    std::string message;
+  };
+  const std::string good = TempDir::Read(Source + "/data/stations.tsv");
+  const Case cases[] = {
+      {"", 25, "нужен терминал"},
+      {good, 25, "нужен терминал"},
+      {good + "99999\tnorth\t0\t0\tX\tY\n", 2, "stations.tsv:"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    fs::copy_file(Source + "/sample/STATION.CAT", dir / "STATION.CAT");
+    fs::create_directory(dir / "TLG");
+    if (!c.table.empty()) dir.Write("stations.tsv", c.table);
+    const Output out =
+        Shell("cd " + dir.Path().string() + " && " + Binary + "/zontal </dev/null >/dev/null");
+    EXPECT_EQ(out.status, c.status) << out.text;
+    EXPECT_NE(out.text.find(c.message), std::string::npos) << out.text;
+  }
+}
+
+TEST(ZontalBatch, AnExportThatFailsIsToldAndTheResultFileStays) {
+  TempDir dir;
+  fs::copy_file(Source + "/sample/STATION.CAT", dir / "STATION.CAT");
+  fs::copy(Source + "/sample/TLG", dir / "TLG");
+  fs::create_directories(dir / "83746/26111100.json/x");  // no file can replace a directory
+  const Output out = Shell("cd " + dir.Path().string() + " && " + Binary +
+                           "/zontal-batch --today=2026-11-11 --save=all --faulty=keep "
+                           "--export=json,bufr SBGL-2026111100.txt >/dev/null");
+  EXPECT_EQ(out.status, 1) << out.text;
+  EXPECT_NE(out.text.find("/83746/26111100.json:"), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find("zontal-batch: export files not written: 1\n"), std::string::npos)
+      << out.text;
+  EXPECT_EQ(out.text.find("result files not written"), std::string::npos) << out.text;
+  EXPECT_TRUE(fs::is_regular_file(dir / "83746/26111100.TXT"));
+  EXPECT_FALSE(fs::exists(dir / "83746/26111100.bufr"));  // the station's other exports are left
+}
+
+TEST(ZontalBatch, ExportOptionsAreChecked) {
+  struct Case {
+    std::string options, message;
+  };
+  const Case cases[] = {
+      {"--export=csv,pdf", "bad value for --export: csv,pdf"},
+      {"--export=", "bad value for --export: "},
+      {"--bufr-centre=65535", "bad value for --bufr-centre: 65535"},
+      {"--stations /nonexistent/stations.tsv", "/nonexistent/stations.tsv"},
+  };
+  TempDir dir;
+  fs::copy_file(Source + "/sample/STATION.CAT", dir / "STATION.CAT");
+  fs::copy(Source + "/sample/TLG", dir / "TLG");
+  for (const Case& c : cases) {
+    const Output out = Shell("cd " + dir.Path().string() + " && " + Binary + "/zontal-batch " +
+                             c.options + " MOSKVA.TXT");
+    EXPECT_EQ(out.status, 2) << c.options << ": " << out.text;
+    EXPECT_NE(out.text.find(c.message), std::string::npos) << out.text;
+  }
+}
+
+}  // namespace
+}  // namespace zontal

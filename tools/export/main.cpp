@@ -1,0 +1,226 @@
+// zontal-export: exports result files written by the program (an archive of them, say) as CSV,
+// JSON or BUFR. Every file is read and checked first; nothing is written unless all of them
+// can be read.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/export.h"
+#include "export/result_reader.h"
+#include "export/stations.h"
+#include "util/file_batch.h"
+#include "util/strings.h"
+
+namespace zontal {
+namespace {
+
+constexpr int UsageExit = 2;
+constexpr int WriteFailureExit = 1;
+
+constexpr std::string_view Usage =
+    "usage: zontal-export [--format csv|json|bufr|svg] [--stations FILE] [-o DIR]\n"
+    "                     [--bufr-centre=N] [--bufr-subcentre=N] RESULT_FILE...\n"
+    "  --format takes a list too (csv,bufr); all three when not given\n"
+    "  --help  --version\n"
+    "The manual: man zontal-export\n";
+
+// --help or --version: the text on standard output, exit 0.
+struct InfoRequest {
+  std::string text;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+struct Options {
+  ExportSet formats = 0;
+  std::string stations, output_dir;
+  BufrCentre centre;
+  std::vector<std::string> files;
+};
+
+uint16_t CentreNumber(std::string_view option, std::string_view text) {
+  int32_t value = -1;
+  if (!ParseInt32(text, value) || value < 0 || value > 65534) {
+    throw UsageError{"bad value for " + std::string(option) + ": " + std::string(text)};
+  }
+  return static_cast<uint16_t>(value);
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  // CSV, JSON and BUFR unless named; the diagram only when asked for.
+  for (ExportFormatInfo info : ExportFormatTable) {
+    if (info.Format != ExportFormat::Svg) o.formats |= ExportBit(info.Format);
+  }
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "-" || !arg.starts_with("-")) {
+      o.files.emplace_back(arg);
+      continue;
+    }
+    std::string_view name = arg;
+    std::optional<std::string_view> value;
+    if (size_t eq = arg.find('='); eq != std::string_view::npos && arg.starts_with("--")) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    auto take = [&]() -> std::string_view {
+      if (value) return *value;
+      if (i + 1 >= argc) throw UsageError{std::string(name) + " needs a value"};
+      return argv[++i];
+    };
+    if (name == "--help") {
+      throw InfoRequest{std::string(Usage)};
+    } else if (name == "--version") {
+      throw InfoRequest{"zontal-export (ZONTAL) " ZONTAL_VERSION "\n"};
+    } else if (name == "--format") {
+      std::string_view list = take();
+      if (!ParseExportList(list, o.formats)) {
+        throw UsageError{"bad value for --format: " + std::string(list)};
+      }
+    } else if (name == "--stations") {
+      o.stations = take();
+    } else if (name == "-o") {
+      o.output_dir = take();
+      if (o.output_dir.empty()) throw UsageError{"-o needs a directory"};
+    } else if (name == "--bufr-centre") {
+      o.centre.Centre = CentreNumber(name, take());
+    } else if (name == "--bufr-subcentre") {
+      o.centre.SubCentre = CentreNumber(name, take());
+    } else {
+      throw UsageError{"unknown option " + std::string(arg)};
+    }
+  }
+  if (o.files.empty()) throw UsageError{"no result file given"};
+  return o;
+}
+
+// A result file that cannot be exported: the message names the file and, when it is a line's
+// fault, the line.
+struct FileFault {
+  std::string message;
+};
+
+bool ReadWhole(const std::string& path, std::string& text) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    errno = error ? error.value() : EINVAL;
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return false;
+  text = bytes.str();
+  return true;
+}
+
+// One result file ready to export: its last group (the newest save of the term), the station
+// from its directory's name, and where its export files go.
+struct Planned {
+  std::string directory, stem;
+  ExportStation station;
+  ResultGroup group;
+};
+
+Planned Plan(const std::string& path, const Options& o, const ExportStations& stations) {
+  std::string text;
+  if (!ReadWhole(path, text)) throw FileFault{path + ": " + std::strerror(errno)};
+  std::vector<ResultGroup> groups;
+  try {
+    groups = ReadResultText(text);
+  } catch (const ResultTextError& e) {
+    throw FileFault{path + ":" + std::to_string(e.Line) + ": " + e.what()};
+  }
+  const std::filesystem::path file = std::filesystem::absolute(path);
+  const std::string dir_name = file.parent_path().filename().string();
+  int32_t index = 0;
+  if (dir_name.empty() || dir_name.size() > 5 ||
+      dir_name.find_first_not_of("0123456789") != std::string::npos ||
+      !ParseInt32(dir_name, index)) {
+    throw FileFault{path + ": каталог \"" + dir_name +
+                    "\" не индекс станции (файлы результатов лежат в каталоге станции)"};
+  }
+  Planned plan{file.parent_path().string(), file.stem().string(), stations.Station(index),
+               std::move(groups.back())};
+  if (!o.output_dir.empty()) plan.directory = o.output_dir + "/" + dir_name;
+  return plan;
+}
+
+int Main(int argc, char** argv) {
+  Options o;
+  try {
+    o = ParseOptions(argc, argv);
+  } catch (const UsageError& e) {
+    std::cerr << "zontal-export: " << e.message << "\n" << Usage;
+    return UsageExit;
+  } catch (const InfoRequest& info) {
+    std::cout << info.text;
+    return 0;
+  }
+  ExportStations stations;
+  std::vector<Planned> plans;
+  try {
+    if (!o.stations.empty()) stations = ExportStations::Load(o.stations);
+    for (const std::string& path : o.files)
+      plans.push_back(Plan(path, o, stations));
+  } catch (const FileFault& e) {
+    std::cerr << "zontal-export: " << e.message << "\n";
+    return UsageExit;
+  } catch (const std::runtime_error& e) {
+    std::cerr << "zontal-export: " << e.what() << "\n";
+    return UsageExit;
+  }
+
+  // Every file is added to one batch: written beside its name, synced together, then renamed.
+  int failed = 0;
+  auto tell = [&](const std::string& name, const std::string& reason) {
+    std::cerr << "zontal-export: cannot write " << name << ": " << reason << "\n";
+    ++failed;
+  };
+  BufrEncoder bufr;
+  FileBatch batch;
+  std::vector<std::string> added;
+  for (const Planned& plan : plans) {
+    std::error_code error;
+    std::filesystem::create_directories(plan.directory, error);
+    const ExportedSounding sounding{plan.station, plan.group.Term, plan.group.Record};
+    for (const ExportFormatInfo& info : ExportFormatTable) {
+      if ((o.formats & ExportBit(info.Format)) == 0) continue;
+      const std::string name = plan.directory + "/" + plan.stem + std::string(info.Extension);
+      std::string bytes;
+      try {
+        bytes = ExportAs(info.Format, sounding, o.centre, bufr);
+      } catch (const ExportError& e) {
+        tell(name, e.what());
+        continue;
+      }
+      if (const int add_error = batch.Add({name, bytes, FilePolicy::Replace}); add_error != 0) {
+        tell(name, std::strerror(add_error));
+        continue;
+      }
+      added.push_back(name);
+    }
+  }
+  const std::vector<int> results = batch.Commit();
+  for (size_t i = 0; i < results.size(); ++i) {
+    if (results[i] != 0) tell(added[i], std::strerror(results[i]));
+  }
+  return failed > 0 ? WriteFailureExit : 0;
+}
+
+}  // namespace
+}  // namespace zontal
+
+int main(int argc, char** argv) {
+  return zontal::Main(argc, argv);
+}
