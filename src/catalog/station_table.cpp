@@ -48,7 +48,7 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 class TableReader {
  public:
-  explicit TableReader(const std::string& file_name) : file_name_(file_name) {}
+  TableReader(const std::string& file_name, TableUse use) : file_name_(file_name), use_(use) {}
 
   std::vector<CatalogEntry> Read(std::string_view text) {
     size_t pos = 0;
@@ -62,7 +62,7 @@ class TableReader {
       if (TrimBlanks(line).empty() || line.front() == '#') continue;
       ReadStation(line);
     }
-    if (stations_.size() < static_cast<size_t>(MinCatalogStations)) {
+    if (use_ == TableUse::Catalogue && stations_.size() < static_cast<size_t>(MinCatalogStations)) {
       Fail(Utf8("всего "_cp) + std::to_string(stations_.size()) +
            Utf8(" станций, в каталоге их должно быть от 231 до 255"_cp));
     }
@@ -173,6 +173,7 @@ class TableReader {
   }
 
   std::string file_name_;
+  TableUse use_;
   int line_ = 0;
   std::vector<CatalogEntry> stations_;
   std::map<int32_t, int> index_lines_;
@@ -181,8 +182,9 @@ class TableReader {
 
 }  // namespace
 
-std::vector<CatalogEntry> ReadStationTable(const std::string& text, const std::string& file_name) {
-  return TableReader(file_name).Read(text);
+std::vector<CatalogEntry> ReadStationTable(const std::string& text, const std::string& file_name,
+                                           TableUse use) {
+  return TableReader(file_name, use).Read(text);
 }
 
 }  // namespace zontal

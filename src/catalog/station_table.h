@@ -15,9 +15,14 @@ struct TableError : std::runtime_error {
   explicit TableError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// What a table is read for: a whole catalogue (231 to 255 stations), or the coordinates of
+// the stations it lists (up to 255, any number of them).
+enum class TableUse { Catalogue, Coordinates };
+
 // Reads the whole table `text` of the file `file_name` (shown in messages as given) into the
 // stations of a catalogue, checking everything the catalogue needs. Names are cut to 25
 // characters. Throws TableError.
-std::vector<CatalogEntry> ReadStationTable(const std::string& text, const std::string& file_name);
+std::vector<CatalogEntry> ReadStationTable(const std::string& text, const std::string& file_name,
+                                           TableUse use = TableUse::Catalogue);
 
 }  // namespace zontal

@@ -18,7 +18,7 @@ ExportStations ExportStations::Load(const std::string& path) {
   if (!in || in.bad()) {
     throw ExportError(path + ": " + std::strerror(errno != 0 ? errno : EIO));
   }
-  return ExportStations(ReadStationTable(text.str(), path));
+  return ExportStations(ReadStationTable(text.str(), path, TableUse::Coordinates));
 }
 
 ExportStations::ExportStations(const std::vector<CatalogEntry>& stations) {

@@ -3,6 +3,8 @@
 #include <eccodes.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "diagram/svg_chart.h"
@@ -376,6 +378,21 @@ TEST(SvgExport, TheDiagramTitledWithTheStationAndTheTerm) {
     EXPECT_EQ(svg, diagram::SvgChart(s.record, title)) << s.name;
     EXPECT_NE(svg.find("<title>" + std::to_string(s.station.Index)), std::string::npos) << s.name;
   }
+}
+
+TEST(ExportStations, ATableOfAFewStationsGivesTheirCoordinates) {
+  // A table for coordinates need not be a whole catalogue of 231 stations.
+  const std::string path = ::testing::TempDir() + "few-stations.tsv";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "# two stations\n27612\t55.93\t37.5183\t187\tMOSKVA\tRussia\n"
+        << "83746\t-22.8167\t-43.25\t9\tGALEAO\tBrazil\n";
+  }
+  const ExportStations stations = ExportStations::Load(path);
+  EXPECT_EQ(stations.Station(83746, "").Name, "GALEAO");
+  ASSERT_TRUE(stations.Station(27612, "").Latitude);
+  EXPECT_NEAR(*stations.Station(27612, "").Latitude, 55.93, 1e-6);
+  std::remove(path.c_str());
 }
 
 TEST(ExportList, NamesAnySubsetOnce) {
