@@ -73,6 +73,7 @@ void SelectionRun::StartAfresh() {
   DecodeDayNumber(context_.TermDate, context_.TermDay, context_.TermMonth, context_.TermYear);
   commands_.DisableCommand(cmEditTelegram);
   held_ = HeldTelegram{};
+  has_last_ = false;
   counts_ = RunCounts{};
   told_high_station_ = told_elevation_ = false;
 }
@@ -290,6 +291,9 @@ bool SelectionRun::DecodeHeldTelegram() {
   const bool clean = decoder_.DecodeTelegram(context);
   held_.Decoded = true;
   held_.Clean = clean;
+  last_decoded_ = decoder_.CurrentSounding();
+  last_station_ = held_.Station;
+  has_last_ = true;
   ++(clean ? counts_.Clean : counts_.Faulty);
   return clean;
 }
