@@ -88,5 +88,26 @@ void BM_LongOperation(benchmark::State& state) {
 }
 BENCHMARK(BM_LongOperation)->Unit(benchmark::kMillisecond);
 
+// A whole update of a desktop with three text windows full of lines: every view draws into the
+// cell buffer, then the screen writes what changed.
+void BM_Redraw(benchmark::State& state) {
+  NullTerminal t;
+  ScriptedEvents events;
+  Application app(*t.terminal, events);
+  Point d = app.GetDesktop().Size();
+  for (int n = 1; n <= 3; ++n) {
+    auto* w = app.GetDesktop().Insert(
+        std::make_unique<Window>(Rect(0, (n - 1) * d.y / 3, d.x, n * d.y / 3), "W", n));
+    auto* view = w->Insert(
+        std::make_unique<TerminalView>(w->Extent().Shrunk(1, 1), nullptr, nullptr, 8192, 80));
+    for (int i = 0; i < 100; ++i)
+      view->WriteLine("34122 TTAA 5612/ 99012 00098 ///// ///// 92750 //// ///// " +
+                      std::to_string(i));
+  }
+  for (auto _ : state)
+    app.Update();
+}
+BENCHMARK(BM_Redraw);
+
 }  // namespace
 }  // namespace zontal::tui

@@ -22,5 +22,6 @@ inline constexpr uint16_t cmAbout = 109;
 inline constexpr uint16_t cmBulletins = 110;
 inline constexpr uint16_t cmHydrostatic = 111;
 inline constexpr uint16_t cmExport = 112;
+inline constexpr uint16_t cmDiagram = 113;
 
 }  // namespace zontal

@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <span>
 
+#include "app/diagram_window.h"
 #include "app/dialogs.h"
 #include "app/telegram_window.h"
+#include "diagram/suspects.h"
 #include "export/export.h"
 #include "tui/file_dialog.h"
 #include "util/cp866.h"
@@ -78,6 +80,7 @@ TTempApp::TTempApp(tui::Screen& screen, tui::EventSource& events, const StationC
   DisableCommand(cmSelection);
   DisableCommand(cmEditTelegram);
   DisableCommand(cmDecodeTelegram);
+  DisableCommand(cmDiagram);
   // Protocol at the back, source text in front and selected.
   const tui::Point d = GetDesktop().Size();
   protocol_ = GetDesktop().Insert(std::make_unique<TProtocolWindow>(d));
@@ -99,7 +102,9 @@ std::unique_ptr<tui::MenuBar> TTempApp::MakeMenuBar(const tui::Rect& bounds) {
       MenuItem::Item("~Р~едактировать"_cp, cmEditTelegram, tui::kbF4, "F4"),
       MenuItem::Item("Р~а~скодировать"_cp, cmDecodeTelegram, tui::kbAltF9, "AltF9"),
       MenuItem::Item("С~о~хранить"_cp, cmMemory, tui::kbF2, "F2"),
-      MenuItem::Item("~З~акрыть"_cp, tui::cmClose, tui::kbAltF3, "AltF3"), MenuItem::Separator()};
+      MenuItem::Item("~З~акрыть"_cp, tui::cmClose, tui::kbAltF3, "AltF3"),
+      MenuItem::Item("Д~и~аграмма"_cp, cmDiagram, tui::kbF(8), "F8"),
+      MenuItem::Separator()};
   for (MenuItem& item : tui::StandardEditItems())
     telegram.push_back(std::move(item));
   return std::make_unique<tui::MenuBar>(
@@ -142,10 +147,12 @@ void TTempApp::HandleEvent(tui::Event& event) {
     return;
   }
   tui::Application::HandleEvent(event);
-  if (event.what != tui::evCommand) return;
-  const uint16_t command = event.command;
-  ClearEvent(event);
-  Dispatch(command);
+  if (event.what == tui::evCommand) {
+    const uint16_t command = event.command;
+    ClearEvent(event);
+    Dispatch(command);
+  }
+  UpdateDiagramCommand();
 }
 
 void TTempApp::Dispatch(uint16_t command) {
@@ -204,6 +211,9 @@ void TTempApp::Dispatch(uint16_t command) {
       break;
     case cmMemory:
       Protocol().WriteLine(MemoryLine(memory_()));
+      break;
+    case cmDiagram:
+      OpenDiagram(*this);
       break;
     default:
       break;
@@ -317,6 +327,33 @@ void TTempApp::EditingWindowGone(TTelegramWindow* window) {
   if (editing_window_ == window) editing_window_ = nullptr;
   // The run goes on by itself unless it pauses after every telegram.
   if (!settings_.Pauses) PostCommand(cmSelection);
+}
+
+const SoundingRecord* TTempApp::DiagramSounding(int32_t& index) {
+  if (editing_window_ != nullptr) {
+    index = catalog_.StationIndexOf(run_->Held().Station);
+    return &run_->CurrentSounding();
+  }
+  index = catalog_.StationIndexOf(run_->LastDecodedStation());
+  return run_->LastDecoded();
+}
+
+diagram::LevelMarks TTempApp::DiagramMarks(const SoundingRecord& record, int32_t index) const {
+  if (!settings_.Hydrostatic) return {};
+  return diagram::HydrostaticMarks(record, index != 0);
+}
+
+void TTempApp::DiagramWindowGone(TDiagramWindow* window) {
+  if (diagram_window_ == window) diagram_window_ = nullptr;
+}
+
+void TTempApp::UpdateDiagramCommand() {
+  int32_t index = 0;
+  if (DiagramSounding(index) != nullptr) {
+    EnableCommand(cmDiagram);
+  } else {
+    DisableCommand(cmDiagram);
+  }
 }
 
 }  // namespace zontal

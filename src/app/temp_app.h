@@ -14,6 +14,7 @@
 #include "app/windows.h"
 #include "catalog/station_catalog.h"
 #include "decode/decoder.h"
+#include "diagram/skew_t.h"
 #include "input/selection_dialogs.h"
 #include "input/selection_run.h"
 #include "tui/application.h"
@@ -24,6 +25,7 @@
 namespace zontal {
 
 class TTelegramWindow;
+class TDiagramWindow;
 
 class TTempApp final : public tui::Application, public SelectionDialogs {
  public:
@@ -68,6 +70,16 @@ class TTempApp final : public tui::Application, public SelectionDialogs {
   // Called by the window as it goes: unless Pauses, the selection run is resumed.
   void EditingWindowGone(TTelegramWindow* window);
 
+  // The sounding of the current station for the diagram: the editing window's record while it
+  // is open, else the last decoded one; null when there is none. `index` is its station's.
+  const SoundingRecord* DiagramSounding(int32_t& index);
+  // The levels of `record` (of station `index`, 0 none) the diagram marks as suspect: those of
+  // the hydrostatic check while it is on.
+  diagram::LevelMarks DiagramMarks(const SoundingRecord& record, int32_t index) const;
+  TDiagramWindow* DiagramWindow() const { return diagram_window_; }
+  void SetDiagramWindow(TDiagramWindow* window) { diagram_window_ = window; }
+  void DiagramWindowGone(TDiagramWindow* window);
+
  private:
   void Dispatch(uint16_t command);
   // The selection command: runs until the run returns, then acts on its outcome (the edit
@@ -82,6 +94,8 @@ class TTempApp final : public tui::Application, public SelectionDialogs {
   void SaveSettingsIfChanged(const Settings& before);
   // "Экспорт": one such question for each export format.
   void AskExportFormats();
+  // The diagram command is enabled while there is a sounding to show.
+  void UpdateDiagramCommand();
 
   const StationCatalog& catalog_;
   Settings& settings_;
@@ -94,6 +108,7 @@ class TTempApp final : public tui::Application, public SelectionDialogs {
   std::unique_ptr<SelectionRun> run_;
   TTelegramWindow* editing_window_ = nullptr;
   std::string settings_path_;
+  TDiagramWindow* diagram_window_ = nullptr;
 };
 
 }  // namespace zontal

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "diagram/svg_chart.h"
 #include "util/strings.h"
 
 namespace zontal {
@@ -179,6 +180,15 @@ std::string ExportJson(const ExportedSounding& sounding) {
   return out;
 }
 
+std::string ExportSvg(const ExportedSounding& sounding) {
+  char term[64];
+  std::snprintf(term, sizeof term, "%04d-%02d-%02d %02d UTC", sounding.Term.Year,
+                sounding.Term.Month, sounding.Term.Day, sounding.Term.Hour);
+  std::string title = std::to_string(sounding.Station.Index);
+  if (!sounding.Station.Name.empty()) title += " " + sounding.Station.Name;
+  return diagram::SvgChart(sounding.Record, title + "  " + term);
+}
+
 std::string ExportAs(ExportFormat format, const ExportedSounding& sounding,
                      const BufrCentre& centre, BufrEncoder& bufr) {
   switch (format) {
@@ -188,6 +198,8 @@ std::string ExportAs(ExportFormat format, const ExportedSounding& sounding,
       return ExportJson(sounding);
     case ExportFormat::Bufr:
       return bufr.Encode(sounding, centre);
+    case ExportFormat::Svg:
+      return ExportSvg(sounding);
   }
   throw ExportError("unknown export format");
 }

@@ -51,6 +51,8 @@ struct ExportError : std::runtime_error {
 
 std::string ExportCsv(const ExportedSounding& sounding);
 std::string ExportJson(const ExportedSounding& sounding);
+// The aerological diagram, titled with the station and the term.
+std::string ExportSvg(const ExportedSounding& sounding);
 
 // Writes BUFR edition 4 messages. Expanding the template for a number of levels and shear
 // entries costs far more than the message itself, so the encoder keeps the expanded messages of

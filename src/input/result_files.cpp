@@ -154,6 +154,21 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
       for (std::string& export_name : names)
         added.push_back({s, std::move(export_name), false});
     }
+    for (const SoundingFile& extra : sounding_files_) {
+      if (!asking) break;
+      const std::string extra_name =
+          extra.directory + "/" + FormatInt(index) + "-" + stem + extra.suffix;
+      error = MakeDirectory(extra.directory);
+      if (error == 0) {
+        error = batch.Add({extra_name, extra.render(*record, index, block.Date, block.HourIndex),
+                           FilePolicy::Replace});
+      }
+      if (error != 0) {
+        asking = ContinueAfterWriteError(boxes, extra_name, error);
+        continue;
+      }
+      added.push_back({s, extra_name, false});
+    }
   }
 
   const std::vector<int> results = batch.Commit();

@@ -2,8 +2,10 @@
 // page 866 with CR LF, a first line "dd/mm/yy-HH" and the sounding's text.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "catalog/station_catalog.h"
 #include "export/export.h"
@@ -12,6 +14,15 @@
 #include "util/operator.h"
 
 namespace zontal {
+
+// A further file written for each sounding saved: `directory`/<index>-YYMMDDHH`suffix`, its
+// bytes made by `render` from the record, the station index and the term's date and hour.
+struct SoundingFile {
+  std::string directory;
+  std::string suffix;
+  std::function<std::string(const SoundingRecord&, int32_t index, DayNumber date, uint8_t hour)>
+      render;
+};
 
 // Where the export files of saved terms go and what they tell beyond the record.
 struct ExportPlace {
@@ -42,11 +53,15 @@ class ResultFiles {
 
   // Where the export files go (given once, when the run is wired).
   void SetExportPlace(ExportPlace place) { export_ = std::move(place); }
+  // Files written with each result file, in the same batch (diagrams, say); always replaced. A
+  // failed one asks "write error! Continue?" too, the result file staying written.
+  void SetSoundingFiles(std::vector<SoundingFile> files) { sounding_files_ = std::move(files); }
 
  private:
   std::string root_;
   bool told_waiting_ = false;
   std::set<std::string> cleaned_;  // station directories rid of dead temporary files
+  std::vector<SoundingFile> sounding_files_;
   ExportPlace export_;
 };
 

@@ -69,6 +69,7 @@ void SelectionRun::StartAfresh() {
   DecodeDayNumber(context_.TermDate, context_.TermDay, context_.TermMonth, context_.TermYear);
   result_.LastStep = TelegramStep::Heading;
   held_ = HeldTelegram{};
+  has_last_ = false;
   counts_ = RunCounts{};
   told_high_station_ = told_elevation_ = false;
 }
@@ -303,6 +304,9 @@ bool SelectionRun::DecodeHeldTelegram() {
   held_.Decoded = true;
   held_.Clean = clean;
   result_.LastStep = TelegramStep::Decoded;
+  last_decoded_ = sounding_;
+  last_station_ = held_.Station;
+  has_last_ = true;
   ++(clean ? counts_.Clean : counts_.Faulty);
   return clean;
 }

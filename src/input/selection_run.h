@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalog/station_catalog.h"
 #include "decode/decoder.h"
@@ -125,6 +126,13 @@ class SelectionRun {
 
   // Where the export files of the formats in Settings::ExportFormats go.
   void SetExportPlace(ExportPlace place) { result_files_.SetExportPlace(std::move(place)); }
+  // The record of the last decoding of this run and its station; null before the first.
+  const SoundingRecord* LastDecoded() const { return has_last_ ? &last_decoded_ : nullptr; }
+  uint8_t LastDecodedStation() const { return last_station_; }
+  // Files written beside each result file (diagrams, say).
+  void SetSoundingFiles(std::vector<SoundingFile> files) {
+    result_files_.SetSoundingFiles(std::move(files));
+  }
 
   const SelectionContext& Context() const { return context_; }
   const TermStore& Store() const { return store_; }
@@ -182,6 +190,9 @@ class SelectionRun {
   bool reached_end_ = false;
   bool told_high_station_ = false;  // once per run
   bool told_elevation_ = false;     // once per run
+  SoundingRecord last_decoded_{};
+  uint8_t last_station_ = 0;
+  bool has_last_ = false;
 };
 
 }  // namespace zontal

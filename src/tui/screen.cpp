@@ -23,7 +23,9 @@ std::string ScreenBuffer::RowText(int y) const {
   std::string out;
   if (y < 0 || y >= size_.y) return out;
   for (int x = 0; x < size_.x; ++x) {
-    AppendUtf8(out, Cp866ToUnicode(static_cast<unsigned char>(Row(y)[x].ch), true));
+    const Cell& cell = Row(y)[x];
+    AppendUtf8(out, cell.wide != 0 ? cell.wide
+                                   : Cp866ToUnicode(static_cast<unsigned char>(cell.ch), true));
   }
   return out;
 }
@@ -35,6 +37,13 @@ Canvas Canvas::Sub(const Rect& bounds) const {
 
 void Canvas::Put(int x, int y, char c, Attr attr) {
   if (Visible(x, y)) buffer_.Set(origin_.x + x, origin_.y + y, Cell{c, attr});
+}
+
+void Canvas::PutWide(int x, int y, char32_t c, Attr attr) {
+  if (!Visible(x, y)) return;
+  const int byte = UnicodeToCp866(c);
+  buffer_.Set(origin_.x + x, origin_.y + y,
+              byte >= 0 ? Cell{static_cast<char>(byte), attr} : Cell{'?', attr, c});
 }
 
 void Canvas::SetAttr(int x, int y, Attr attr) {

@@ -37,6 +37,8 @@ enum PcColor : uint8_t {
 struct Cell {
   char ch = ' ';  // code page 866
   Attr attr = 0x07;
+  // A character beyond code page 866 (braille, say), shown instead of `ch`; 0 for none.
+  char32_t wide = 0;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -68,6 +70,8 @@ class Canvas {
   Canvas Sub(const Rect& bounds) const;
 
   void Put(int x, int y, char c, Attr attr);
+  // Any Unicode character: kept as its code page 866 byte when it has one.
+  void PutWide(int x, int y, char32_t c, Attr attr);
   void SetAttr(int x, int y, Attr attr);
   // Writes `text` from (x, y) and returns the number of cells written.
   int Text(int x, int y, std::string_view text, Attr attr);
@@ -97,6 +101,8 @@ class Screen {
   virtual void Flush(const ScreenBuffer& frame, Point cursor, CursorShape shape) = 0;
   // Asks for a screen of `lines` lines (25 or 50); true when the request was sent.
   virtual bool RequestLines(int lines) = 0;
+  // The terminal's locale is UTF-8, so its font is expected to have every Unicode cell.
+  virtual bool Unicode() const { return true; }
 };
 
 // A screen in memory for tests: keeps the last frame and reads it back as text.
@@ -108,6 +114,8 @@ class HeadlessScreen final : public Screen {
   // Changes the size at once, as a terminal that obeys does.
   bool RequestLines(int lines) override;
   void SetSize(Point size) { size_ = size; }
+  bool Unicode() const override { return unicode_; }
+  void SetUnicode(bool unicode) { unicode_ = unicode; }
 
   // Row `y` as UTF-8; the whole screen as lines joined by "\n".
   std::string Line(int y) const { return shown_.RowText(y); }
@@ -129,6 +137,7 @@ class HeadlessScreen final : public Screen {
   CursorShape shape_ = CursorShape::Hidden;
   int flushes_ = 0;
   size_t last_changed_ = 0;
+  bool unicode_ = true;
 };
 
 // Attributes of the classic look.

@@ -187,7 +187,8 @@ void CursesTerminal::Start(FILE* out, FILE* in, const char* term, bool controlli
   unsetenv("LINES");
   unsetenv("COLUMNS");
   setlocale(LC_ALL, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
+  unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  if (!unicode_) setlocale(LC_CTYPE, "C.UTF-8");
   screen_ = newterm(term, out, in);
   if (screen_ == nullptr) throw std::runtime_error("cannot start the terminal");
   set_term(screen_);
@@ -444,8 +445,10 @@ void CursesTerminal::Flush(const ScreenBuffer& frame, Point cursor, CursorShape 
       ++last_changed_;
       int pair = 0;
       unsigned attrs = AttrsOf(row[x].attr, pair);
-      wchar_t ws[2] = {
-          static_cast<wchar_t>(Cp866ToUnicode(static_cast<unsigned char>(row[x].ch), true)), 0};
+      const char32_t u = row[x].wide != 0
+                             ? row[x].wide
+                             : Cp866ToUnicode(static_cast<unsigned char>(row[x].ch), true);
+      wchar_t ws[2] = {static_cast<wchar_t>(u), 0};
       cchar_t cc;
       setcchar(&cc, ws, attrs, static_cast<short>(pair), nullptr);
       mvwadd_wch(stdscr, y, x, &cc);

@@ -35,6 +35,7 @@ class CursesTerminal final : public Screen, public EventSource, private RawInput
   bool RequestLines(int lines) override;
   bool NextEvent(Event& event, bool wait) override;
   bool HasColors() const { return colors_; }
+  bool Unicode() const override { return unicode_; }
   size_t LastChanged() const { return last_changed_; }
 
  private:
@@ -56,6 +57,7 @@ class CursesTerminal final : public Screen, public EventSource, private RawInput
   bool controlling_ = false;
   bool colors_ = false;
   bool bright_ = false;  // 16 foreground colours
+  bool unicode_ = true;  // the locale at start was UTF-8
   KeyDecoder decoder_;
   ScreenBuffer shown_;
   bool full_ = true;

@@ -1,5 +1,5 @@
 // The export formats by name, as settings, options and the settings file give them; the writers
-// of each are in src/export.
+// of each are in src/export (the diagram's in src/diagram).
 #pragma once
 
 #include <array>
@@ -11,17 +11,18 @@ namespace zontal {
 
 // The formats, in the order in which lists name them and files are written. A new format is
 // added at the end of the enum and of ExportFormatTable.
-enum class ExportFormat : uint8_t { Csv, Json, Bufr };
+enum class ExportFormat : uint8_t { Csv, Json, Bufr, Svg };
 
 struct ExportFormatInfo {
   ExportFormat Format;
   std::string_view Name;       // as options and settings name it: "csv"
   std::string_view Extension;  // of the file: ".csv"
 };
-inline constexpr std::array<ExportFormatInfo, 3> ExportFormatTable = {{
+inline constexpr std::array<ExportFormatInfo, 4> ExportFormatTable = {{
     {ExportFormat::Csv, "csv", ".csv"},
     {ExportFormat::Json, "json", ".json"},
     {ExportFormat::Bufr, "bufr", ".bufr"},
+    {ExportFormat::Svg, "svg", ".svg"},  // the aerological diagram (src/diagram)
 }};
 
 // A set of formats: bit n for the format n of the enum.

@@ -82,6 +82,7 @@ TEST_F(AppTest, MenusCarryTheirTextsAndKeyLabels) {
         {"Раскодировать", "AltF9"},
         {"Сохранить", "F2"},
         {"Закрыть", "AltF3"},
+        {"Диаграмма", "F8"},
         {"Undo", ""},
         {"Cut", "Shift+Del"},
         {"Copy", "Ctrl+Ins"},
@@ -201,10 +202,12 @@ TEST_F(AppTest, ExportAsksEachFormatAndEchoesIt) {
   app->KeepSettingsIn(path);
   const std::vector<Answer> first = {{tui::kbEnter, "Экспорт CSV?", "Экспорт CSV TRUE"},
                                      {no, "Экспорт JSON?", "Экспорт JSON FALSE"},
-                                     {tui::kbEnter, "Экспорт BUFR?", "Экспорт BUFR TRUE"}};
+                                     {tui::kbEnter, "Экспорт BUFR?", "Экспорт BUFR TRUE"},
+                                     {no, "Экспорт SVG?", "Экспорт SVG FALSE"}};
   const std::vector<Answer> second = {{tui::kbEsc, "Экспорт CSV?", "Экспорт CSV FALSE"},
                                       {tui::kbEnter, "Экспорт JSON?", "Экспорт JSON TRUE"},
-                                      {tui::kbEnter, "Экспорт BUFR?", "Экспорт BUFR TRUE"}};
+                                      {tui::kbEnter, "Экспорт BUFR?", "Экспорт BUFR TRUE"},
+                                      {tui::kbEnter, "Экспорт SVG?", "Экспорт SVG TRUE"}};
   Key(tui::AltCode('E'));
   Type("к");
   for (const Answer& a : first) {
@@ -224,7 +227,7 @@ TEST_F(AppTest, ExportAsksEachFormatAndEchoesIt) {
     Key(a.key);
     Call([&] { EXPECT_EQ(ProtocolLine(-1), a.echo); });
   }
-  Call([&] { EXPECT_EQ(ExportListText(settings.ExportFormats), "json,bufr"); });
+  Call([&] { EXPECT_EQ(ExportListText(settings.ExportFormats), "json,bufr,svg"); });
   Run();
 }
 

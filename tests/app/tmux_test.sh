@@ -188,6 +188,19 @@ rm -rf "$work/batch"/[0-9]*/
 (cd "$work/batch" && "$batch" --today=2026-11-10 MOSKVA.TXT >/dev/null 2>&1)
 check "  is the one zontal-batch writes" cmp -s "$ws/27612/26111100.TXT" "$work/batch/27612/26111100.TXT"
 check "F9 is dimmed after the run" dimmed F9 F4
+# The diagram of the last sounding decoded: braille cells (U+2800 to U+28FF); Esc closes it.
+braille() { screen | grep -qP '[\x{2801}-\x{28FF}]'; }
+no_braille() { ! braille; }
+check "no braille before the diagram" no_braille
+keys F8
+check "F8 opens the diagram" wait_for "Диаграмма 27612"
+check "  drawn in braille cells" wait_until braille
+check "  with the values of the surface level" wait_for "1008.0 гПа"
+keys Up
+check "  Up marks the next level" wait_for "1000.0 гПа  H 254 м"
+keys Escape
+check "  Esc closes it" wait_gone "Диаграмма 27612"
+check "  and the braille is gone" wait_until no_braille
 keys M-e
 wait_for "Директория DBR"
 text "п"
@@ -211,7 +224,7 @@ keys F9
 check "F9 goes on with the next telegram" wait_until count_is "TTBB 11/11/2026- 00:1" 2
 quit held
 
-# --- Export: the station table beside STATION.CAT, "Экспорт" CSV and BUFR, a run saved ---
+# --- Export: the station table beside STATION.CAT, "Экспорт" CSV, BUFR and SVG, a run saved ---
 start export
 quit
 cp "$sample/../data/stations.tsv" "$ws/stations.tsv"
@@ -225,20 +238,23 @@ wait_for "Экспорт JSON?"
 text "н"
 wait_for "Экспорт BUFR?"
 keys Enter
-check "  echoed" wait_for "Экспорт BUFR TRUE"
-check "  and kept" wait_until grep -qx "export=csv,bufr" "$ws/.config/zontal/settings.conf"
+wait_for "Экспорт SVG?"
+keys Enter
+check "  echoed" wait_for "Экспорт SVG TRUE"
+check "  and kept" wait_until grep -qx "export=csv,bufr,svg" "$ws/.config/zontal/settings.conf"
 open_file MOSKVA.TXT
 keys F9
 new_term
 save_all
 check "the export files beside the result file" wait_until test -f "$ws/27612/26111100.bufr"
 check "  no JSON" test ! -e "$ws/27612/26111100.json"
+check "  the diagram" test -f "$ws/27612/26111100.svg"
 rm -rf "$work/batch-export"
 cp -r "$sample" "$work/batch-export"
 rm -rf "$work/batch-export"/[0-9]*/
-(cd "$work/batch-export" && "$batch" --today=2026-11-10 --export=csv,bufr \
+(cd "$work/batch-export" && "$batch" --today=2026-11-10 --export=csv,bufr,svg \
   --stations "$ws/stations.tsv" MOSKVA.TXT >/dev/null 2>&1)
-for e in csv bufr; do
+for e in csv bufr svg; do
   check "  $e as zontal-batch writes it" cmp -s "$ws/27612/26111100.$e" "$work/batch-export/27612/26111100.$e"
 done
 quit

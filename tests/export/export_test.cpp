@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "diagram/svg_chart.h"
 #include "export/export_fixture.h"
 #include "export/json_value.h"
 #include "export/stations.h"
@@ -365,6 +366,20 @@ TEST(ExportStations, TheTablesFiguresByAnyIndexOfTheStation) {
   EXPECT_FALSE(other.Latitude || other.Longitude || other.Elevation);
 }
 
+TEST(SvgExport, TheDiagramTitledWithTheStationAndTheTerm) {
+  for (const testing::Sample& s : testing::Samples()) {
+    BufrEncoder bufr;
+    const std::string svg = ExportAs(ExportFormat::Svg, {s.station, s.term, s.record}, {}, bufr);
+    char term[64];
+    std::snprintf(term, sizeof term, "  %04d-%02d-%02d %02d UTC", s.term.Year, s.term.Month,
+                  s.term.Day, s.term.Hour);
+    const std::string title = std::to_string(s.station.Index) +
+                              (s.station.Name.empty() ? "" : " " + s.station.Name) + term;
+    EXPECT_EQ(svg, diagram::SvgChart(s.record, title)) << s.name;
+    EXPECT_NE(svg.find("<title>" + std::to_string(s.station.Index)), std::string::npos) << s.name;
+  }
+}
+
 TEST(ExportStations, ATableOfAFewStationsGivesTheirCoordinates) {
   // A table for coordinates need not be a whole catalogue of 231 stations.
   const std::string path = ::testing::TempDir() + "few-stations.tsv";
@@ -390,6 +405,7 @@ TEST(ExportList, NamesAnySubsetOnce) {
       {"csv", true, "csv"},
       {"bufr,csv", true, "csv,bufr"},
       {"csv,json,bufr", true, "csv,json,bufr"},
+      {"svg,csv", true, "csv,svg"},
       {"", false, ""},
       {"csv,", false, ""},
       {"csv,csv", false, ""},

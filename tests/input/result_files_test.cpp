@@ -101,6 +101,44 @@ TEST(ResultFiles, WriteErrorContinuesOrStops) {
   }
 }
 
+TEST(ResultFiles, SoundingFilesBesideEachResultFile) {
+  Files t({1, 3});
+  std::vector<std::string> seen;
+  ResultFiles files(t.f.dir.Path().string());
+  files.SetSoundingFiles(
+      {{t.f.dir / "svg", ".svg",
+        [&](const SoundingRecord& r, int32_t index, DayNumber date, uint8_t hour) {
+          seen.push_back(std::to_string(index) + " " + FormatDayNumber("dd/mm/yyyy", date) + " " +
+                         std::to_string(hour) + " " + std::to_string(r.LevelCount));
+          return std::string("<svg/>");
+        }}});
+  EXPECT_EQ(files.WriteResultFiles(*t.block, t.store, t.f.catalog, t.f.op), 2);
+  EXPECT_EQ(seen, (Strings{"83746 15/03/1996 2 1", "27612 15/03/1996 2 1"}));
+  EXPECT_EQ(t.Read("svg/83746-96031512.svg"), "<svg/>");
+  EXPECT_EQ(t.Read("svg/27612-96031512.svg"), "<svg/>");
+  EXPECT_EQ(t.Read("83746/96031512.TXT"), Body);
+  EXPECT_TRUE(t.f.op.log.empty());
+  EXPECT_FALSE(t.block->Slot(1));
+
+  // A diagram that cannot be written asks; its result file stays written, and No ends the term.
+  Files u({1, 3});
+  u.f.dir.Write("svg", "a file where the directory should be");
+  ResultFiles blocked(u.f.dir.Path().string());
+  blocked.SetSoundingFiles(
+      {{u.f.dir / "svg", ".svg",
+        [](const SoundingRecord&, int32_t, DayNumber, uint8_t) { return "<svg/>"; }}});
+  u.f.op.boxes = {Answer::No};
+  EXPECT_EQ(blocked.WriteResultFiles(*u.block, u.store, u.f.catalog, u.f.op), 1);
+  ASSERT_EQ(u.f.op.log.size(), 1u);
+  EXPECT_NE(u.f.op.log[0].find("/svg/83746-96031512.svg:|^CNot a directory|^C write error! "
+                               "Continue? -> No"),
+            std::string::npos)
+      << u.f.op.log[0];
+  EXPECT_EQ(u.Read("83746/96031512.TXT"), Body);
+  EXPECT_FALSE(u.block->Slot(1));
+  EXPECT_TRUE(u.block->Slot(3));
+}
+
 // A file of at most 16 bytes may be written while it lives.
 struct FileSizeLimit {
   FileSizeLimit() {

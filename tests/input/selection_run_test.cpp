@@ -67,6 +67,23 @@ TEST(SelectionRun, PartsOfOneStationAndTermShareOneSlot) {
   EXPECT_EQ(f.source.Text().substr(0, 11), "T.TXT\nTTAA ");
 }
 
+TEST(SelectionRun, TheLastDecodedSoundingOutlivesItsRunUntilTheNext) {
+  RunFixture f;
+  EXPECT_EQ(f.run->LastDecoded(), nullptr);
+  f.Open(Join({GaleaoA, "\n", GaleaoC}));
+  f.RunToEnd();
+  // Parts A and C merged, as the last decoding left the record; the store is freed by now.
+  ASSERT_NE(f.run->LastDecoded(), nullptr);
+  EXPECT_EQ(f.catalog.StationIndexOf(f.run->LastDecodedStation()), 83746);
+  EXPECT_GT(f.run->LastDecoded()->LevelCount, 16);
+  EXPECT_LT(f.run->LastDecoded()->Levels[f.run->LastDecoded()->LevelCount - 1].Pressure, 1000);
+  // A new run, stopped before its first line, has decoded nothing yet.
+  f.op.stops = {true};
+  f.Open(GaleaoA);
+  f.run->Run();
+  EXPECT_EQ(f.run->LastDecoded(), nullptr);
+}
+
 TEST(SelectionRun, RefusedTermKeepsNothing) {
   RunFixture f;
   f.op.terms = {false};

@@ -63,6 +63,26 @@ TEST(Screen, ShowsCodePage866WithGlyphs) {
   EXPECT_EQ(buffer.RowText(0), "•╔═Ая☺    ");
 }
 
+TEST(Screen, AnyUnicodeCharacterInACell) {
+  ScreenBuffer buffer({6, 1});
+  Canvas canvas(buffer, {1, 0}, {1, 0, 5, 1});  // columns 1 to 4 visible
+  canvas.PutWide(0, 0, U'\u28FF', 0x0C);        // braille: beyond the code page
+  canvas.PutWide(1, 0, U'\u2580', 0x0A);        // ▀ has its byte, DF
+  canvas.PutWide(4, 0, U'\u2801', 0x0C);        // clipped
+  EXPECT_EQ(buffer.RowText(0), " ⣿▀   ");
+  EXPECT_EQ(buffer.At(1, 0).wide, U'\u28FF');
+  EXPECT_EQ(buffer.At(1, 0).attr, 0x0C);
+  EXPECT_EQ(buffer.At(2, 0).ch, '\xDF');
+  EXPECT_EQ(buffer.At(2, 0).wide, 0u);
+  // An ordinary character written over it clears it, and a flush sees the change.
+  HeadlessScreen screen({6, 1});
+  screen.Flush(buffer, {0, 0}, CursorShape::Hidden);
+  canvas.Put(0, 0, 'x', 0x0C);
+  screen.Flush(buffer, {0, 0}, CursorShape::Hidden);
+  EXPECT_EQ(screen.LastChanged(), 1u);
+  EXPECT_EQ(screen.Line(0), " x▀   ");
+}
+
 TEST(Screen, FlushCountsOnlyChangedCells) {
   HeadlessScreen screen({20, 5});
   ScreenBuffer frame({20, 5});

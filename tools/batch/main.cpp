@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -18,10 +19,13 @@
 #include "batch/batch_operator.h"
 #include "catalog/station_catalog.h"
 #include "decode/decoder.h"
+#include "diagram/suspects.h"
+#include "diagram/svg_chart.h"
 #include "export/export.h"
 #include "export/stations.h"
 #include "input/selection_run.h"
 #include "input/telegram_input.h"
+#include "util/cp866.h"
 #include "util/dates.h"
 #include "util/directories.h"
 #include "util/error_reporting.h"
@@ -47,8 +51,8 @@ constexpr std::string_view Usage =
     "  --results-output=yes|no  --auto-edit  --strict-31313  --bulletins  --today=YYYY-MM-DD\n"
     "  --term=accept|decline|ignore  --doubt=ignore|accept  --conflicts=keep|new\n"
     "  --faulty=drop|keep  --save=all|none  --existing=skip|replace|append\n"
-    "  --write-error=continue|stop  --hydrostatic  --help  --version\n"
-    "  --export=csv,json,bufr  --export-dir DIR  --stations FILE\n"
+    "  --write-error=continue|stop  --hydrostatic  --diagrams DIR  --help  --version\n"
+    "  --export=csv,json,bufr,svg  --export-dir DIR  --stations FILE\n"
     "  --bufr-centre=N  --bufr-subcentre=N\n"
     "The manual: man zontal-batch\n";
 
@@ -71,6 +75,7 @@ struct Options {
   std::optional<DayNumber> today;
   int16_t today_year = 0;
   BatchPolicy policy;
+  std::string diagrams;  // directory of the SVG diagrams, empty for none
   std::string telegram_file;
   std::string export_dir, stations;
   BufrCentre centre;
@@ -177,6 +182,9 @@ Options ParseOptions(int argc, char** argv) {
     } else if (name == "--existing") {
       o.policy.existing =
           static_cast<BatchPolicy::Existing>(Choice(name, take(), {"skip", "replace", "append"}));
+    } else if (name == "--diagrams") {
+      o.diagrams = take();
+      if (o.diagrams.empty()) throw UsageError{"--diagrams needs a directory"};
     } else if (name == "--write-error") {
       o.policy.continue_after_write_error = Choice(name, take(), {"continue", "stop"}) == 0;
     } else if (name == "--export") {
@@ -300,6 +308,23 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
     return UsageExit;
   }
 
+  std::vector<SoundingFile> sounding_files;
+  if (!o.diagrams.empty()) {
+    // Named from the start directory; the run works in TLG.
+    sounding_files.push_back(
+        {std::filesystem::absolute(o.diagrams).string(), ".svg",
+         [&catalog, hydrostatic = o.settings.Hydrostatic](
+             const SoundingRecord& record, int32_t index, DayNumber date, uint8_t hour) {
+           const std::string name = catalog.StationName(catalog.FindStation(index));
+           return diagram::SvgChart(
+               record,
+               std::to_string(index) + " " + Cp866ToUtf8(TrimTrailing(name)) + "  " +
+                   FormatDayNumber("yyyy-mm-dd", date) + " " +
+                   PadLeft(FormatInt(hour * 6), '0', 2) + " UTC",
+               hydrostatic ? diagram::HydrostaticMarks(record, true) : diagram::LevelMarks{});
+         }});
+  }
+
   StartDirectory start;
   start.Enter("TLG", /*report_fd=*/2);
 
@@ -308,6 +333,7 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   Decoder decoder(o.settings, protocol->Out(), observations->Out(), op);
   SelectionRun run(decoder, catalog, o.settings, protocol->Out(), source->Out(), op, op, today);
   run.SetExportPlace(std::move(place));
+  run.SetSoundingFiles(std::move(sounding_files));
 
   // As the open command, take only a name that is a regular file: a directory would open but
   // not read, and a pipe or a device such as /dev/zero would never end.

@@ -24,7 +24,7 @@ constexpr int UsageExit = 2;
 constexpr int WriteFailureExit = 1;
 
 constexpr std::string_view Usage =
-    "usage: zontal-export [--format csv|json|bufr] [--stations FILE] [-o DIR]\n"
+    "usage: zontal-export [--format csv|json|bufr|svg] [--stations FILE] [-o DIR]\n"
     "                     [--bufr-centre=N] [--bufr-subcentre=N] RESULT_FILE...\n"
     "  --format takes a list too (csv,bufr); all three when not given\n"
     "  --help  --version\n"
@@ -56,8 +56,10 @@ uint16_t CentreNumber(std::string_view option, std::string_view text) {
 
 Options ParseOptions(int argc, char** argv) {
   Options o;
-  for (ExportFormatInfo info : ExportFormatTable)
-    o.formats |= ExportBit(info.Format);
+  // CSV, JSON and BUFR unless named; the diagram only when asked for.
+  for (ExportFormatInfo info : ExportFormatTable) {
+    if (info.Format != ExportFormat::Svg) o.formats |= ExportBit(info.Format);
+  }
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "-" || !arg.starts_with("-")) {

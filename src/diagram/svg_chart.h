@@ -1,0 +1,28 @@
+// The diagram as an SVG 1.1 document: axes, labels, isotherms, isobars, dry adiabats, the
+// temperature curve in red, the dew point in green and the wind barbs at the right; nothing
+// outside the file is referred to.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "decode/sounding_record.h"
+#include "diagram/skew_t.h"
+
+namespace zontal::diagram {
+
+// The page: the plot's place in it, in pixels.
+struct SvgPage {
+  static constexpr double Width = 800, Height = 640;
+  static constexpr double PlotX = 60, PlotY = 40, PlotWidth = 620, PlotHeight = 540;
+  static constexpr double BarbX = PlotX + PlotWidth + 50;
+};
+
+// The geometry of the plot of `record`, with (0, 0) at (PlotX, PlotY).
+SkewT SvgGeometry(const SoundingRecord& record);
+
+// `title` is UTF-8 (the station index and the term, say).
+std::string SvgChart(const SoundingRecord& record, std::string_view title,
+                     const LevelMarks& marks = {});
+
+}  // namespace zontal::diagram

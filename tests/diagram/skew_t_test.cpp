@@ -1,0 +1,158 @@
+// The chart's geometry by worked points.
+#include "diagram/skew_t.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "sounding.h"
+
+namespace zontal::diagram {
+namespace {
+
+// 160 by 100 units, 1050 to 100 hPa, -40 to +40 degrees along the bottom: 2 units a degree.
+const SkewT kChart(160, 100, {1050, 100}, -40, 80);
+
+TEST(SkewT, WorkedPoints) {
+  // y = 100 ln(p / 100) / ln(10.5); x = 2 (t + 40) + (100 - y).
+  EXPECT_NEAR(kChart.Y(1050), 100, 1e-9);
+  EXPECT_NEAR(kChart.Y(100), 0, 1e-9);
+  EXPECT_NEAR(kChart.Y(1000), 97.925, 0.001);
+  EXPECT_NEAR(kChart.X(0, 1000), 82.075, 0.001);
+  EXPECT_NEAR(kChart.Y(500), 68.447, 0.001);  // the 500 hPa line
+  EXPECT_NEAR(kChart.X(-40, 1050), 0, 1e-9);
+  EXPECT_NEAR(kChart.X(40, 1050), 160, 1e-9);
+  // An isotherm climbs at 45 degrees: as far right as up.
+  EXPECT_NEAR(kChart.X(-20, 500) - kChart.X(-20, 1000), kChart.Y(1000) - kChart.Y(500), 1e-9);
+  // And back.
+  EXPECT_NEAR(kChart.PressureAt(kChart.Y(700)), 700, 1e-9);
+  EXPECT_NEAR(kChart.TemperatureAt(kChart.X(-17.5, 300), kChart.Y(300)), -17.5, 1e-9);
+}
+
+TEST(SkewT, DryAdiabats) {
+  EXPECT_NEAR(DryAdiabat(20, 1000), 20, 1e-9);
+  EXPECT_NEAR(DryAdiabat(20, 500), -33, 0.5);
+  EXPECT_NEAR(DryAdiabat(0, 850), -12.4, 0.1);
+  // Potential temperature stays: 30 degrees at 1000 hPa is 30 + 273.15 at any pressure.
+  EXPECT_NEAR((DryAdiabat(30, 200) + 273.15) * std::pow(1000.0 / 200, 287.05 / 1004.6), 303.15,
+              1e-6);
+}
+
+TEST(SkewT, AxisRangeReachesTheRecordOr1050To100) {
+  struct Case {
+    const char* what;
+    SoundingRecord record;
+    double bottom, top;
+  };
+  SoundingRecord no_pressure = MakeSounding({{1000, 0, 1}, {500, -30, 1}});
+  no_pressure.Levels[0].Pressure = NoValue;    // "///"
+  no_pressure.Levels[1].Pressure = NoSurface;  // part B surface without one
+  const Case cases[] = {
+      {"empty", SoundingRecord{}, 1050, 100},
+      {"within", MakeSounding({{1000, 0, 1}, {300, -40, 1}}), 1050, 100},
+      {"deep surface, parts C and D", MakeSounding({{1063.5, 5, 1}, {10, -50, 1}}), 1063.5, 10},
+      {"missing pressures do not count", no_pressure, 1050, 100},
+  };
+  for (const Case& c : cases) {
+    const PressureRange r = AxisRange(c.record);
+    EXPECT_DOUBLE_EQ(r.bottom, c.bottom) << c.what;
+    EXPECT_DOUBLE_EQ(r.top, c.top) << c.what;
+  }
+}
+
+TEST(SkewT, TheChartHoldsEveryValue) {
+  const SoundingRecord cases[] = {
+      WorkedSounding(),
+      MakeSounding({{1000, 45, 30}, {100, -85, 10}, {10, -40, 10}}),  // hot surface, cold top
+      MakeSounding({{1000, -50, 2}, {300, -60, 25}}),                 // polar winter
+  };
+  for (const SoundingRecord& r : cases) {
+    const SkewT chart = FitChart(160, 100, r);
+    EXPECT_GE(chart.Span(), 80);
+    EXPECT_EQ(std::fmod(chart.Span(), 10), 0);
+    EXPECT_EQ(std::fmod(chart.Left(), 10), 0);
+    for (int i = 0; i < r.LevelCount; ++i) {
+      const LevelValues v = ValuesOf(r.Levels[i]);
+      for (double t : {*v.temperature, *v.dew_point}) {
+        const double x = chart.X(t, *v.pressure);
+        EXPECT_GE(x, 0) << t << " at " << *v.pressure;
+        EXPECT_LE(x, 160) << t << " at " << *v.pressure;
+      }
+    }
+  }
+  // Nothing to show: -40 to +40.
+  EXPECT_EQ(FitChart(160, 100, SoundingRecord{}).Left(), -40);
+}
+
+TEST(SkewT, LevelValuesInPlainUnits) {
+  SoundingRecord r = MakeSounding({{850, -5.3, 2.8, 270, 15}});
+  r.Levels[0].Height = 1456;
+  LevelValues v = ValuesOf(r.Levels[0]);
+  EXPECT_DOUBLE_EQ(*v.pressure, 850);
+  EXPECT_NEAR(*v.temperature, -5.3, 1e-9);
+  EXPECT_NEAR(*v.dew_point, -8.1, 1e-9);
+  EXPECT_EQ(*v.height, 1456);
+  EXPECT_EQ(*v.wind_dir, 270);
+  EXPECT_EQ(*v.wind_speed, 15);
+  // -100.0 degrees is stored as 0 and is a value; 9999 and -9999 are not.
+  r.Levels[0].Temperature = 0;
+  EXPECT_NEAR(*ValuesOf(r.Levels[0]).temperature, -100, 1e-9);
+  for (int16_t missing : {NoValue, static_cast<int16_t>(-NoValue)}) {
+    r.Levels[0].Temperature = missing;
+    v = ValuesOf(r.Levels[0]);
+    EXPECT_FALSE(v.temperature);
+    EXPECT_FALSE(v.dew_point);  // no dew point without a temperature
+  }
+  r.Levels[0].WindSpeed = NoValue;
+  EXPECT_FALSE(ValuesOf(r.Levels[0]).wind_dir);
+}
+
+TEST(SkewT, BarbFeathersInKnots) {
+  struct Case {
+    int ms;
+    int pennants, feathers, halves;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0},   // calm
+      {1, 0, 0, 0},   // 1.9 kt
+      {3, 0, 0, 1},   // 5.8 kt: 5
+      {5, 0, 1, 0},   // 9.7 kt: 10
+      {13, 0, 2, 1},  // 25.3 kt: 25
+      {26, 1, 0, 0},  // 50.5 kt: 50
+      {40, 1, 3, 0},  // 77.8 kt: 80
+      {-5, 0, 0, 0},  // nonsense is calm
+  };
+  for (const Case& c : cases) {
+    const BarbFeathers f = FeathersOf(c.ms);
+    EXPECT_EQ(f.pennants, c.pennants) << c.ms;
+    EXPECT_EQ(f.feathers, c.feathers) << c.ms;
+    EXPECT_EQ(f.halves, c.halves) << c.ms;
+  }
+  EXPECT_TRUE(Barb({0, 0}, 90, 0, 10).calm);
+}
+
+TEST(SkewT, BarbPointsWhereTheWindComesFrom) {
+  struct Case {
+    int dir;
+    double staff_x, staff_y;  // far end of the staff of length 10 from (0, 0)
+    double side_x, side_y;    // which way the feathers stand
+  };
+  const Case cases[] = {
+      {270, -10, 0, 0, -1},  // a west wind: staff to the west, feathers to the north
+      {360, 0, -10, 1, 0},   // north: staff up, feathers to the east
+      {90, 10, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    const BarbShape b = Barb({0, 0}, c.dir, 10, 10);  // 19 kt: two feathers
+    ASSERT_EQ(b.lines.size(), 3u) << c.dir;
+    EXPECT_NEAR(b.lines[0].b.x, c.staff_x, 1e-9) << c.dir;
+    EXPECT_NEAR(b.lines[0].b.y, c.staff_y, 1e-9) << c.dir;
+    const Segment& f = b.lines[1];
+    const double along_side = (f.b.x - f.a.x) * c.side_x + (f.b.y - f.a.y) * c.side_y;
+    EXPECT_GT(along_side, 0) << c.dir;
+  }
+  EXPECT_EQ(Barb({0, 0}, 270, 26, 10).pennants.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zontal::diagram
