@@ -7,6 +7,13 @@
 
 namespace zontal {
 
+bool ParseBufrCentre(std::string_view text, uint16_t& number) {
+  int32_t value = -1;
+  if (!ParseInt32(text, value) || value < 0 || value > 65534) return false;
+  number = static_cast<uint16_t>(value);
+  return true;
+}
+
 namespace {
 
 // The kinds in the order the export names them, with their bits.

@@ -36,6 +36,9 @@ struct ExportTerm {
 struct BufrCentre {
   std::optional<uint16_t> Centre, SubCentre;
 };
+// A centre or sub-centre of common code tables C-11 and C-12 as given on a command line:
+// 0 to 65534. False when `text` is not one.
+bool ParseBufrCentre(std::string_view text, uint16_t& number);
 
 // One sounding to export.
 struct ExportedSounding {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "util/dates.h"
+#include "util/strings.h"
 
 namespace zontal {
 
@@ -31,22 +32,6 @@ bool DateLine(std::string_view line, ExportTerm& term) {
   term.Year = static_cast<int16_t>(yy >= 69 ? 1900 + yy : 2000 + yy);
   term.Hour = static_cast<int16_t>(Figures(line.substr(9, 2)));
   return true;
-}
-
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  size_t pos = 0;
-  while (pos < line.size()) {
-    if (line[pos] == ' ') {
-      ++pos;
-      continue;
-    }
-    size_t end = line.find(' ', pos);
-    if (end == std::string_view::npos) end = line.size();
-    words.push_back(line.substr(pos, end - pos));
-    pos = end;
-  }
-  return words;
 }
 
 class Reader {
@@ -117,8 +102,9 @@ class Reader {
   void Shear(std::string_view line, SoundingRecord& record) {
     if (record.ShearCount == MaxShears) Fail("больше трёх строк сдвига ветра");
     int pressure = 0, below = 0, above = 0;
-    if (!Tenths(Words(line.substr(0, 6)), pressure, 0, 65535) ||
-        !Whole(Words(line.substr(6, 4)), below) || !Whole(Words(line.substr(10, 4)), above)) {
+    if (!Tenths(BlankSeparatedWords(line.substr(0, 6)), pressure, 0, 65535) ||
+        !Whole(BlankSeparatedWords(line.substr(6, 4)), below) ||
+        !Whole(BlankSeparatedWords(line.substr(10, 4)), above)) {
       Fail("строка сдвига ветра не из давления и двух чисел");
     }
     for (int k = 1; k <= record.ShearCount; ++k) {
@@ -130,7 +116,7 @@ class Reader {
   }
 
   void Level(std::string_view line, SoundingRecord& record) {
-    const std::vector<std::string_view> words = Words(line);
+    const std::vector<std::string_view> words = BlankSeparatedWords(line);
     if (words.size() != 7) Fail("строка уровня не из семи полей");
     if (record.LevelCount == MaxLevels) {
       Fail("больше " + std::to_string(MaxLevels) + " уровней");

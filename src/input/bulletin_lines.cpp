@@ -4,27 +4,11 @@
 #include <vector>
 
 #include "util/cp866.h"
+#include "util/strings.h"
 
 namespace zontal {
 
 namespace {
-
-// The words of a normalised line, which holds single blanks between them.
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  size_t at = 0;
-  while (at < line.size()) {
-    if (line[at] == ' ') {
-      ++at;
-      continue;
-    }
-    size_t end = line.find(' ', at);
-    if (end == std::string_view::npos) end = line.size();
-    words.push_back(line.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
 
 bool IsFigure(char c) {
   return c >= '0' && c <= '9';
@@ -102,7 +86,7 @@ bool IsPartWord(std::string_view word) {
 
 BulletinLine ClassifyBulletinLine(std::string_view line) {
   BulletinLine result;
-  const std::vector<std::string_view> w = Words(line);
+  const std::vector<std::string_view> w = BlankSeparatedWords(line);
   if (w.empty()) return result;
 
   bool only_stray = true;

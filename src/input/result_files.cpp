@@ -83,7 +83,8 @@ bool AddExports(FileBatch& batch, ExportPlace& place, ExportSet formats,
 }  // namespace
 
 int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
-                                  MessageBoxes& boxes, ExportSet formats) {
+                                  MessageBoxes& boxes, ExportSet formats,
+                                  const std::function<bool()>& stop_requested) {
   int16_t day = 0, month = 0, year = 0;
   DecodeDayNumber(block.Date, day, month, year);
   const std::string stem = TwoFigures(year % 100) + TwoFigures(month) + TwoFigures(day) +
@@ -112,15 +113,22 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
     if (!record) continue;
     if (!lock) {
       lock.emplace(root_, [&] {
-        if (told_waiting_) return;
-        told_waiting_ = true;
-        boxes.MessageBox(BoxKind::Information,
-                         "\x03Результаты пишет другая программа:\r\x03жду её окончания"_cp, mbOK);
+        if (!told_waiting_) {
+          told_waiting_ = true;
+          boxes.MessageBox(BoxKind::Information,
+                           "\x03Результаты пишет другая программа:\r\x03жду её окончания"_cp, mbOK);
+        }
+        return !(stop_requested && stop_requested());
       });
     }
     const int32_t index = catalog.StationIndexOf(static_cast<uint8_t>(s));
     const std::string dir = root_ + "/" + FormatInt(index);
     const std::string name = dir + "/" + file;
+    if (lock->GaveUp()) {
+      // The operator ended the wait: nothing of the term is written.
+      asking = ContinueAfterWriteError(boxes, name, ECANCELED);
+      break;
+    }
     int error = MakeDirectory(dir);
     // A temporary file found under the lock was left by a batch that died before its rename.
     if (error == 0 && lock->Held() && cleaned_.insert(dir).second) RemoveDeadTemporaryFiles(dir);

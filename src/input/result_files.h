@@ -48,8 +48,13 @@ class ResultFiles {
   // After a station's result file its export files of `formats` (YYMMDDHH.csv and so on) join
   // the batch, always replacing an earlier export; a failed one asks "write error! Continue?"
   // too, the result file staying written and its record freed.
+  //
+  // While another process holds the lock, `stop_requested` is asked about every tenth of a
+  // second; when it says true, nothing of the term is written and the records stay, as after a
+  // write error.
   int WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
-                       MessageBoxes& boxes, ExportSet formats = 0);
+                       MessageBoxes& boxes, ExportSet formats = 0,
+                       const std::function<bool()>& stop_requested = nullptr);
 
   // Where the export files go (given once, when the run is wired).
   void SetExportPlace(ExportPlace place) { export_ = std::move(place); }

@@ -347,7 +347,8 @@ void SelectionRun::SaveTerms() {
         boxes_.MessageBox(BoxKind::Confirmation, SaveQuestion(block), mbYesNoCancel);
     if (answer == Answer::Yes) {
       counts_.ResultFiles +=
-          result_files_.WriteResultFiles(block, store_, catalog_, boxes_, settings_.ExportFormats);
+          result_files_.WriteResultFiles(block, store_, catalog_, boxes_, settings_.ExportFormats,
+                                         [this] { return dialogs_.PollStopRequest(); });
     } else if (answer != Answer::No) {
       break;
     }

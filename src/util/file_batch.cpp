@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <set>
 
 namespace zontal {
@@ -121,19 +122,22 @@ void RemoveDeadTemporaryFiles(const std::string& dir) {
   ::closedir(d);
 }
 
-DirectoryLock::DirectoryLock(const std::string& dir, const std::function<void()>& on_wait)
+DirectoryLock::DirectoryLock(const std::string& dir, const std::function<bool()>& waiting)
     : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
   if (fd_ < 0) return;
-  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-    held_ = true;
-    return;
+  // Polled rather than blocking, so that the operator (a key, an end signal) can always end
+  // the wait: a blocking flock is deaf to both.
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return;
+    if (waiting && !waiting()) {
+      gave_up_ = true;
+      return;
+    }
+    const timespec tenth{0, 100'000'000};
+    ::nanosleep(&tenth, nullptr);
   }
-  if (errno != EWOULDBLOCK) return;
-  if (on_wait) on_wait();
-  int result = 0;
-  while ((result = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
-  }
-  held_ = result == 0;
+  held_ = true;
 }
 
 DirectoryLock::~DirectoryLock() {

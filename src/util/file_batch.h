@@ -43,8 +43,9 @@ void RemoveDeadTemporaryFiles(const std::string& dir);
 // serialises the batches of several processes writing below it.
 class DirectoryLock {
  public:
-  // Waits for the lock; when another process holds it, calls `on_wait` once first.
-  DirectoryLock(const std::string& dir, const std::function<void()>& on_wait);
+  // Takes the lock. While another process holds it, calls `waiting` at once and then about
+  // every tenth of a second; when `waiting` returns false the wait is given up (GaveUp()).
+  DirectoryLock(const std::string& dir, const std::function<bool()>& waiting);
   ~DirectoryLock();
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
@@ -52,10 +53,14 @@ class DirectoryLock {
   // False when the directory cannot be opened or the file system gives no locks there; then
   // nothing is serialised (and nothing may be proven dead).
   bool Held() const { return held_; }
+  // The wait for another process was given up: the lock is not held, and nothing may be
+  // written under it.
+  bool GaveUp() const { return gave_up_; }
 
  private:
   int fd_ = -1;
   bool held_ = false;
+  bool gave_up_ = false;
 };
 
 class FileBatch {

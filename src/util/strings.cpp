@@ -121,4 +121,20 @@ int FindPos(std::string_view pattern, std::string_view text) {
   return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
 
+std::vector<std::string_view> BlankSeparatedWords(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
 }  // namespace zontal

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zontal {
 
@@ -147,6 +148,8 @@ std::string PadLeft(std::string_view text, char fill, uint8_t length);
 std::string_view TrimTrailing(std::string_view text);
 // The n-th (from 1) maximal run of characters not in `delimiters`; empty when there is none.
 std::string NthWord(uint8_t n, std::string_view text, const CharSet& delimiters);
+// The maximal runs of characters other than a blank, in order.
+std::vector<std::string_view> BlankSeparatedWords(std::string_view text);
 // "a".."z" to "A".."Z"; every other character unchanged.
 char UpperChar(char c);
 

@@ -497,6 +497,26 @@ put_back 0
 check "  in the start directory" [ "$(cat "$ws/end.txt" 2>/dev/null)" = "$ws" ]
 check "  and nothing saved" [ ! -e "$ws/27612" ]
 
+# Another program writing results holds the workspace's lock: the run says it waits, a key
+# brings the stop question, and SIGTERM still ends the program (a blocking wait was deaf to both).
+start_kept lockwait "$zontal"
+flock --no-fork "$ws" sleep 120 </dev/null >/dev/null 2>&1 &
+holder=$!
+open_file MOSKVA.TXT
+keys F9
+new_term
+save_all
+check "the wait for the other writer is told" wait_for "жду её окончания"
+keys Enter
+wait_gone "жду её окончания"
+keys x
+check "  a key while waiting asks to stop" wait_for "Выборка остановлена"
+kill -TERM "$(program_pid)"
+put_back 0
+check "  and nothing was written" [ ! -e "$ws/27612/26111100.TXT" ]
+kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+
 # SIGHUP while a run works through a long file; then once more while it waits for a key.
 start_kept sighup "$faulty"
 awk '{ line[NR] = $0 } END { for (i = 0; i < 4000; i++) for (j = 1; j <= NR; j++) print line[j] }' \

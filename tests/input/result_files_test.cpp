@@ -1,7 +1,10 @@
 #include "input/result_files.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,29 @@ TEST(ResultFiles, WriteErrorContinuesOrStops) {
     EXPECT_TRUE(t.block->Slot(1));  // kept
     EXPECT_EQ(static_cast<bool>(t.block->Slot(3)), answer == Answer::No);
   }
+}
+
+TEST(ResultFiles, AWaitForAnotherWriterEndsWhenTheOperatorStopsIt) {
+  Files t({1});
+  // Another writer holds the workspace's lock (flock locks of two opens exclude each other).
+  const int other = ::open(t.f.dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  int polls = 0;
+  ResultFiles files(t.f.dir.Path().string());
+  t.f.op.boxes = {Answer::No};  // "write error! Continue?"
+  EXPECT_EQ(files.WriteResultFiles(*t.block, t.store, t.f.catalog, t.f.op, 0,
+                                   [&] { return ++polls == 3; }),
+            0);
+  ::close(other);
+  EXPECT_EQ(polls, 3);
+  ASSERT_EQ(t.f.op.log.size(), 2u);
+  EXPECT_NE(t.f.op.log[0].find("жду её окончания"), std::string::npos) << t.f.op.log[0];
+  EXPECT_NE(t.f.op.log[1].find("96031512.TXT:|^COperation canceled|^C write error! Continue?"),
+            std::string::npos)
+      << t.f.op.log[1];
+  EXPECT_TRUE(t.block->Slot(1));  // the record stays for another try
+  EXPECT_FALSE(std::filesystem::exists(t.f.dir / "83746/96031512.TXT"));
 }
 
 TEST(ResultFiles, SoundingFilesBesideEachResultFile) {

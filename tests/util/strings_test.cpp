@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace zontal {
 namespace {
@@ -136,6 +138,14 @@ TEST(Strings, PadTrimWordsUpper) {
   EXPECT_EQ(UpperChar('\xa0'), '\xa0');
   EXPECT_EQ(FindPos("TT", "XTTA"), 2);
   EXPECT_EQ(FindPos("TT", "XA"), 0);
+}
+
+TEST(Strings, BlankSeparatedWords) {
+  using Words = std::vector<std::string_view>;
+  EXPECT_EQ(BlankSeparatedWords(""), Words{});
+  EXPECT_EQ(BlankSeparatedWords("   "), Words{});
+  EXPECT_EQ(BlankSeparatedWords("  850  12 /// "), (Words{"850", "12", "///"}));
+  EXPECT_EQ(BlankSeparatedWords("TTAA"), Words{"TTAA"});
 }
 
 }  // namespace

@@ -81,13 +81,12 @@ struct Options {
   BufrCentre centre;
 };
 
-// A centre or sub-centre of common code tables C-11 and C-12: 0 to 65534.
 uint16_t CentreNumber(std::string_view option, std::string_view text) {
-  int32_t value = -1;
-  if (!ParseInt32(text, value) || value < 0 || value > 65534) {
+  uint16_t number = 0;
+  if (!ParseBufrCentre(text, number)) {
     throw UsageError{"bad value for " + std::string(option) + ": " + std::string(text)};
   }
-  return static_cast<uint16_t>(value);
+  return number;
 }
 
 // `path` as seen from the start directory, so that it still holds inside TLG.
