@@ -8,7 +8,7 @@
 #include "app/diagram_window.h"
 #include "app/dialogs.h"
 #include "app/telegram_window.h"
-#include "diagram/suspects.h"
+#include "diagram/hydrostatic_marks.h"
 #include "export/export.h"
 #include "tui/file_dialog.h"
 #include "util/cp866.h"

@@ -5,7 +5,7 @@
 
 #include "app_fixture.h"
 #include "diagram/cell_chart.h"
-#include "diagram/suspects.h"
+#include "diagram/hydrostatic_marks.h"
 #include "tui/keys.h"
 
 namespace zontal {

@@ -19,7 +19,7 @@
 #include "batch/batch_operator.h"
 #include "catalog/station_catalog.h"
 #include "decode/decoder.h"
-#include "diagram/suspects.h"
+#include "diagram/hydrostatic_marks.h"
 #include "diagram/svg_chart.h"
 #include "export/export.h"
 #include "export/stations.h"

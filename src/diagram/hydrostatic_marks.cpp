@@ -1,4 +1,4 @@
-#include "diagram/suspects.h"
+#include "diagram/hydrostatic_marks.h"
 
 #include <algorithm>
 

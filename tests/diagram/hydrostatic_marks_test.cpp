@@ -1,5 +1,5 @@
 // Suspect levels of the hydrostatic check as marks on the chart.
-#include "diagram/suspects.h"
+#include "diagram/hydrostatic_marks.h"
 
 #include <gtest/gtest.h>
 
