@@ -51,14 +51,8 @@ class TableReader {
   TableReader(const std::string& file_name, TableUse use) : file_name_(file_name), use_(use) {}
 
   std::vector<CatalogEntry> Read(std::string_view text) {
-    size_t pos = 0;
-    while (pos < text.size()) {
-      size_t end = text.find('\n', pos);
-      if (end == std::string_view::npos) end = text.size();
-      std::string_view line = text.substr(pos, end - pos);
-      pos = end + 1;
+    for (std::string_view line : TextLines(text)) {
       ++line_;
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       if (TrimBlanks(line).empty() || line.front() == '#') continue;
       ReadStation(line);
     }

@@ -37,14 +37,8 @@ bool DateLine(std::string_view line, ExportTerm& term) {
 class Reader {
  public:
   std::vector<ResultGroup> Read(std::string_view text) {
-    size_t pos = 0;
-    while (pos < text.size()) {
-      size_t end = text.find('\n', pos);
-      if (end == std::string_view::npos) end = text.size();
-      std::string_view line = text.substr(pos, end - pos);
-      pos = end + 1;
+    for (std::string_view line : TextLines(text)) {
       ++line_;
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       Take(line);
     }
     if (groups_.empty()) {

@@ -121,6 +121,20 @@ int FindPos(std::string_view pattern, std::string_view text) {
   return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
 
+std::vector<std::string_view> TextLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 std::vector<std::string_view> BlankSeparatedWords(std::string_view text) {
   std::vector<std::string_view> words;
   size_t at = 0;

@@ -150,6 +150,9 @@ std::string_view TrimTrailing(std::string_view text);
 std::string NthWord(uint8_t n, std::string_view text, const CharSet& delimiters);
 // The maximal runs of characters other than a blank, in order.
 std::vector<std::string_view> BlankSeparatedWords(std::string_view text);
+// The lines of a text file's contents, each without its line end (LF, or CR LF); a last line
+// without a line end counts, an empty rest after the last line end does not.
+std::vector<std::string_view> TextLines(std::string_view text);
 // "a".."z" to "A".."Z"; every other character unchanged.
 char UpperChar(char c);
 

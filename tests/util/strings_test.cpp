@@ -140,6 +140,15 @@ TEST(Strings, PadTrimWordsUpper) {
   EXPECT_EQ(FindPos("TT", "XA"), 0);
 }
 
+TEST(Strings, TextLines) {
+  using Lines = std::vector<std::string_view>;
+  EXPECT_EQ(TextLines(""), Lines{});
+  EXPECT_EQ(TextLines("a\r\nb\n"), (Lines{"a", "b"}));
+  EXPECT_EQ(TextLines("a\n\nb"), (Lines{"a", "", "b"}));  // an empty line and a last one without LF
+  EXPECT_EQ(TextLines("\r\n"), Lines{""});
+  EXPECT_EQ(TextLines("a\rb"), Lines{"a\rb"});  // a lone CR inside a line stays
+}
+
 TEST(Strings, BlankSeparatedWords) {
   using Words = std::vector<std::string_view>;
   EXPECT_EQ(BlankSeparatedWords(""), Words{});
