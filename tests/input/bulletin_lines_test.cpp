@@ -63,6 +63,8 @@ TEST(BulletinLines, Forms) {
       {"72403 TTBB 63000 72404 00998 22621", F::None},
       {"74004 TTBB 74005 NIL=", F::None},
       {"72403 TTBB 63000", F::None},
+      {"TTAA", F::None},  // a part word alone: nothing beyond it is read
+      {"TTAA 72582", F::None},
   };
   for (const Case& c : cases) {
     const BulletinLine b = ClassifyBulletinLine(Cp(c.line));
