@@ -18,6 +18,7 @@
 
 #include "decode/decoder.h"
 #include "decode/hydrostatic.h"
+#include "util/cp866.h"
 
 namespace {
 
@@ -31,27 +32,36 @@ struct Sounding {
   std::string Name;
   SoundingRecord Record;
   bool Warned = false;
+  std::vector<std::string> Warnings;  // UTF-8
 };
 
-// Decodes one part A alone into a fresh record; false when it has faults.
-class PartADecoder {
+// Decodes the parts of one sounding in turn into a fresh record, as a run merges them; false
+// when one of them has faults. Warned: any part gave a hydrostatic warning.
+class PartsDecoder {
  public:
-  PartADecoder() { settings_.Hydrostatic = true; }
-  bool Decode(const std::string& text, int32_t index, int16_t elevation, Sounding& out) {
+  PartsDecoder() { settings_.Hydrostatic = true; }
+  bool Decode(const std::vector<std::string>& parts, int32_t index, int16_t elevation,
+              Sounding& out) {
     out.Record = SoundingRecord{};
-    TelegramBuffer buffer;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-      buffer.AppendLine(line);
-    const int day = std::atoi(text.substr(5, 2).c_str());
+    out.Warnings.clear();
     const int before = decoder_.HydrostaticWarnings();
-    const TelegramContext context{
-        index, "", static_cast<int16_t>(day > 50 ? day - 50 : day), 11, 2026, 0, elevation};
-    if (!decoder_.Decode(buffer, context, out.Record).Clean) return false;
+    bool clean = true;
+    for (const std::string& text : parts) {
+      TelegramBuffer buffer;
+      std::istringstream lines(text);
+      for (std::string line; std::getline(lines, line);)
+        buffer.AppendLine(line);
+      const int day = std::atoi(text.substr(5, 2).c_str());
+      const TelegramContext context{
+          index, "", static_cast<int16_t>(day > 50 ? day - 50 : day), 11, 2026, 0, elevation};
+      clean &= decoder_.Decode(buffer, context, out.Record).Clean;
+      for (const HydroFinding& f : decoder_.HydrostaticSuspects())
+        out.Warnings.push_back(Cp866ToUtf8(HydroWarningText(f)));
+    }
     out.Warned = decoder_.HydrostaticWarnings() > before;
     protocol_.Clear();
     observations_.Clear();
-    return true;
+    return clean;
   }
 
  private:
@@ -78,32 +88,37 @@ std::map<int32_t, int16_t> Elevations(const std::string& tsv) {
   return elevations;
 }
 
-// The part A telegrams of a file: from a line that begins with TTAA (any case, Latin or the
-// Cyrillic look-alikes) to the line with "=".
-std::vector<std::string> PartATelegrams(const std::filesystem::path& file) {
+// The TEMP telegrams of a file, by part (0 for A .. 3 for D): from a line that begins with
+// TTAA, TTBB, TTCC or TTDD (any case, Latin or the Cyrillic look-alikes) to the line with "=".
+std::vector<std::pair<int, std::string>> Telegrams(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> telegrams;
+  std::vector<std::pair<int, std::string>> telegrams;
   std::string current;
-  bool open = false;
+  int part = -1;
   for (std::string line; std::getline(in, line);) {
     std::erase(line, '\r');
     std::string upper;
     for (char c : line) {
-      unsigned char u = static_cast<unsigned char>(c);
+      const unsigned char u = static_cast<unsigned char>(c);
       if (u == 0x92) c = 'T';  // Т in code page 866
       if (u == 0x80) c = 'A';  // А
+      if (u == 0x82) c = 'B';  // В
+      if (u == 0x91) c = 'C';  // С
       upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    size_t start = upper.find_first_not_of(" \t");
-    if (start != std::string::npos && upper.compare(start, 4, "TTAA") == 0) {
-      open = true;
-      current.clear();
+    const size_t start = upper.find_first_not_of(" \t");
+    if (start != std::string::npos) {
+      for (int k = 0; k < 4; ++k)
+        if (upper.compare(start, 4, std::string("TT") + std::string(2, "ABCD"[k])) == 0) {
+          part = k;
+          current.clear();
+        }
     }
-    if (!open) continue;
+    if (part < 0) continue;
     current += upper + "\n";
     if (upper.find('=') != std::string::npos) {
-      telegrams.push_back(current);
-      open = false;
+      telegrams.emplace_back(part, current);
+      part = -1;
     }
   }
   return telegrams;
@@ -186,7 +201,7 @@ class Generator {
     const double t0 = temperature(pr.Elevation);
     double p = slp * std::exp(-StandardGravity * pr.Elevation /
                               (DryAirGasConstant * (t0 + ZeroCelsius + 0.0065 * pr.Elevation / 2)));
-    for (double z = pr.Elevation; z <= 19500; z += 10) {
+    for (double z = pr.Elevation; z <= 27500; z += 10) {
       const double t = temperature(z);
       const double td = dew(z, t);
       pr.z.push_back(z);
@@ -319,6 +334,102 @@ std::string Telegram(Generator& gen, const Profile& pr, int32_t index) {
   return text + "\n";
 }
 
+// The significant temperature levels of the whole profile as a radiosonde chooses them: the
+// surface, the top, and the grid point farthest off the line in ln p between two chosen ones
+// as long as it is more than 1 K off (up to 300 hPa or the tropopause, whichever is lower)
+// or 2 K off (above).
+std::vector<size_t> SignificantLevels(const Profile& pr) {
+  double boundary = 300;
+  for (size_t i = 0; i < pr.z.size(); ++i)
+    if (pr.z[i] >= pr.Tropopause) {
+      boundary = std::max(boundary, pr.p[i]);
+      break;
+    }
+  std::vector<size_t> chosen = {0, pr.p.size() - 1};
+  std::vector<std::pair<size_t, size_t>> open = {{0, pr.p.size() - 1}};
+  while (!open.empty()) {
+    const auto [a, b] = open.back();
+    open.pop_back();
+    size_t worst = a;
+    double worst_off = 0;
+    for (size_t k = a + 1; k < b; ++k) {
+      const double f = std::log(pr.p[a] / pr.p[k]) / std::log(pr.p[a] / pr.p[b]);
+      const double off = std::fabs(pr.t[k] - (pr.t[a] + f * (pr.t[b] - pr.t[a])));
+      if (off > (pr.p[k] >= boundary ? 1.0 : 2.0) && off > worst_off) {
+        worst = k;
+        worst_off = off;
+      }
+    }
+    if (worst == a) continue;
+    chosen.push_back(worst);
+    open.push_back({a, worst});
+    open.push_back({worst, b});
+  }
+  std::sort(chosen.begin(), chosen.end());
+  return chosen;
+}
+
+std::string Joined(const std::vector<std::string>& groups) {
+  std::string text;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    text += groups[i];
+    text += (i + 1) % 11 == 0 ? "\n" : " ";
+  }
+  text.back() = '=';
+  return text + "\n";
+}
+
+// Parts B and D: the significant levels up to 100 hPa in whole hPa, those above in tenths.
+// A level that would repeat the pressure before it is left out, as the code cannot hold it.
+std::string SignificantPart(const Profile& pr, const std::vector<size_t>& levels, bool upper,
+                            int32_t index) {
+  std::vector<std::string> groups = {upper ? "TTDD" : "TTBB", upper ? "1100/" : "11008",
+                                     std::to_string(index)};
+  int previous = -1, n = 0;
+  for (size_t k : levels) {
+    const int tenths = static_cast<int>(std::lround(pr.p[k] * 10));
+    const int hpa = static_cast<int>(std::lround(pr.p[k]));
+    if (upper ? tenths >= 1000 : hpa < 100) continue;
+    const int coded = upper ? tenths : hpa;
+    if (coded == previous) continue;
+    previous = coded;
+    const int nn = n == 0 && !upper ? 0 : 11 * ((n - (upper ? 0 : 1)) % 9 + 1);
+    ++n;
+    char head[8];
+    std::snprintf(head, sizeof head, "%02d", nn);
+    groups.push_back(head + Three(coded));
+    groups.push_back(TemperatureGroup(pr.t[k], pr.td[k]));
+  }
+  if (n == 0) return "";
+  return Joined(groups);
+}
+
+// Part C: the standard surfaces from 70 hPa up, as far as the profile reaches, in decametres.
+std::string PartC(Generator& gen, const Profile& pr, int32_t index) {
+  const int codes[] = {70, 50, 30, 20};
+  const double low[] = {11000, 14000, 20000, 20000}, high[] = {20990, 23990, 29990, 29990};
+  std::vector<std::string> groups = {"TTCC", "", std::to_string(index)};
+  int last = 0;
+  for (int i = 0; i < 4; ++i) {
+    double z, t, td;
+    if (!At(pr, codes[i], z, t, td) || z < low[i] || z > high[i]) break;
+    char pp[8];
+    std::snprintf(pp, sizeof pp, "%02d", codes[i]);
+    groups.push_back(pp + Three(static_cast<int>(std::lround(z / 10))));
+    groups.push_back(TemperatureGroup(t, NAN));
+    char wind[16];
+    std::snprintf(wind, sizeof wind, "%03d%02d", 5 * static_cast<int>(std::lround(gen.U(1, 72))),
+                  static_cast<int>(gen.U(2, 20)));
+    groups.push_back(wind);
+    last = codes[i] / 10;
+  }
+  if (last == 0) return "";
+  groups[1] = "1100" + std::to_string(last);
+  groups.push_back("88999");
+  groups.push_back("77999");
+  return Joined(groups);
+}
+
 // ---- Detection ----
 
 struct Tally {
@@ -374,10 +485,17 @@ void Report(const char* title, const std::vector<Sounding>& set) {
   int warned = 0;
   for (const Sounding& s : set)
     warned += s.Warned;
-  std::printf("\n%s: %zu clean part A soundings, %d warned (%.1f %%)\n", title, set.size(), warned,
-              Share(warned, static_cast<int>(set.size())));
-  for (const Sounding& s : set)
-    if (s.Warned && set.size() < 50) std::printf("  warned: %s\n", s.Name.c_str());
+  std::printf("\n%s: %zu soundings with a clean part A, %d warned (%.1f %%)\n", title, set.size(),
+              warned, Share(warned, static_cast<int>(set.size())));
+  for (const Sounding& s : set) {
+    if (set.size() >= 50) break;
+    std::printf("  %s: %s\n", s.Warned ? "warned" : "clean", s.Name.c_str());
+    for (const std::string& w : s.Warnings)
+      std::printf("    %s\n", w.c_str());
+    if (std::getenv("HYDRO_ALL") != nullptr)
+      for (const HydroFinding& f : CheckHydrostatic(s.Record).Findings)
+        std::printf("    (record) %s\n", Cp866ToUtf8(HydroWarningText(f)).c_str());
+  }
   if (std::getenv("HYDRO_LAYERS") != nullptr) {
     // The spread of the residuals by layer against the tolerance the check assumes.
     std::map<std::pair<int, int>, std::vector<double>> res, tol;
@@ -455,9 +573,11 @@ int main(int argc, char** argv) {
       dirs.push_back("/work/shared/data/telegrams");
   }
   const std::map<int32_t, int16_t> elevations = Elevations(source + "/data/stations.tsv");
-  PartADecoder decoder;
+  PartsDecoder decoder;
 
-  std::vector<Sounding> real;
+  // Every clean part A alone; and with the parts B, C and D of its station and day that follow
+  // it in the same file, decoded after it whether they have faults or not.
+  std::vector<Sounding> real, real_all;
   std::set<std::string> seen;
   for (const std::string& dir : dirs) {
     if (!std::filesystem::is_directory(dir)) continue;
@@ -466,7 +586,10 @@ int main(int argc, char** argv) {
       if (e.is_regular_file()) files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-      for (const std::string& text : PartATelegrams(file)) {
+      const auto telegrams = Telegrams(file);
+      for (size_t t = 0; t < telegrams.size(); ++t) {
+        const auto& [part, text] = telegrams[t];
+        if (part != 0 || text.size() < 16) continue;
         std::string key;
         for (char c : text)
           if (!std::isspace(static_cast<unsigned char>(c))) key += c;
@@ -476,32 +599,66 @@ int main(int argc, char** argv) {
         if (e == elevations.end()) continue;  // no station: the run would not decode it
         Sounding s;
         s.Name = file.filename().string() + " " + text.substr(0, 16);
-        if (decoder.Decode(text, index, e->second, s)) real.push_back(s);
+        if (!decoder.Decode({text}, index, e->second, s)) continue;
+        real.push_back(s);
+        std::vector<std::string> parts = {text};
+        bool taken[4] = {true, false, false, false};
+        for (size_t u = t + 1; u < telegrams.size(); ++u) {
+          const auto& [other, more] = telegrams[u];
+          if (more.size() < 16 || taken[other] || more.substr(11, 5) != text.substr(11, 5) ||
+              std::atoi(more.substr(5, 2).c_str()) % 50 !=
+                  std::atoi(text.substr(5, 2).c_str()) % 50)
+            continue;
+          taken[other] = true;
+          parts.push_back(more);
+        }
+        if (!taken[1]) continue;
+        decoder.Decode(parts, index, e->second, s);
+        s.Name += " + " + std::to_string(parts.size() - 1) + " parts";
+        real_all.push_back(s);
       }
     }
   }
-  Report("Telegrams of the project", real);
+  Report("Telegrams of the project, part A alone", real);
   // Of them, the ones received from the network (the others are the sample's own).
   std::vector<Sounding> received;
   for (const Sounding& s : real)
     if (s.Name.starts_with("SB")) received.push_back(s);
-  Report("Received telegrams of the project (SBGL, SBCG)", received);
+  Report("Received telegrams of the project (SBGL, SBCG), part A alone", received);
+  Report("Telegrams of the project with their parts B to D", real_all);
 
-  Generator gen(2026);
-  std::vector<Sounding> generated;
-  int refused = 0;
+  // The generated parts B to D draw their winds from a generator of their own, so that the
+  // part A soundings are the same with them or without.
+  Generator gen(2026), upper_winds(2027);
+  std::vector<Sounding> generated, generated_all;
+  int refused = 0, refused_all = 0;
   while (generated.size() < 3000) {
     const Profile pr = gen.Make();
     const std::string text = Telegram(gen, pr, 27612);
     if (text.empty()) continue;
     Sounding s;
     s.Name = text;
-    if (decoder.Decode(text, 27612, static_cast<int16_t>(pr.Elevation), s))
-      generated.push_back(s);
-    else
+    if (!decoder.Decode({text}, 27612, static_cast<int16_t>(pr.Elevation), s)) {
       ++refused;
+      continue;
+    }
+    generated.push_back(s);
+    const std::vector<size_t> significant = SignificantLevels(pr);
+    std::vector<std::string> parts = {text, SignificantPart(pr, significant, false, 27612),
+                                      PartC(upper_winds, pr, 27612),
+                                      SignificantPart(pr, significant, true, 27612)};
+    std::erase(parts, std::string());
+    if (decoder.Decode(parts, 27612, static_cast<int16_t>(pr.Elevation), s)) {
+      for (size_t k = 1; k < parts.size(); ++k)
+        s.Name += parts[k];
+      generated_all.push_back(s);
+    } else {
+      ++refused_all;
+    }
   }
   std::printf("\n(%d generated telegrams with faults of the decoder left out)", refused);
-  Report("Generated bulletin", generated);
+  Report("Generated bulletin, part A alone", generated);
+  std::printf("\n(%d generated soundings with a fault in part B, C or D left out)", refused_all);
+  Report("Generated bulletin with parts B to D", generated_all);
   return 0;
 }

@@ -53,12 +53,11 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
       scanner.ProtocolLine(std::string("Нет максимального ветра в "_cp) +
                            std::string(PartName(part)));
     }
-    if (settings_.Hydrostatic) {
-      CheckHydrostaticLevels(scanner, record, part, context.StationIndex != 0);
-    }
   } else {
     parts.DecodePartBD(part_context);
   }
+  if (settings_.Hydrostatic)
+    CheckHydrostaticLevels(scanner, record, part, context.StationIndex != 0);
 
   const Decoding result{record.LevelCount > 0 && !state_.FaultFlag, record.LevelCount};
   if (record.LevelCount > 0) {
@@ -78,14 +77,23 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   return result;
 }
 
-// Part A holds the surfaces from the ground to 100 hPa, part C those above: a finding is this
-// part's when a layer it rests on ends at one of them. Without a station from the catalogue
-// the surface has no known height.
+// Part A holds the surfaces from the ground to 100 hPa, part C those above: a finding from the
+// layers is this part's when a layer it rests on ends at one of them. A temperature found off
+// the significant levels' curve is reported by whichever of parts A and B (up to 100 hPa), or
+// C and D (above), comes second: the first could not see it. Without a station from the
+// catalogue the surface has no known height.
 void Decoder::CheckHydrostaticLevels(Scanner& scanner, const SoundingRecord& record, int part,
                                      bool station_known) {
   constexpr uint16_t LowestOfC = 700;  // tenths of hPa
   for (const HydroFinding& f : CheckHydrostatic(record, station_known).Findings) {
-    const bool ours = part == 0 ? f.SpanLower > LowestOfC : f.SpanUpper <= LowestOfC;
+    const bool low_part = part == 0 || part == 1;
+    bool ours;
+    if (f.Basis == HydroBasis::SignificantLevels)
+      ours = low_part == (f.Pressure > LowestOfC);
+    else if (part == 0 || part == 2)
+      ours = part == 0 ? f.SpanLower > LowestOfC : f.SpanUpper <= LowestOfC;
+    else
+      ours = false;
     if (!ours) continue;
     scanner.ProtocolLine(HydroWarningText(f));
     hydrostatic_suspects_.push_back(f);

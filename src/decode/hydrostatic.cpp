@@ -22,6 +22,9 @@ struct Node {
   double H;           // m, NaN when missing or not a checked level
   double Rounding;    // m, the step the height is reported in
   bool Surface;
+  bool Standard = false;
+  bool Significant = false;  // a significant temperature level or the surface: part B or D
+  bool Confirmed = false;    // a temperature the significant levels bear out
   double Tv() const { return VirtualTemperature(P, T, Td); }
 };
 
@@ -52,6 +55,53 @@ constexpr double FitLimit = 3.0;
 constexpr double LayerLimit = 4.5;
 constexpr double MaxHeightError = 2000;     // m
 constexpr double MaxTemperatureError = 40;  // K
+
+// Significant levels are chosen so that the curve between them is straight within 1 K up to
+// 300 hPa or the first tropopause, whichever is lower, and within 2 K above: a standard
+// surface's temperature is wrong when it is off that line by a kelvin more.
+constexpr double ProfileLowLimit = 2.0;     // K
+constexpr double ProfileHighLimit = 3.0;    // K
+constexpr uint16_t ProfileBoundary = 3000;  // tenths of hPa
+
+// Checks the temperature of every standard surface that lies between two significant levels
+// against the line between them; a wrong one takes the line's value for the layers.
+void CheckProfile(std::vector<Node>& nodes, uint16_t tropopause, HydroResult& result) {
+  const uint16_t boundary = std::max(ProfileBoundary, tropopause);
+  size_t below = nodes.size();  // the last significant node passed
+  for (size_t j = 0; j < nodes.size(); ++j) {
+    Node& n = nodes[j];
+    if (n.Significant) {
+      below = j;
+      n.Confirmed = true;
+      continue;
+    }
+    if (!n.Standard || below == nodes.size()) continue;
+    size_t above = j + 1;
+    while (above < nodes.size() && !nodes[above].Significant)
+      ++above;
+    if (above == nodes.size()) continue;
+    const Node& a = nodes[below];
+    const Node& b = nodes[above];
+    const double line = a.T + (b.T - a.T) * std::log(a.P / n.P) / std::log(a.P / b.P);
+    const double limit = n.Pressure >= boundary ? ProfileLowLimit : ProfileHighLimit;
+    if (std::fabs(n.T - line) <= limit) {
+      n.Confirmed = true;
+      continue;
+    }
+    HydroFinding f;
+    f.Element = HydroElement::Temperature;
+    f.Basis = HydroBasis::SignificantLevels;
+    f.Pressure = f.UpperPressure = n.Pressure;
+    f.Reported = n.T;
+    f.Implied = line;
+    f.SpanLower = a.Pressure;
+    f.SpanUpper = b.Pressure;
+    result.Findings.push_back(f);
+    if (!std::isnan(n.Td)) n.Td += line - n.T;  // the depression as reported
+    n.T = line;
+    n.Confirmed = true;
+  }
+}
 
 // The mean-virtual-temperature thickness from nodes[a] to nodes[b] through the nodes between.
 double Thickness(const std::vector<Node>& nodes, size_t a, size_t b) {
@@ -120,10 +170,18 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
   auto valid_pressure = [](const SoundingLevel& l) {
     return !IsMissing(l.Pressure) && l.Pressure != 0 && l.Pressure < 11000;
   };
+  // The surface starts the significant levels' curve only when part B is there: without it
+  // the curve would jump from the ground to part D.
   int surface_pressure = 0;
-  for (int i = 1; i <= record.LevelCount && surface_pressure == 0; ++i) {
+  uint16_t tropopause = 0;
+  bool part_b = false;
+  for (int i = 1; i <= record.LevelCount; ++i) {
     const SoundingLevel& l = record.Level(i);
-    if ((l.Flags & lfSurface) != 0 && valid_pressure(l)) surface_pressure = l.Pressure;
+    if ((l.Flags & lfSurface) != 0 && valid_pressure(l) && surface_pressure == 0)
+      surface_pressure = l.Pressure;
+    if ((l.Flags & lfTropopause) != 0 && valid_pressure(l) && tropopause == 0)
+      tropopause = l.Pressure;
+    if ((l.Flags & lfSigTemp) != 0 && l.Pressure >= 1000) part_b = true;
   }
   for (int i = 1; i <= record.LevelCount; ++i) {
     const SoundingLevel& l = record.Level(i);
@@ -144,6 +202,8 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
            NoDewPoint,
            l.Pressure <= 5000 ? 10.0 : 1.0,
            surface};
+    n.Standard = standard;
+    n.Significant = (surface && part_b) || (l.Flags & lfSigTemp) != 0;
     if (((surface && surface_height_known) || standard) && !IsMissing(l.Height)) {
       n.H = l.Height;
       checked.push_back(nodes.size());
@@ -152,6 +212,7 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
   }
 
   HydroResult result;
+  CheckProfile(nodes, tropopause, result);
   if (checked.size() < 2) return result;
   const size_t layers = checked.size() - 1;
   std::vector<double> residual(layers), sigma(layers);
@@ -285,7 +346,9 @@ std::string HydroWarningText(const HydroFinding& f) {
       break;
     case HydroElement::Temperature:
       text += FormatPressure(f.Pressure) + std::string(" гПа T "_cp) + FormatTenths(f.Reported) +
-              std::string(", по слоям "_cp) + FormatTenths(f.Implied);
+              std::string(f.Basis == HydroBasis::SignificantLevels ? ", по особым точкам "_cp
+                                                                   : ", по слоям "_cp) +
+              FormatTenths(f.Implied);
       break;
     case HydroElement::Layer:
       text += std::string("слой "_cp) + FormatPressure(f.Pressure) + "-" +

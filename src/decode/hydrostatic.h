@@ -26,6 +26,10 @@ double LayerThickness(double p_lower, double tv_lower, double p_upper, double tv
 
 enum class HydroElement : uint8_t { Height, Temperature, Layer };
 
+// What a finding rests on: the residuals of the layers, or the temperature curve that the
+// significant levels of parts B and D draw through a standard surface.
+enum class HydroBasis : uint8_t { Layers, SignificantLevels };
+
 // One layer between adjacent checked levels.
 struct HydroLayer {
   uint16_t Lower = 0;    // tenths of hPa of its lower end
@@ -46,6 +50,7 @@ struct HydroFinding {
   // The outermost pressures of the layers the finding rests on (tenths of hPa).
   uint16_t SpanLower = 0;
   uint16_t SpanUpper = 0;
+  HydroBasis Basis = HydroBasis::Layers;
 };
 
 struct HydroResult {
@@ -56,7 +61,9 @@ struct HydroResult {
 // Checks the standard surfaces of `record` above the ground that have pressure, height and
 // temperature, and the surface with its temperature when `surface_height_known` (its height is
 // then the station's elevation). Levels with a temperature between two of them (tropopause,
-// significant levels) shape the mean virtual temperature of their layer.
+// significant levels) shape the mean virtual temperature of their layer. A standard surface
+// between two significant temperature levels has its temperature checked against the straight
+// line (in ln p) between them first; one found wrong enters the layers with the line's value.
 HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_known = true);
 
 // The protocol line for a finding, code page 866.
