@@ -487,6 +487,19 @@ void Report(const char* title, const std::vector<Sounding>& set) {
     warned += s.Warned;
   std::printf("\n%s: %zu soundings with a clean part A, %d warned (%.1f %%)\n", title, set.size(),
               warned, Share(warned, static_cast<int>(set.size())));
+  // The warnings of the clean soundings by kind.
+  std::map<std::string, int> kinds;
+  for (const Sounding& s : set)
+    for (const std::string& w : s.Warnings) {
+      const char* kind = w.find("по особым точкам") != std::string::npos
+                             ? "T off the significant levels"
+                         : w.find("слой") != std::string::npos ? "layer"
+                         : w.find(" H ") != std::string::npos  ? "H from the layers"
+                                                               : "T from the layers";
+      ++kinds[kind];
+    }
+  for (const auto& [kind, n] : kinds)
+    std::printf("  warnings: %s %d\n", kind.c_str(), n);
   for (const Sounding& s : set) {
     if (set.size() >= 50) break;
     std::printf("  %s: %s\n", s.Warned ? "warned" : "clean", s.Name.c_str());

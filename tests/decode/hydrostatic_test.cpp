@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,85 @@ TEST(HydrostaticCheck, WhatItDoesNotCheck) {
   EXPECT_TRUE(CheckHydrostatic(one).Layers.empty());
 }
 
+// The clean sounding with the significant levels of part B a radiosonde would add: between
+// the standard surfaces, on the broken line the standard surfaces draw: the curve between them
+// is within 0.4 K of each standard temperature up to 300 hPa, within 1.1 K above.
+SoundingRecord WithSignificantLevels(SoundingRecord r, bool part_b = true) {
+  const double pressures[] = {960, 890, 780, 600, 450, 350, 275, 225, 175, 125, 85};
+  SoundingRecord out;
+  auto add = [&](const SoundingLevel& l) { out.Level(++out.LevelCount) = l; };
+  int next = 0;
+  for (int i = 1; i <= r.LevelCount; ++i) {
+    const SoundingLevel& upper = r.Level(i);
+    while (next < 11 && pressures[next] * 10 > upper.Pressure) {
+      const SoundingLevel& lower = r.Level(i - 1);
+      const double p = pressures[next];
+      const double f = std::log(lower.Pressure / (10 * p)) /
+                       std::log(static_cast<double>(lower.Pressure) / upper.Pressure);
+      const double t = lower.Temperature + f * (upper.Temperature - lower.Temperature);
+      if (part_b || p < 100) {
+        add(SoundingLevel{static_cast<uint16_t>(p * 10), static_cast<int16_t>(std::lround(t)),
+                          NoValue, NoValue, NoValue, NoValue, lfSigTemp});
+      }
+      ++next;
+    }
+    add(upper);
+  }
+  // Part D goes on above the top standard surface.
+  add(SoundingLevel{850, 1000 - 620, NoValue, NoValue, NoValue, NoValue, lfSigTemp});
+  return out;
+}
+
+TEST(HydrostaticCheck, SignificantLevelsBearOutTheStandardTemperatures) {
+  struct Case {
+    const char* name;
+    int hpa;
+    int tenths_change;
+    int tropopause_hpa;  // 0: none reported
+    bool part_b;
+    int span_lower, span_upper;  // hPa of the significant levels around it; 0: not found
+  } cases[] = {
+      {"4 K warm at 700 hPa", 700, 40, 0, true, 780, 600},
+      {"2.7 K cold at 500 hPa: off by more than 2 K below 300 hPa", 500, -27, 0, true, 600, 450},
+      {"1.8 K at 850 hPa is within the curve's own kelvin", 850, 18, 0, true, 0, 0},
+      {"2.8 K at 250 hPa is within 3 K above 300 hPa", 250, 28, 0, true, 0, 0},
+      {"3.5 K at 250 hPa is not", 250, -35, 0, true, 275, 225},
+      {"2.7 K at 300 hPa: still the lower rule", 300, 27, 0, true, 350, 275},
+      {"  but above a tropopause at 400 hPa the upper", 300, 27, 400, true, 0, 0},
+      {"100 hPa between parts B and D", 100, 40, 0, true, 125, 85},
+      {"without part B the ground and part D draw no curve", 700, 40, 0, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoundingRecord r = WithSignificantLevels(Sounding{}.Record(), c.part_b);
+    ASSERT_TRUE(CheckHydrostatic(r).Findings.empty());
+    SoundingLevel& l = At(r, c.hpa);
+    const double reported = (l.Temperature + c.tenths_change - 1000) / 10.0;
+    l.Temperature = static_cast<int16_t>(l.Temperature + c.tenths_change);
+    if (c.tropopause_hpa != 0) {
+      SoundingLevel& t = At(r, c.tropopause_hpa);
+      t.Flags = static_cast<uint8_t>(t.Flags | lfTropopause);
+    }
+    std::vector<HydroFinding> found;
+    for (const HydroFinding& f : CheckHydrostatic(r).Findings)
+      if (f.Basis == HydroBasis::SignificantLevels) found.push_back(f);
+    if (c.span_lower == 0) {
+      EXPECT_TRUE(found.empty());
+      continue;
+    }
+    // One line: with the curve's value the layers see nothing more.
+    ASSERT_EQ(CheckHydrostatic(r).Findings.size(), 1u);
+    ASSERT_EQ(found.size(), 1u);
+    const HydroFinding& f = found[0];
+    EXPECT_EQ(f.Element, HydroElement::Temperature);
+    EXPECT_EQ(f.Pressure, c.hpa * 10);
+    EXPECT_NEAR(f.Reported, reported, 1e-9);
+    EXPECT_NEAR(f.Implied, reported - c.tenths_change / 10.0, 1.1);
+    EXPECT_EQ(f.SpanLower, c.span_lower * 10);
+    EXPECT_EQ(f.SpanUpper, c.span_upper * 10);
+  }
+}
+
 TEST(HydrostaticCheck, WarningTexts) {
   struct Case {
     HydroFinding finding;
@@ -243,6 +323,38 @@ TEST_F(HydrostaticDecoding, EachPartReportsWhatItsLevelsShow) {
   ASSERT_TRUE(Decode(galeao[2]));
   EXPECT_EQ(Protocol(), "Гидростатика: 100 гПа H 16750, по слоям 16652\n");
   EXPECT_EQ(decoder.HydrostaticWarnings(), 2);
+}
+
+TEST_F(HydrostaticDecoding, TheSecondOfPartsAAndBComparesThemAndSoDoCAndD) {
+  settings.Hydrostatic = true;
+  settings.Bulletins = true;  // room for the levels of all four parts
+  // 500 hPa -5.3 read as -9.3, 70 hPa -73.3 as -77.3: the significant levels of part B and D
+  // run through -5.4 and -73.1 there. Whichever part of each pair comes second says so; part
+  // C alone finds its 70 hPa from its layers, and with part D there takes the curve's value.
+  const std::string a = Changed(0, "50590 05388", "50590 09388");
+  const std::string c = Changed(2, "70874 73365", "70874 77365");
+  const std::string line_500 = "Гидростатика: 500 гПа T -9.3, по особым точкам -5.4\n";
+  const std::string line_70 = "Гидростатика: 70 гПа T -77.3, по особым точкам -73.1\n";
+  const std::string layers_70 = "Гидростатика: 70 гПа T -77.3, по слоям -72.5\n";
+  struct Order {
+    std::vector<std::string> parts;
+    std::vector<std::string> lines;  // the hydrostatic lines after each part
+  } orders[] = {
+      {{a, galeao[1], c, galeao[3]}, {"", line_500, layers_70, line_70}},
+      {{galeao[1], a, galeao[3], c}, {"", line_500, "", line_70}},
+  };
+  for (const Order& order : orders) {
+    record = SoundingRecord{};
+    for (size_t i = 0; i < order.parts.size(); ++i) {
+      ClearOutputs();
+      Decode(order.parts[i]);
+      std::string lines;
+      std::istringstream protocol(Protocol());
+      for (std::string line; std::getline(protocol, line);)
+        if (line.starts_with("Гидростатика")) lines += line + "\n";
+      EXPECT_EQ(lines, order.lines[i]) << "part " << i << " of " << order.parts[0].substr(0, 4);
+    }
+  }
 }
 
 }  // namespace
