@@ -398,7 +398,13 @@ std::string SignificantPart(const Profile& pr, const std::vector<size_t>& levels
     char head[8];
     std::snprintf(head, sizeof head, "%02d", nn);
     groups.push_back(head + Three(coded));
-    groups.push_back(TemperatureGroup(pr.t[k], pr.td[k]));
+    // At a standard pressure the values of the standard surface, as the radiosonde has them.
+    double z, t = pr.t[k], td = pr.td[k];
+    const int standard[] = {1000, 925, 850, 700, 500, 400, 300, 250, 200, 150, 100};
+    if (!upper && k != 0 &&
+        std::find(std::begin(standard), std::end(standard), hpa) != std::end(standard))
+      At(pr, hpa, z, t, td);
+    groups.push_back(TemperatureGroup(t, td));
   }
   if (n == 0) return "";
   return Joined(groups);
