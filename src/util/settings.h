@@ -18,7 +18,7 @@ struct Settings {
   // Files of GTS bulletins: framing lines, short NIL forms and index-first headings are taken
   // without a question, and a record holds up to 255 levels.
   bool Bulletins = false;
-  bool Hydrostatic = false;     // parts A and C get the hydrostatic check of their levels
+  bool Hydrostatic = false;     // the hydrostatic check of the standard levels
   ExportSet ExportFormats = 0;  // the export files written when a term is saved
 
   bool operator==(const Settings&) const = default;
