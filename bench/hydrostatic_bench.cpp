@@ -645,6 +645,10 @@ int main(int argc, char** argv) {
     if (s.Name.starts_with("SB")) received.push_back(s);
   Report("Received telegrams of the project (SBGL, SBCG), part A alone", received);
   Report("Telegrams of the project with their parts B to D", real_all);
+  std::vector<Sounding> received_all;
+  for (const Sounding& s : real_all)
+    if (s.Name.starts_with("SB")) received_all.push_back(s);
+  Report("Received telegrams of the project with their parts B to D (SBGL)", received_all);
 
   // The generated parts B to D draw their winds from a generator of their own, so that the
   // part A soundings are the same with them or without.

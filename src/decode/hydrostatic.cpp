@@ -24,7 +24,8 @@ struct Node {
   bool Surface;
   bool Standard = false;
   bool Significant = false;  // a significant temperature level or the surface: part B or D
-  bool Confirmed = false;    // a temperature the significant levels bear out
+  bool Confirmed = false;    // a standard temperature the significant levels bear out
+  bool Reliable() const { return Significant || Confirmed; }
   double Tv() const { return VirtualTemperature(P, T, Td); }
 };
 
@@ -72,7 +73,6 @@ void CheckProfile(std::vector<Node>& nodes, uint16_t tropopause, HydroResult& re
     Node& n = nodes[j];
     if (n.Significant) {
       below = j;
-      n.Confirmed = true;
       continue;
     }
     if (!n.Standard || below == nodes.size()) continue;
@@ -126,6 +126,7 @@ struct Candidate {
   HydroElement Element;
   double Below = 0, Above = 0;
   bool HasBelow = false, HasAbove = false;
+  bool Alone = false;   // its one layer is enough to tell it
   double Estimate = 0;  // the fitted error
   double Gain = 0;      // the chi-square it explains
 };
@@ -245,13 +246,20 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
     h.HasAbove = above;
     h.Below = 1;
     h.Above = -1;
+    // A height at either end has one layer; it still explains that layer when the significant
+    // levels bear out the temperatures at both the layer's ends, and the end's temperature,
+    // borne out, is then no candidate.
+    if (below != above) {
+      const size_t other = below ? j - 1 : j + 1;
+      h.Alone = nodes[checked[j]].Reliable() && nodes[checked[other]].Reliable();
+    }
     if (!nodes[checked[j]].Surface) candidates.push_back(h);
     Candidate t{j, HydroElement::Temperature};
     t.HasBelow = below;
     t.HasAbove = above;
     if (below) t.Below = -Sensitivity(nodes, checked[j - 1], checked[j], checked[j]);
     if (above) t.Above = -Sensitivity(nodes, checked[j], checked[j + 1], checked[j]);
-    candidates.push_back(t);
+    if (!(h.Alone && nodes[checked[j]].Confirmed)) candidates.push_back(t);
   }
 
   std::vector<bool> reported_layer(layers, false);
@@ -281,8 +289,9 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
     if (best == nullptr || best->Gain < DetectLimit) break;
 
     const Candidate& c = *best;
-    const bool pattern =
-        c.HasBelow && c.HasAbove && !reported_layer[c.Level - 1] && !reported_layer[c.Level];
+    const bool pattern = ((c.HasBelow && c.HasAbove) || c.Alone) &&
+                         !(c.HasBelow && reported_layer[c.Level - 1]) &&
+                         !(c.HasAbove && reported_layer[c.Level]);
     bool fits = true;
     if (c.HasBelow)
       fits &=
@@ -300,11 +309,11 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
       f.Pressure = f.UpperPressure = n.Pressure;
       f.Reported = c.Element == HydroElement::Height ? n.H : n.T;
       f.Implied = f.Reported - c.Estimate;
-      f.SpanLower = nodes[checked[c.Level - 1]].Pressure;
-      f.SpanUpper = nodes[checked[c.Level + 1]].Pressure;
+      f.SpanLower = nodes[checked[c.HasBelow ? c.Level - 1 : c.Level]].Pressure;
+      f.SpanUpper = nodes[checked[c.HasAbove ? c.Level + 1 : c.Level]].Pressure;
       result.Findings.push_back(f);
-      residual[c.Level - 1] -= c.Estimate * c.Below;
-      residual[c.Level] -= c.Estimate * c.Above;
+      if (c.HasBelow) residual[c.Level - 1] -= c.Estimate * c.Below;
+      if (c.HasAbove) residual[c.Level] -= c.Estimate * c.Above;
       continue;
     }
     // No single level explains it: the worst layer it touches, when that is out of bounds.

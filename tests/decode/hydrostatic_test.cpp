@@ -254,6 +254,25 @@ TEST(HydrostaticCheck, SignificantLevelsBearOutTheStandardTemperatures) {
   }
 }
 
+TEST(HydrostaticCheck, WithTheSignificantLevelsTheTopHeightIsALevel) {
+  // Alone, the top layer cannot tell its height from its temperature; with the temperatures
+  // of both its ends borne out by parts B and D, its height is the one left.
+  for (const bool significant : {false, true}) {
+    SCOPED_TRACE(significant ? "with parts B and D" : "part A alone");
+    SoundingRecord r = Sounding{}.Record();
+    if (significant) r = WithSignificantLevels(r);
+    At(r, 100).Height = static_cast<int16_t>(At(r, 100).Height + 80);
+    const std::vector<HydroFinding> found = CheckHydrostatic(r).Findings;
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Element, significant ? HydroElement::Height : HydroElement::Layer);
+    EXPECT_EQ(found[0].SpanLower, 1500);
+    EXPECT_EQ(found[0].SpanUpper, 1000);
+    if (significant) {
+      EXPECT_NEAR(found[0].Implied, At(r, 100).Height - 80, 8);
+    }
+  }
+}
+
 TEST(HydrostaticCheck, WarningTexts) {
   struct Case {
     HydroFinding finding;
