@@ -25,6 +25,7 @@ struct Node {
   bool Standard = false;
   bool Significant = false;  // a significant temperature level or the surface: part B or D
   bool Confirmed = false;    // a standard temperature the significant levels bear out
+  bool OffCurve = false;     // one they do not: it has the curve's value now
   bool Reliable() const { return Significant || Confirmed; }
   double Tv() const { return VirtualTemperature(P, T, Td); }
 };
@@ -99,7 +100,7 @@ void CheckProfile(std::vector<Node>& nodes, uint16_t tropopause, HydroResult& re
     result.Findings.push_back(f);
     if (!std::isnan(n.Td)) n.Td += line - n.T;  // the depression as reported
     n.T = line;
-    n.Confirmed = true;
+    n.Confirmed = n.OffCurve = true;
   }
 }
 
@@ -259,7 +260,8 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
     t.HasAbove = above;
     if (below) t.Below = -Sensitivity(nodes, checked[j - 1], checked[j], checked[j]);
     if (above) t.Above = -Sensitivity(nodes, checked[j], checked[j + 1], checked[j]);
-    if (!(h.Alone && nodes[checked[j]].Confirmed)) candidates.push_back(t);
+    const Node& n = nodes[checked[j]];
+    if (!n.OffCurve && !(h.Alone && n.Confirmed)) candidates.push_back(t);
   }
 
   std::vector<bool> reported_layer(layers, false);
