@@ -26,6 +26,7 @@ struct Node {
   bool Significant = false;  // a significant temperature level or the surface: part B or D
   bool Confirmed = false;    // a standard temperature the significant levels bear out
   bool OffCurve = false;     // one they do not: it has the curve's value now
+  bool GapBelow = false;     // a significant level without temperature lies below it
   bool Reliable() const { return Significant || Confirmed; }
   double Tv() const { return VirtualTemperature(P, T, Td); }
 };
@@ -72,15 +73,16 @@ void CheckProfile(std::vector<Node>& nodes, uint16_t tropopause, HydroResult& re
   size_t below = nodes.size();  // the last significant node passed
   for (size_t j = 0; j < nodes.size(); ++j) {
     Node& n = nodes[j];
+    if (n.GapBelow) below = nodes.size();
     if (n.Significant) {
       below = j;
       continue;
     }
     if (!n.Standard || below == nodes.size()) continue;
     size_t above = j + 1;
-    while (above < nodes.size() && !nodes[above].Significant)
+    while (above < nodes.size() && !nodes[above].Significant && !nodes[above].GapBelow)
       ++above;
-    if (above == nodes.size()) continue;
+    if (above == nodes.size() || !nodes[above].Significant || nodes[above].GapBelow) continue;
     const Node& a = nodes[below];
     const Node& b = nodes[above];
     const double line = a.T + (b.T - a.T) * std::log(a.P / n.P) / std::log(a.P / b.P);
@@ -185,11 +187,14 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
       tropopause = l.Pressure;
     if ((l.Flags & lfSigTemp) != 0 && l.Pressure >= 1000) part_b = true;
   }
+  bool gap = false;
   for (int i = 1; i <= record.LevelCount; ++i) {
     const SoundingLevel& l = record.Level(i);
-    // A missing temperature, or one beyond what the code can carry: no node.
+    // A missing temperature, or one beyond what the code can carry: no node. At a significant
+    // level it marks a layer without data, which the curve does not cross.
     if (!valid_pressure(l) || IsMissing(l.Temperature) || l.Temperature < 0 ||
         l.Temperature > 1600) {
+      if ((l.Flags & lfSigTemp) != 0) gap = true;
       continue;
     }
     if (surface_pressure != 0 && l.Pressure > surface_pressure) continue;  // underground
@@ -205,6 +210,8 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
            l.Pressure <= 5000 ? 10.0 : 1.0,
            surface};
     n.Standard = standard;
+    n.GapBelow = gap;
+    gap = false;
     n.Significant = (surface && part_b) || (l.Flags & lfSigTemp) != 0;
     if (((surface && surface_height_known) || standard) && !IsMissing(l.Height)) {
       n.H = l.Height;

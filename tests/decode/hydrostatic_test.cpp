@@ -252,6 +252,13 @@ TEST(HydrostaticCheck, SignificantLevelsBearOutTheStandardTemperatures) {
     EXPECT_EQ(f.SpanLower, c.span_lower * 10);
     EXPECT_EQ(f.SpanUpper, c.span_upper * 10);
   }
+
+  // A significant level without a temperature bounds a layer without data: no curve across it.
+  SoundingRecord gap = WithSignificantLevels(Sounding{}.Record());
+  At(gap, 780).Temperature = NoValue;
+  At(gap, 700).Temperature = static_cast<int16_t>(At(gap, 700).Temperature + 40);
+  for (const HydroFinding& f : CheckHydrostatic(gap).Findings)
+    EXPECT_NE(f.Basis, HydroBasis::SignificantLevels) << f.Pressure;
 }
 
 TEST(HydrostaticCheck, WithTheSignificantLevelsTheTopHeightIsALevel) {
