@@ -260,6 +260,17 @@ std::string TemperatureGroup(double t, double td) {
   return g + s;
 }
 
+// A telegram of `groups`, eleven to a line, ended by "=".
+std::string Joined(const std::vector<std::string>& groups) {
+  std::string text;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    text += groups[i];
+    text += (i + 1) % 11 == 0 ? "\n" : " ";
+  }
+  text.back() = '=';
+  return text + "\n";
+}
+
 std::string Telegram(Generator& gen, const Profile& pr, int32_t index) {
   std::vector<std::string> groups = {"TTAA", "11001", std::to_string(index)};
   const double ps = pr.p[0];
@@ -325,13 +336,7 @@ std::string Telegram(Generator& gen, const Profile& pr, int32_t index) {
   if (max_wind == 250) ++max_wind;
   groups.push_back("77" + Three(max_wind));
   groups.push_back(wind(gen.U(35, 60)));
-  std::string text;
-  for (size_t i = 0; i < groups.size(); ++i) {
-    text += groups[i];
-    text += (i + 1) % 11 == 0 ? "\n" : " ";
-  }
-  text.back() = '=';
-  return text + "\n";
+  return Joined(groups);
 }
 
 // The significant temperature levels of the whole profile as a radiosonde chooses them: the
@@ -367,16 +372,6 @@ std::vector<size_t> SignificantLevels(const Profile& pr) {
   }
   std::sort(chosen.begin(), chosen.end());
   return chosen;
-}
-
-std::string Joined(const std::vector<std::string>& groups) {
-  std::string text;
-  for (size_t i = 0; i < groups.size(); ++i) {
-    text += groups[i];
-    text += (i + 1) % 11 == 0 ? "\n" : " ";
-  }
-  text.back() = '=';
-  return text + "\n";
 }
 
 // Parts B and D: the significant levels up to 100 hPa in whole hPa, those above in tenths.
