@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 
 #include "export/export.h"
 #include "export/export_fixture.h"
@@ -48,11 +50,14 @@ class ExportTools : public ::testing::Test {
   void SetUp() override {
     fs::copy_file(Source + "/sample/STATION.CAT", dir / "STATION.CAT");
     fs::copy(Source + "/sample/TLG", dir / "TLG");
-    const Output batch = Shell("cd " + dir.Path().string() + " && " + Binary +
-                               "/zontal-batch --today=2026-11-11 --save=all --faulty=keep "
-                               "--export=csv,json,bufr --stations " +
-                               Source + "/data/stations.tsv SBGL-2026111100.txt >/dev/null");
-    ASSERT_EQ(batch.status, 0) << batch.text;
+    // Galeão codes its speeds in knots, Moscow in metres per second.
+    for (std::string file : {"SBGL-2026111100.txt", "MOSKVA.TXT"}) {
+      const Output batch = Shell("cd " + dir.Path().string() + " && " + Binary +
+                                 "/zontal-batch --today=2026-11-11 --save=all --faulty=keep "
+                                 "--conflicts=new --export=csv,json,bufr --stations " +
+                                 Source + "/data/stations.tsv " + file + " >/dev/null");
+      ASSERT_EQ(batch.status, 0) << batch.text;
+    }
     for (const auto& e : fs::recursive_directory_iterator(dir.Path())) {
       if (e.path().extension() == ".TXT" && e.path().parent_path() != dir.Path() / "TLG") {
         results.push_back(e.path().string());
@@ -104,9 +109,11 @@ TEST_F(ExportTools, BufrDumpShowsEveryValueOfTheResultFile) {
               std::stoi(index));
     EXPECT_EQ(v["year"][0].Number(), 2026);
     EXPECT_FALSE(v["latitude"][0].IsNull()) << "the station table gives it";
+    const Json json = Json::Parse(TempDir::Read(Replaced(result, ".json")));
     for (int k = 1; k <= record.LevelCount; ++k) {
       const Expected e = ExpectedOf(record.Level(k));
       const size_t i = static_cast<size_t>(k - 1);
+      const Json& level = json["levels"].Items().at(i);
       const std::string at = result + " level " + std::to_string(k);
       std::optional<double> pa, t, td;
       if (e.pressure_hpa) pa = *e.pressure_hpa * 100;
@@ -117,13 +124,47 @@ TEST_F(ExportTools, BufrDumpShowsEveryValueOfTheResultFile) {
       ExpectDumped(v["airTemperature"], i, t, 0.005, at);
       ExpectDumped(v["dewpointTemperature"], i, td, 0.005, at);
       ExpectDumped(v["windDirection"], i, e.direction_deg, 0.5, at);
-      ExpectDumped(v["windSpeed"], i, e.speed_ms, 0.05, at);
+      // True metres per second from the speed as coded, which the result file keeps only
+      // through the divisor 1.873 of knots.
+      std::optional<double> speed;
+      if (e.speed_ms) {
+        const double coded = level["wind_speed_coded"].Number();
+        const bool knots = level["wind_speed_unit"].Text() == "kt";
+        EXPECT_EQ(knots, index == "83746") << at;
+        EXPECT_EQ(std::lround(knots ? coded / 1.873 : coded), *e.speed_ms) << at;
+        speed = knots ? coded * 1852 / 3600 : coded;
+      }
+      ExpectDumped(v["windSpeed"], i, speed, 0.05, at);
     }
     EXPECT_EQ(v["pressure"].size(), static_cast<size_t>(record.LevelCount + record.ShearCount));
   }
 }
 
-TEST_F(ExportTools, ZontalExportOfTheResultFilesEqualsTheRunsOwnExport) {
+// What the run's own export says beyond its result file: the speed as coded and its unit. The
+// run's text with those replaced by what a result file holds (whole m/s through the divisor
+// 1.873 of knots, no coded speed, no unit).
+std::string AsFromTheResultFile(const std::string& text, bool json) {
+  const std::regex speed =
+      json ? std::regex(R"re("wind_speed_ms": ([-0-9.]+), "wind_speed_coded": (-?[0-9]+), )re"
+                        R"re("wind_speed_unit": "(kt|m/s)")re")
+           : std::regex(R"re(,([-0-9.]+),(-?[0-9]+),(kt|m/s),)re");
+  std::string out;
+  auto last = text.cbegin();
+  for (std::sregex_iterator m(text.begin(), text.end(), speed), end; m != end; ++m) {
+    out.append(last, (*m)[0].first);
+    const int coded = std::stoi((*m)[2].str());
+    const long whole = (*m)[3].str() == "kt" ? std::lround(coded / 1.873) : coded;
+    out += json ? "\"wind_speed_ms\": " + std::to_string(whole) +
+                      ", \"wind_speed_coded\": null, \"wind_speed_unit\": null"
+                : "," + std::to_string(whole) + ",,,";
+    last = (*m)[0].second;
+  }
+  out.append(last, text.cend());
+  if (json) out = std::regex_replace(out, std::regex(R"re("unit": "(kt|m/s)")re"), R"("unit": null)");
+  return out;
+}
+
+TEST_F(ExportTools, ZontalExportOfTheResultFilesKeepsWhatTheyHold) {
   std::string command =
       Binary + "/zontal-export --stations " + Source + "/data/stations.tsv -o " + (dir / "out");
   for (const std::string& result : results)
@@ -132,10 +173,18 @@ TEST_F(ExportTools, ZontalExportOfTheResultFilesEqualsTheRunsOwnExport) {
   ASSERT_EQ(out.status, 0) << out.text;
   for (const std::string& result : results) {
     const std::string station = fs::path(result).parent_path().filename().string();
-    for (std::string extension : {".csv", ".json", ".bufr"}) {
-      const std::string again =
-          dir / ("out/" + station + "/" + fs::path(result).stem().string() + extension);
-      EXPECT_EQ(TempDir::Read(again), TempDir::Read(Replaced(result, extension))) << again;
+    auto again = [&](const std::string& extension) {
+      return TempDir::Read(dir /
+                           ("out/" + station + "/" + fs::path(result).stem().string() + extension));
+    };
+    const std::string csv = TempDir::Read(Replaced(result, ".csv"));
+    const std::string json = TempDir::Read(Replaced(result, ".json"));
+    EXPECT_NE(csv.find(station == "83746" ? ",kt," : ",m/s,"), std::string::npos) << csv;
+    EXPECT_EQ(again(".csv"), AsFromTheResultFile(csv, false)) << result;
+    EXPECT_EQ(again(".json"), AsFromTheResultFile(json, true)) << result;
+    // Speeds in metres per second as coded are all a result file needs to give them whole.
+    if (station == "27612") {
+      EXPECT_EQ(again(".bufr"), TempDir::Read(Replaced(result, ".bufr")));
     }
   }
   // One format, beside the result file.
