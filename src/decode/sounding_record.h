@@ -56,7 +56,7 @@ struct SoundingLevel {
 };
 
 struct WindShear {
-  uint16_t Pressure;  // tenths of hPa of the maximum-wind level
+  uint16_t Pressure;   // tenths of hPa of the maximum-wind level
   int16_t ShearBelow;  // vbvb and vava as coded, in Unit
   int16_t ShearAbove;
   SpeedUnit Unit = SpeedUnit::Unknown;

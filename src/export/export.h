@@ -93,7 +93,7 @@ struct LevelValues {
   // Tenths of a metre per second: a speed coded in knots converted (1 kt = 1852/3600 m/s), else
   // the whole metres per second of the record (coded so, or read from a result file).
   std::optional<int> WindSpeedTenths;
-  bool WindSpeedWhole = true;  // the speed has whole metres per second only
+  bool WindSpeedWhole = true;     // the speed has whole metres per second only
   std::optional<int> CodedSpeed;  // as the telegram coded it, in CodedUnit; none when unknown
   SpeedUnit CodedUnit = SpeedUnit::Unknown;
 };

@@ -160,7 +160,8 @@ std::string AsFromTheResultFile(const std::string& text, bool json) {
     last = (*m)[0].second;
   }
   out.append(last, text.cend());
-  if (json) out = std::regex_replace(out, std::regex(R"re("unit": "(kt|m/s)")re"), R"("unit": null)");
+  if (json)
+    out = std::regex_replace(out, std::regex(R"re("unit": "(kt|m/s)")re"), R"("unit": null)");
   return out;
 }
 
