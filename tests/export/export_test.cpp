@@ -411,10 +411,11 @@ TEST(ExportStations, ATableOfAFewStationsGivesTheirCoordinates) {
   {
     std::ofstream out(path, std::ios::binary);
     out << "# two stations\n27612\t55.93\t37.5183\t187\tMOSKVA\tRussia\n"
-        << "83746\t-22.8167\t-43.25\t9\tGALEAO\tBrazil\n";
+        << "83746\t-22.8167\t-43.25\t9\tRIO DE JANEIRO GALEAO INTERNATIONAL\tBrazil\n";
   }
   const ExportStations stations = ExportStations::Load(path);
-  EXPECT_EQ(stations.Station(83746, "").Name, "GALEAO");
+  // The name whole, not the catalogue's 25 characters.
+  EXPECT_EQ(stations.Station(83746, "").Name, "RIO DE JANEIRO GALEAO INTERNATIONAL");
   ASSERT_TRUE(stations.Station(27612, "").Latitude);
   EXPECT_NEAR(*stations.Station(27612, "").Latitude, 55.93, 1e-6);
   std::remove(path.c_str());
