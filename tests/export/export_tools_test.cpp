@@ -1,6 +1,8 @@
 // zontal-batch with exports, bufr_dump on its BUFR files, and zontal-export over its result
 // files, in a workspace made from the sample.
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -213,19 +215,59 @@ TEST_F(ExportTools, ZontalExportRefusesWhatItCannotReadAndWritesNothing) {
       {"archive/26111112.TXT", "11/11/26-12\r\n\r\n",
        "archive/26111112.TXT: каталог \"archive\" не индекс станции"},
       {"", "", "83746/missing.TXT: No such file or directory"},
+      {"83746/26111106.TXT/", "", "83746/26111106.TXT: is a directory"},
+      {"83746/26111118.TXT|", "", "83746/26111118.TXT: not a regular file"},  // never opened
   };
   for (const Case& c : cases) {
-    const std::string file =
-        c.file.empty() ? bad / "83746/missing.TXT" : bad.Write(c.file, c.content);
+    std::string file = bad / "83746/missing.TXT";
+    if (c.file.ends_with("/")) {
+      file = bad / c.file.substr(0, c.file.size() - 1);
+      fs::create_directories(file);
+    } else if (c.file.ends_with("|")) {
+      file = bad / c.file.substr(0, c.file.size() - 1);
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    } else if (!c.file.empty()) {
+      file = bad.Write(c.file, c.content);
+    }
     const Output out =
         Shell(Binary + "/zontal-export -o " + (bad / "out") + " " + good + " " + file);
     EXPECT_EQ(out.status, 2) << out.text;
     EXPECT_NE(out.text.find(c.message), std::string::npos) << out.text;
     EXPECT_FALSE(fs::exists(bad / "out")) << "nothing written for " << c.file;
   }
+  // A record without a level (its telegrams all dropped) is said once and gives no file.
+  const std::string empty = bad.Write("83746/26111112.TXT", "11/11/26-12\r\n\r\n");
+  const Output nothing = Shell(Binary + "/zontal-export -o " + (bad / "out") + " " + empty);
+  EXPECT_EQ(nothing.status, 0) << nothing.text;
+  EXPECT_EQ(nothing.text, "zontal-export: " + empty + ": no level, nothing exported\n");
+  EXPECT_FALSE(fs::exists(bad / "out/83746"));
   const Output usage = Shell(Binary + "/zontal-export --format xml " + good);
   EXPECT_EQ(usage.status, 2);
   EXPECT_NE(usage.text.find("bad value for --format: xml"), std::string::npos) << usage.text;
+}
+
+// An output directory that cannot be made: each file named with the directory and the
+// system's own reason (as an ordinary user, for whom permissions bind).
+TEST(ZontalExport, AnOutputDirectoryThatCannotBeMadeGivesItsReason) {
+  TempDir dir;
+  const std::string result = dir.Write("83746/26111100.TXT",
+                                       "11/11/26-00\r\n\r\n"
+                                       "1000.0  25.0  2.0   111 275   7 P\r\n");
+  fs::create_directory(dir / "locked");
+  std::string as_user;
+  if (::geteuid() == 0) {
+    if (Shell("command -v setpriv").status != 0) GTEST_SKIP() << "root without setpriv";
+    as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    ASSERT_EQ(Shell("chown -R 65534:65534 " + dir.Path().string()).status, 0);
+  }
+  fs::permissions(dir.Path(),
+                  fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  const Output out = Shell(as_user + Binary + "/zontal-export --format csv -o " +
+                           (dir / "locked/out") + " " + result);
+  EXPECT_EQ(out.status, 1) << out.text;
+  EXPECT_EQ(out.text, "zontal-export: cannot write " + (dir / "locked/out/83746/26111100.csv") +
+                          ": " + (dir / "locked/out/83746") + ": Permission denied\n");
 }
 
 TEST(Zontal, ReadsTheStationTableBesideTheCatalogueBeforeTheScreen) {
@@ -268,7 +310,24 @@ TEST(ZontalBatch, AnExportThatFailsIsToldAndTheResultFileStays) {
       << out.text;
   EXPECT_EQ(out.text.find("result files not written"), std::string::npos) << out.text;
   EXPECT_TRUE(fs::is_regular_file(dir / "83746/26111100.TXT"));
-  EXPECT_FALSE(fs::exists(dir / "83746/26111100.bufr"));  // the station's other exports are left
+  EXPECT_TRUE(fs::exists(dir / "83746/26111100.bufr"));  // the station's other exports are written
+}
+
+TEST(ZontalBatch, ExportFilesNotWrittenCountsFiles) {
+  TempDir dir;
+  fs::copy_file(Source + "/sample/STATION.CAT", dir / "STATION.CAT");
+  fs::copy(Source + "/sample/TLG", dir / "TLG");
+  dir.Write("exports", "a file where the export directory should be");
+  // Two stations (26063 at 00 UTC, 27038 at 12), three formats each: six files, two questions.
+  const Output out = Shell("cd " + dir.Path().string() + " && " + Binary +
+                           "/zontal-batch --today=2026-11-11 --save=all --faulty=keep "
+                           "--export=csv,json,bufr --export-dir exports/x VARIANTS.TXT >/dev/null");
+  EXPECT_EQ(out.status, 1) << out.text;
+  EXPECT_NE(out.text.find("../exports/x: Not a directory  write error! Continue?"),
+            std::string::npos)
+      << out.text;
+  EXPECT_NE(out.text.find("zontal-batch: export files not written: 6\n"), std::string::npos)
+      << out.text;
 }
 
 TEST(ZontalBatch, ExportOptionsAreChecked) {

@@ -364,13 +364,13 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
     std::cerr << "zontal-batch: an output could not be written\n";
     return IncompleteExit;
   }
-  if (op.ExportErrors() > 0) {
-    std::cerr << "zontal-batch: export files not written: " << op.ExportErrors() << "\n";
+  if (n.ExportFilesNotWritten > 0) {
+    std::cerr << "zontal-batch: export files not written: " << n.ExportFilesNotWritten << "\n";
   }
   if (op.WriteErrors() > 0) {
     std::cerr << "zontal-batch: result files not written: " << op.WriteErrors() << "\n";
   }
-  if (op.WriteErrors() > 0 || op.ExportErrors() > 0) return IncompleteExit;
+  if (op.WriteErrors() > 0 || n.ExportFilesNotWritten > 0) return IncompleteExit;
   return run.ReachedEnd() ? 0 : IncompleteExit;
 }
 
