@@ -330,6 +330,31 @@ TEST(ZontalBatch, ExportFilesNotWrittenCountsFiles) {
       << out.text;
 }
 
+// A term's year reads back from its result file as the run wrote it: zontal-batch's own export
+// and zontal-export of its result file name the same year, at both ends of the span.
+TEST(ZontalBatch, TheRunsExportAndZontalExportAgreeOnTheYear) {
+  for (std::string year : {"1979", "1999", "2000", "2070", "2078"}) {
+    TempDir dir;
+    fs::copy_file(Source + "/sample/STATION.CAT", dir / "STATION.CAT");
+    fs::copy(Source + "/sample/TLG", dir / "TLG");
+    const Output batch =
+        Shell("cd " + dir.Path().string() + " && " + Binary + "/zontal-batch --today=" + year +
+              "-11-11 --save=all --export=json MOSKVA.TXT >/dev/null");
+    ASSERT_EQ(batch.status, 0) << batch.text;
+    const std::string result = dir / ("27612/" + year.substr(2) + "111100.TXT");
+    const std::string time = "\"time\": \"" + year + "-11-11T00:00:00Z\"";
+    EXPECT_NE(TempDir::Read(fs::path(result).replace_extension(".json")).find(time),
+              std::string::npos)
+        << year;
+    const Output again =
+        Shell(Binary + "/zontal-export --format json -o " + (dir / "again") + " " + result);
+    ASSERT_EQ(again.status, 0) << again.text;
+    EXPECT_NE(TempDir::Read(dir / "again/27612/" + year.substr(2) + "111100.json").find(time),
+              std::string::npos)
+        << year;
+  }
+}
+
 TEST(ZontalBatch, ExportOptionsAreChecked) {
   struct Case {
     std::string options, message;

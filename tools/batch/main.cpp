@@ -163,7 +163,10 @@ Options ParseOptions(int argc, char** argv) {
     } else if (name == "--today") {
       std::string_view text = take();
       const DayNumber day = ParseIsoDate(text);
-      if (day == NoDate) throw UsageError{"bad date for --today: " + std::string(text)};
+      if (day == NoDate) {
+        throw UsageError{"bad date for --today: " + std::string(text) + " (YYYY-MM-DD, " +
+                         IsoDateSpan(" to ") + ")"};
+      }
       int16_t d = 0, m = 0;
       o.today = day;
       DecodeDayNumber(day, d, m, o.today_year);
