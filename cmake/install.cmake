@@ -13,7 +13,8 @@ install(TARGETS ${zontal_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 add_subdirectory(docs/man)
 
 # The sample workspace and the station table it was built from.
-install(FILES sample/README.md sample/STATION.CAT DESTINATION ${CMAKE_INSTALL_DATADIR}/zontal/sample)
+install(FILES sample/README.md sample/STATION.CAT sample/stations.tsv
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zontal/sample)
 install(DIRECTORY sample/TLG DESTINATION ${CMAKE_INSTALL_DATADIR}/zontal/sample
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES data/stations.tsv DESTINATION ${CMAKE_INSTALL_DATADIR}/zontal)

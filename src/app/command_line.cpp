@@ -57,7 +57,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       c.today = ParseIsoDate(text);
       if (*c.today == NoDate) {
         c.action = CommandLine::Action::Usage;
-        c.error = std::string("неверная дата: "_cp) + Utf8ToCp866(text, '?');
+        c.error = std::string("неверная дата: "_cp) + Utf8ToCp866(text, '?') +
+                  std::string(" (ГГГГ-ММ-ДД, с "_cp) + IsoDateSpan(" по "_cp) + ")";
       }
     } else {
       c.action = CommandLine::Action::Usage;

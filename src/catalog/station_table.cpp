@@ -91,7 +91,10 @@ class TableReader {
     station.Elevation = ReadReal(columns[3], 3, -32768, 32767);
     station.Name = ReadText(columns[4], 4);
     if (station.Name.find('|') != std::string::npos) FailColumn(4, "знак \"|\" в названии"_cp);
-    if (station.Name.size() > CatalogNameLength) station.Name.resize(CatalogNameLength);
+    // The catalogue keeps 25 characters of a name; the export takes the table's name whole.
+    if (use_ == TableUse::Catalogue && station.Name.size() > CatalogNameLength) {
+      station.Name.resize(CatalogNameLength);
+    }
     station.Group = ReadText(columns[5], 5);
     if (station.Group.size() > CatalogNameLength) FailColumn(5, "длиннее 25 знаков"_cp);
     std::string_view mark = columns.size() > 6 ? TrimBlanks(columns[6]) : "";

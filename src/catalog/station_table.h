@@ -20,8 +20,8 @@ struct TableError : std::runtime_error {
 enum class TableUse { Catalogue, Coordinates };
 
 // Reads the whole table `text` of the file `file_name` (shown in messages as given) into the
-// stations of a catalogue, checking everything the catalogue needs. Names are cut to 25
-// characters. Throws TableError.
+// stations of a catalogue, checking everything the catalogue needs. For a catalogue names are
+// cut to 25 characters; for coordinates they stay whole. Throws TableError.
 std::vector<CatalogEntry> ReadStationTable(const std::string& text, const std::string& file_name,
                                            TableUse use = TableUse::Catalogue);
 

@@ -65,8 +65,9 @@ class GroupDecoders {
   bool DecodeTemperature(int16_t pressure, int16_t& temperature);
   // DD of TTTaDD into `dew_depression`.
   bool DecodeDewDepression(int16_t& dew_depression);
-  // ddfff into `dir` and `speed` (m/s); keeps MaxSpeedSeen in the telegram's unit.
-  bool DecodeWind(int16_t& dir, int16_t& speed);
+  // ddfff into the level's WindDir and WindSpeed (m/s) and its speed as coded with the
+  // telegram's unit; keeps MaxSpeedSeen in the telegram's unit.
+  bool DecodeWind(DecodedLevel& level);
   // The StandardLevelTable index of the part's surface coded `pp`; 0 when none.
   uint8_t FindStdLevel(std::string_view pp, int part_index);
   // vbvb and vava of 4vbvbvava into `below` and `above`.

@@ -9,6 +9,10 @@ namespace {
 
 // Not 1.944, the knots in one metre per second: the figure the operators' tables use.
 constexpr double KnotsDivisor = 1.873;
+// A speed that carries a direction's 5 is refused from 150 m/s, in knots from the same speed:
+// 150 m/s is 291.6 kt (1 kt = 1852/3600 m/s), so 292 kt and more.
+constexpr int SpeedLimit = 150;
+constexpr int KnotsSpeedLimit = 292;
 
 // The height in metres of a standard surface by its index, from the figures hhh.
 int CompleteHeight(int index, int h) {
@@ -113,7 +117,11 @@ bool GroupDecoders::DecodeDewDepression(int16_t& dew_depression) {
   return true;
 }
 
-bool GroupDecoders::DecodeWind(int16_t& dir, int16_t& speed) {
+bool GroupDecoders::DecodeWind(DecodedLevel& level) {
+  int16_t& dir = level.WindDir;
+  int16_t& speed = level.WindSpeed;
+  level.CodedSpeed = NoValue;
+  level.CodedUnit = SpeedUnit::Unknown;
   if (AllSlashes(Group(), 5)) {
     dir = NoValue;
     speed = NoValue;
@@ -142,13 +150,16 @@ bool GroupDecoders::DecodeWind(int16_t& dir, int16_t& speed) {
   if (f > 400) {
     // The hundreds figure carries the units figure 5 of the direction.
     v = static_cast<int16_t>(f - 500);
-    if (dir == NoValue || dir == 360 || v >= 150 || v < 0) {
+    const int limit = s_.SpeedsInKnots ? KnotsSpeedLimit : SpeedLimit;
+    if (dir == NoValue || dir == 360 || v >= limit || v < 0) {
       scanner_.GroupFault("Ошибка fff в группе ddfff"_cp);
     } else {
       dir = static_cast<int16_t>(dir + 5);
     }
   }
   if (v > s_.MaxSpeedSeen) s_.MaxSpeedSeen = v;
+  level.CodedSpeed = v;
+  level.CodedUnit = s_.SpeedsInKnots ? SpeedUnit::Knots : SpeedUnit::MetresPerSecond;
   if (s_.SpeedsInKnots) v = static_cast<int16_t>(std::lround(v / KnotsDivisor));
   speed = v;
   return true;

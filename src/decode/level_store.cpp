@@ -28,6 +28,14 @@ constexpr MergeField MergeTable[] = {
     {&SoundingLevel::WindSpeed, &DecodedLevel::WindSpeed, "V", lfSigTemp, 0},
 };
 
+// The speed as coded goes with the speed it gave, so the level keeps the coded speed of the
+// group whose speed it holds.
+void TakeCodedSpeed(SoundingLevel& level, const DecodedLevel& values) {
+  const bool same = !IsMissing(level.WindSpeed) && level.WindSpeed == values.WindSpeed;
+  level.CodedSpeed = same ? values.CodedSpeed : NoValue;
+  level.CodedUnit = same ? values.CodedUnit : SpeedUnit::Unknown;
+}
+
 }  // namespace
 
 void LevelStore::StoreLevel(const DecodedLevel& values, uint8_t kinds) {
@@ -67,9 +75,11 @@ void LevelStore::StoreLevel(const DecodedLevel& values, uint8_t kinds) {
   level.WindDir = values.WindDir;
   level.WindSpeed = values.WindSpeed;
   level.Flags = kinds;
+  TakeCodedSpeed(level, values);
 }
 
 void LevelStore::Merge(SoundingLevel& level, const DecodedLevel& values, uint8_t kinds) {
+  const int16_t speed_before = level.WindSpeed;
   for (const MergeField& field : MergeTable) {
     int16_t& stored = level.*field.stored;
     const int16_t fresh = values.*field.fresh;
@@ -90,6 +100,7 @@ void LevelStore::Merge(SoundingLevel& level, const DecodedLevel& values, uint8_t
       }
     }
   }
+  if (level.WindSpeed != speed_before) TakeCodedSpeed(level, values);
   level.Flags = static_cast<uint8_t>(level.Flags | kinds);
 }
 

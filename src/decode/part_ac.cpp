@@ -21,7 +21,7 @@ void PartDecoders::DecodePartAC(const PartContext& context) {
     if (!groups_.DecodePressure(true, level.Pressure) || !Next() ||
         !groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
         !groups_.DecodeDewDepression(level.DewDepression) || !Next() ||
-        !groups_.DecodeWind(level.WindDir, level.WindSpeed)) {
+        !groups_.DecodeWind(level)) {
       return;
     }
     level.Height = context.StationHeight;
@@ -79,7 +79,7 @@ bool PartDecoders::StandardSurfaces(uint8_t last_wind_level) {
       level.WindDir = NoValue;
       level.WindSpeed = NoValue;
     } else if (!part_a) {
-      if (!Next() || !groups_.DecodeWind(level.WindDir, level.WindSpeed)) return false;
+      if (!Next() || !groups_.DecodeWind(level)) return false;
     } else {
       scanner_.SaveScanPosition();
       if (!Next()) return false;
@@ -89,7 +89,7 @@ bool PartDecoders::StandardSurfaces(uint8_t last_wind_level) {
         level.WindDir = NoValue;
         level.WindSpeed = NoValue;
         scanner_.RestoreScanPosition();
-      } else if (!groups_.DecodeWind(level.WindDir, level.WindSpeed)) {
+      } else if (!groups_.DecodeWind(level)) {
         return false;
       }
     }
@@ -118,7 +118,7 @@ bool PartDecoders::Tropopause() {
       }
       if (!Next() || !groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
           !groups_.DecodeDewDepression(level.DewDepression) || !Next() ||
-          !groups_.DecodeWind(level.WindDir, level.WindSpeed)) {
+          !groups_.DecodeWind(level)) {
         return false;
       }
       store_.StoreLevel(level, lfTropopause);
@@ -144,7 +144,7 @@ void PartDecoders::MaximumWind() {
       scanner_.GroupFault("Низкий максимум ветра "_cp);
     level.Temperature = NoValue;
     level.DewDepression = NoValue;
-    if (!Next() || !groups_.DecodeWind(level.WindDir, level.WindSpeed)) return;
+    if (!Next() || !groups_.DecodeWind(level)) return;
     ++s_.MaxWindCount;
     store_.StoreLevel(level, lfMaxWind);
     // The telegram may end here: "=" or a group of letters is shorter than five.
@@ -162,7 +162,8 @@ void PartDecoders::MaximumWind() {
         if (!groups_.DecodeShear(level.WindDir, level.WindSpeed)) return;
         ++sounding_.ShearCount;
         sounding_.Shear(sounding_.ShearCount) =
-            WindShear{static_cast<uint16_t>(level.Pressure), level.WindDir, level.WindSpeed};
+            WindShear{static_cast<uint16_t>(level.Pressure), level.WindDir, level.WindSpeed,
+                      s_.SpeedsInKnots ? SpeedUnit::Knots : SpeedUnit::MetresPerSecond};
       }
       if (!scanner_.NextGroup(false) || Group().size() < 5) return;
     }

@@ -100,7 +100,7 @@ bool PartDecoders::WindSection() {
       scanner_.GroupFault("Пропуск давления"_cp);
       level.Pressure = NoSurface;
     }
-    if (!Next() || !groups_.DecodeWind(level.WindDir, level.WindSpeed)) return false;
+    if (!Next() || !groups_.DecodeWind(level)) return false;
     level.Height = NoValue;
     level.Temperature = NoValue;
     level.DewDepression = NoValue;
@@ -119,7 +119,7 @@ bool PartDecoders::WindSection() {
     }
     if (!groups_.DecodePressure(part_b, level.Pressure)) return false;
     CheckPressureOrder(level.Pressure);
-    if (!Next() || !groups_.DecodeWind(level.WindDir, level.WindSpeed)) return false;
+    if (!Next() || !groups_.DecodeWind(level)) return false;
     level.Temperature = NoValue;
     level.DewDepression = NoValue;
     level.Height = NoValue;

@@ -36,23 +36,33 @@ enum LevelKind : uint8_t {
 // The letters of the kinds, bit 0 first, as the result text shows them.
 inline constexpr std::string_view LevelKindLetters = "SPTWRM";
 
+// The unit in which a telegram coded its speeds (the day plus 50 says knots). Unknown where the
+// record does not know it: a record read back from a result file, which keeps metres per second
+// only.
+enum class SpeedUnit : uint8_t { Unknown, MetresPerSecond, Knots };
+
 struct SoundingLevel {
   uint16_t Pressure;      // tenths of hPa
   int16_t Temperature;    // tenths of a degree Celsius plus 1000
   int16_t DewDepression;  // tenths of a degree
   int16_t Height;         // metres
   int16_t WindDir;        // degrees
-  int16_t WindSpeed;      // metres per second
+  int16_t WindSpeed;      // metres per second (knots through the operators' divisor, whole)
   uint8_t Flags;          // LevelKind bits
+  // The speed as its group coded it (fff, less the 500 of a direction's 5), in CodedUnit;
+  // NoValue with Unknown when not known.
+  SpeedUnit CodedUnit = SpeedUnit::Unknown;
+  int16_t CodedSpeed = NoValue;
 };
 
 struct WindShear {
-  uint16_t Pressure;  // tenths of hPa of the maximum-wind level
-  int16_t ShearBelow;
+  uint16_t Pressure;   // tenths of hPa of the maximum-wind level
+  int16_t ShearBelow;  // vbvb and vava as coded, in Unit
   int16_t ShearAbove;
+  SpeedUnit Unit = SpeedUnit::Unknown;
 };
 
-// A new record is all zeros; records copy by value. Elements are numbered
+// Records copy by value; a new one holds no level and no shear. Elements are numbered
 // from 1 as the code tables number them; every access is checked.
 struct SoundingRecord {
   uint8_t LevelCount = 0;
@@ -131,6 +141,8 @@ struct DecodedLevel {
   int16_t Height = 0;
   int16_t WindDir = 0;
   int16_t WindSpeed = 0;
+  int16_t CodedSpeed = NoValue;  // as coded, in CodedUnit
+  SpeedUnit CodedUnit = SpeedUnit::Unknown;
 };
 
 // The decoder's working values, through which scanner, group decoders, level store, part

@@ -233,18 +233,19 @@ std::string BufrEncoder::Encode(const ExportedSounding& sounding, const BufrCent
     temperature.push_back(DoubleOr(Real(v.TemperatureTenths, 0.1, KelvinOffset), Temperature));
     dew_point.push_back(DoubleOr(Real(v.DewPointTenths, 0.1, KelvinOffset), Temperature));
     direction.push_back(LongOr(Real(v.WindDir), WindDirection));
-    speed.push_back(DoubleOr(Real(v.WindSpeed), WindSpeed));
+    speed.push_back(DoubleOr(Real(v.WindSpeedTenths, 0.1), WindSpeed));
   }
-  auto present = [](int value) -> std::optional<int> {
+  // The shears in m/s: knots converted, else as coded.
+  auto shear_ms = [](int value, SpeedUnit unit) -> std::optional<double> {
     if (IsMissing(value)) return std::nullopt;
-    return value;
+    return SpeedTenths(value, unit) / 10.0;
   };
   for (int i = 1; i <= record.ShearCount; ++i) {
     const WindShear& shear = record.Shear(i);
     pressure.push_back(LongOr(Real(std::optional<int>(shear.Pressure), 10), Pressure));
     significance.push_back(SignificanceBit(4));  // the maximum-wind level the entry follows
-    below.push_back(DoubleOr(Real(present(shear.ShearBelow)), Shear));
-    above.push_back(DoubleOr(Real(present(shear.ShearAbove)), Shear));
+    below.push_back(DoubleOr(shear_ms(shear.ShearBelow, shear.Unit), Shear));
+    above.push_back(DoubleOr(shear_ms(shear.ShearAbove, shear.Unit), Shear));
   }
   m.Longs("pressure", pressure);
   m.Longs("extendedVerticalSoundingSignificance", significance);

@@ -1,5 +1,6 @@
 #include "export/export.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "diagram/svg_chart.h"
@@ -89,6 +90,12 @@ std::string JsonOr(const std::string& text) {
   return text.empty() ? "null" : text;
 }
 
+// The speed with the precision it has: tenths for one converted from knots, else whole.
+std::string Speed(const LevelValues& v) {
+  if (!v.WindSpeedTenths) return {};
+  return v.WindSpeedWhole ? FormatInt(*v.WindSpeedTenths / 10) : Tenths(v.WindSpeedTenths);
+}
+
 }  // namespace
 
 LevelValues ValuesOf(const SoundingLevel& level) {
@@ -104,8 +111,34 @@ LevelValues ValuesOf(const SoundingLevel& level) {
     v.DewPointTenths = *v.TemperatureTenths - *v.DepressionTenths;
   }
   v.WindDir = Present(level.WindDir);
-  v.WindSpeed = Present(level.WindSpeed);
+  if (!IsMissing(level.WindSpeed)) {
+    if (level.CodedUnit != SpeedUnit::Unknown && !IsMissing(level.CodedSpeed)) {
+      v.CodedSpeed = level.CodedSpeed;
+      v.CodedUnit = level.CodedUnit;
+      v.WindSpeedTenths = SpeedTenths(level.CodedSpeed, level.CodedUnit);
+      v.WindSpeedWhole = level.CodedUnit != SpeedUnit::Knots;
+    } else {
+      v.WindSpeedTenths = level.WindSpeed * 10;
+    }
+  }
   return v;
+}
+
+int SpeedTenths(int speed, SpeedUnit unit) {
+  if (unit != SpeedUnit::Knots) return speed * 10;
+  return static_cast<int>(std::lround(speed * 18520.0 / 3600.0));
+}
+
+std::string_view SpeedUnitName(SpeedUnit unit) {
+  switch (unit) {
+    case SpeedUnit::MetresPerSecond:
+      return "m/s";
+    case SpeedUnit::Knots:
+      return "kt";
+    case SpeedUnit::Unknown:
+      break;
+  }
+  return {};
 }
 
 std::string KindText(uint8_t flags) {
@@ -128,7 +161,8 @@ std::string TermTime(const ExportTerm& term) {
 std::string ExportCsv(const ExportedSounding& sounding) {
   std::string out =
       "station,name,time,pressure_hpa,height_m,temperature_c,dewpoint_c,"
-      "dewpoint_depression_c,wind_direction_deg,wind_speed_ms,kind\n";
+      "dewpoint_depression_c,wind_direction_deg,wind_speed_ms,wind_speed_coded,wind_speed_unit,"
+      "kind\n";
   const std::string prefix = FormatInt(sounding.Station.Index) + "," +
                              CsvField(sounding.Station.Name) + "," + TermTime(sounding.Term) + ",";
   const SoundingRecord& record = sounding.Record;
@@ -138,7 +172,8 @@ std::string ExportCsv(const ExportedSounding& sounding) {
     out += prefix;
     out += Tenths(v.PressureTenths) + "," + Whole(v.Height) + "," + Tenths(v.TemperatureTenths) +
            "," + Tenths(v.DewPointTenths) + "," + Tenths(v.DepressionTenths) + "," +
-           Whole(v.WindDir) + "," + Whole(v.WindSpeed) + "," + KindText(level.Flags) + "\n";
+           Whole(v.WindDir) + "," + Speed(v) + "," + Whole(v.CodedSpeed) + "," +
+           std::string(SpeedUnitName(v.CodedUnit)) + "," + KindText(level.Flags) + "\n";
   }
   return out;
 }
@@ -172,7 +207,9 @@ std::string ExportJson(const ExportedSounding& sounding) {
            ", \"dewpoint_c\": " + JsonOr(Tenths(v.DewPointTenths)) +
            ", \"dewpoint_depression_c\": " + JsonOr(Tenths(v.DepressionTenths)) +
            ", \"wind_direction_deg\": " + JsonOr(Whole(v.WindDir)) +
-           ", \"wind_speed_ms\": " + JsonOr(Whole(v.WindSpeed)) +
+           ", \"wind_speed_ms\": " + JsonOr(Speed(v)) +
+           ", \"wind_speed_coded\": " + JsonOr(Whole(v.CodedSpeed)) + ", \"wind_speed_unit\": " +
+           (v.CodedUnit == SpeedUnit::Unknown ? "null" : JsonString(SpeedUnitName(v.CodedUnit))) +
            ", \"kind\": " + JsonString(KindText(level.Flags)) + "}";
   }
   out += record.LevelCount > 0 ? "\n  ],\n  \"wind_shear\": [" : "],\n  \"wind_shear\": [";
@@ -181,7 +218,9 @@ std::string ExportJson(const ExportedSounding& sounding) {
     out += i == 1 ? "\n" : ",\n";
     out += "    {\"pressure_hpa\": " + FormatScaled(shear.Pressure, 0, 1) +
            ", \"below\": " + JsonOr(Whole(Present(shear.ShearBelow))) +
-           ", \"above\": " + JsonOr(Whole(Present(shear.ShearAbove))) + "}";
+           ", \"above\": " + JsonOr(Whole(Present(shear.ShearAbove))) + ", \"unit\": " +
+           (shear.Unit == SpeedUnit::Unknown ? "null" : JsonString(SpeedUnitName(shear.Unit))) +
+           "}";
   }
   out += record.ShearCount > 0 ? "\n  ]\n}\n" : "]\n}\n";
   return out;

@@ -89,10 +89,20 @@ struct LevelValues {
   std::optional<int> TemperatureTenths;  // tenths of a degree Celsius
   std::optional<int> DewPointTenths;     // temperature minus the depression
   std::optional<int> DepressionTenths;
-  std::optional<int> WindDir;    // degrees
-  std::optional<int> WindSpeed;  // metres per second
+  std::optional<int> WindDir;  // degrees
+  // Tenths of a metre per second: a speed coded in knots converted (1 kt = 1852/3600 m/s), else
+  // the whole metres per second of the record (coded so, or read from a result file).
+  std::optional<int> WindSpeedTenths;
+  bool WindSpeedWhole = true;     // the speed has whole metres per second only
+  std::optional<int> CodedSpeed;  // as the telegram coded it, in CodedUnit; none when unknown
+  SpeedUnit CodedUnit = SpeedUnit::Unknown;
 };
 LevelValues ValuesOf(const SoundingLevel& level);
+// A speed of `unit` in tenths of a metre per second: knots converted and rounded, metres per
+// second (or a speed of unknown unit, taken as m/s) as they stand.
+int SpeedTenths(int speed, SpeedUnit unit);
+// "m/s", "kt", or empty for Unknown.
+std::string_view SpeedUnitName(SpeedUnit unit);
 // The level's kinds by name, joined by "+", in the order surface, standard, tropopause,
 // max_wind, sig_temperature, sig_wind.
 std::string KindText(uint8_t flags);

@@ -29,7 +29,7 @@ bool DateLine(std::string_view line, ExportTerm& term) {
   const int yy = Figures(line.substr(6, 2));
   term.Day = static_cast<int16_t>(Figures(line.substr(0, 2)));
   term.Month = static_cast<int16_t>(Figures(line.substr(3, 2)));
-  term.Year = static_cast<int16_t>(yy >= 69 ? 1900 + yy : 2000 + yy);
+  term.Year = FullYear(static_cast<int16_t>(yy));
   term.Hour = static_cast<int16_t>(Figures(line.substr(9, 2)));
   return true;
 }

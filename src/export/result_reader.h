@@ -25,8 +25,8 @@ struct ResultGroup {
   SoundingRecord Record;
 };
 
-// Every group of the text, in file order (CR LF or LF line ends). A two-figure year 69 to 99
-// is 19yy, 00 to 68 is 20yy. Throws ResultTextError.
+// Every group of the text, in file order (CR LF or LF line ends). A two-figure year is read by
+// FullYear (util/dates.h), as the terms were written. Throws ResultTextError.
 std::vector<ResultGroup> ReadResultText(std::string_view text);
 
 }  // namespace zontal

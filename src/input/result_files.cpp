@@ -49,33 +49,49 @@ bool ContinueAfterWriteError(MessageBoxes& boxes, const std::string& name, int e
   return boxes.MessageBox(BoxKind::Confirmation, question, mbYes | mbNo) == Answer::Yes;
 }
 
-// Adds the export files of one station's sounding to the batch, their names to `names`. A file
-// that cannot be made or added asks "write error! Continue?" and leaves the station's other
-// exports; returns the answer (true when nothing failed).
+// Adds the export files of one station's sounding to the batch, their names to `names`. Each
+// file stands on its own: one that cannot be made or added asks "write error! Continue?" and
+// counts in `failed`, and the others are still added (each is the whole sounding, as the result
+// file just written has it). Returns false when the answer was No.
 bool AddExports(FileBatch& batch, ExportPlace& place, ExportSet formats,
                 const std::string& station_dir, const std::string& stem,
                 const ExportedSounding& sounding, MessageBoxes& boxes,
-                std::vector<std::string>& names) {
+                std::vector<std::string>& names, int& failed) {
   std::string dir = station_dir;
   if (!place.Directory.empty()) {
     dir = place.Directory + "/" + FormatInt(sounding.Station.Index);
+    std::string missing = place.Directory;
     int error = MakeDirectory(place.Directory);
-    if (error == 0) error = MakeDirectory(dir);
-    if (error != 0) return ContinueAfterWriteError(boxes, dir, error);
+    if (error == 0) {
+      missing = dir;
+      error = MakeDirectory(dir);
+    }
+    if (error != 0) {
+      // None of the station's export files can be written.
+      for (const ExportFormatInfo& info : ExportFormatTable) {
+        if ((formats & ExportBit(info.Format)) != 0) ++failed;
+      }
+      return ContinueAfterWriteError(boxes, missing, error);
+    }
   }
   for (const ExportFormatInfo& info : ExportFormatTable) {
     if ((formats & ExportBit(info.Format)) == 0) continue;
     const std::string name = dir + "/" + stem + std::string(info.Extension);
     std::string bytes;
+    int error = 0;
+    std::string reason;
     try {
       bytes = ExportAs(info.Format, sounding, place.Centre, place.Bufr);
+      error = batch.Add({name, bytes, FilePolicy::Replace});
     } catch (const ExportError& e) {
-      return ContinueAfterWriteError(boxes, name, 0, e.what());
+      reason = e.what();
     }
-    if (const int error = batch.Add({name, bytes, FilePolicy::Replace}); error != 0) {
-      return ContinueAfterWriteError(boxes, name, error);
+    if (error == 0 && reason.empty()) {
+      names.push_back(name);
+      continue;
     }
-    names.push_back(name);
+    ++failed;
+    if (!ContinueAfterWriteError(boxes, name, error, reason)) return false;
   }
   return true;
 }
@@ -107,6 +123,8 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
   };
   std::vector<Added> added;
   bool asking = true;  // until "write error! Continue?" is answered No
+  // The first station whose record holds no level: its telegrams were all dropped.
+  std::optional<int> without_levels;
   const int last = std::min(catalog.StationCount(), TermSlots);
   for (int s = 1; s <= last && asking; ++s) {
     std::unique_ptr<SoundingRecord>& record = block.Slot(s);
@@ -153,12 +171,17 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
       continue;
     }
     added.push_back({s, name, true});
+    // A record without a level gives no export and no diagram: there is nothing to show.
+    if (record->LevelCount == 0) {
+      if ((formats != 0 || !sounding_files_.empty()) && !without_levels) without_levels = s;
+      continue;
+    }
     if (formats != 0) {
       const ExportStation station =
           export_.Stations.Station(index, catalog.StationName(static_cast<uint8_t>(s)));
       std::vector<std::string> names;
-      asking =
-          AddExports(batch, export_, formats, dir, stem, {station, term, *record}, boxes, names);
+      asking = AddExports(batch, export_, formats, dir, stem, {station, term, *record}, boxes,
+                          names, exports_not_written_);
       for (std::string& export_name : names)
         added.push_back({s, std::move(export_name), false});
     }
@@ -172,6 +195,7 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
                            FilePolicy::Replace});
       }
       if (error != 0) {
+        ++exports_not_written_;
         asking = ContinueAfterWriteError(boxes, extra_name, error);
         continue;
       }
@@ -186,9 +210,21 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
     if (results[i] == 0 && added[i].result_file) {
       store.FreeRecord(block, added[i].station);
       ++written;
-    } else if (results[i] != 0 && asking) {
-      asking = ContinueAfterWriteError(boxes, added[i].name, results[i]);
+      continue;
     }
+    if (results[i] == 0) continue;
+    if (!added[i].result_file) ++exports_not_written_;
+    if (asking) asking = ContinueAfterWriteError(boxes, added[i].name, results[i]);
+  }
+  if (without_levels && !told_without_levels_) {
+    told_without_levels_ = true;
+    const uint8_t station = static_cast<uint8_t>(*without_levels);
+    boxes.MessageBox(BoxKind::Information,
+                     std::string("\x03Нет уровней: "_cp) +
+                         FormatInt(catalog.StationIndexOf(station)) + " " +
+                         std::string(TrimTrailing(catalog.StationName(station))) +
+                         std::string("\r\x03экспорт станций без уровней не пишется"_cp),
+                     mbOK);
   }
   return written;
 }

@@ -47,7 +47,10 @@ class ResultFiles {
   //
   // After a station's result file its export files of `formats` (YYMMDDHH.csv and so on) join
   // the batch, always replacing an earlier export; a failed one asks "write error! Continue?"
-  // too, the result file staying written and its record freed.
+  // too, the result file staying written and its record freed, and the station's other export
+  // files are written all the same. A record without a level (its telegrams all dropped) gets
+  // its result file and no export or further file; the first such station of a run is told
+  // once.
   //
   // While another process holds the lock, `stop_requested` is asked about every tenth of a
   // second; when it says true, nothing of the term is written and the records stay, as after a
@@ -62,9 +65,16 @@ class ResultFiles {
   // failed one asks "write error! Continue?" too, the result file staying written.
   void SetSoundingFiles(std::vector<SoundingFile> files) { sounding_files_ = std::move(files); }
 
+  // A new run: its first station without levels is told again.
+  void StartRun() { told_without_levels_ = false; }
+  // Export and further files that could not be made or written, since this object was made.
+  int ExportFilesNotWritten() const { return exports_not_written_; }
+
  private:
   std::string root_;
   bool told_waiting_ = false;
+  bool told_without_levels_ = false;
+  int exports_not_written_ = 0;
   std::set<std::string> cleaned_;  // station directories rid of dead temporary files
   std::vector<SoundingFile> sounding_files_;
   ExportPlace export_;

@@ -72,6 +72,7 @@ void SelectionRun::StartAfresh() {
   has_last_ = false;
   counts_ = RunCounts{};
   told_high_station_ = told_elevation_ = false;
+  result_files_.StartRun();
 }
 
 RunResult SelectionRun::Run() {
@@ -346,9 +347,11 @@ void SelectionRun::SaveTerms() {
     const Answer answer =
         boxes_.MessageBox(BoxKind::Confirmation, SaveQuestion(block), mbYesNoCancel);
     if (answer == Answer::Yes) {
+      const int failed_before = result_files_.ExportFilesNotWritten();
       counts_.ResultFiles +=
           result_files_.WriteResultFiles(block, store_, catalog_, boxes_, settings_.ExportFormats,
                                          [this] { return dialogs_.PollStopRequest(); });
+      counts_.ExportFilesNotWritten += result_files_.ExportFilesNotWritten() - failed_before;
     } else if (answer != Answer::No) {
       break;
     }

@@ -76,6 +76,7 @@ struct RunCounts {
   int NilReports = 0;
   int Terms = 0;  // term blocks held at the end of the file
   int ResultFiles = 0;
+  int ExportFilesNotWritten = 0;  // export and further files (diagrams) that failed
   // Telegrams started without a term block to keep them (a new term declined or ignored, an
   // eleventh term, a station beyond the slots, memory exhausted): decoded at most, never kept.
   int WithoutTerm = 0;

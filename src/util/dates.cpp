@@ -10,15 +10,6 @@ namespace {
 
 constexpr size_t MaxPicture = 20;
 
-int16_t Widen(int16_t year) {
-  if (year < 100) {
-    int16_t y = static_cast<int16_t>(1900 + year);
-    if (y < CenturyPivot) y = static_cast<int16_t>(y + 100);
-    return y;
-  }
-  return year;
-}
-
 bool SameLetter(char a, char lower) {
   return a == lower || a == UpperChar(lower);
 }
@@ -70,6 +61,13 @@ void ReplaceSeparators(std::string& text) {
 
 }  // namespace
 
+int16_t FullYear(int16_t year) {
+  if (year < 0 || year >= 100) return year;
+  int16_t y = static_cast<int16_t>(1900 + year);
+  if (y < CenturyPivot) y = static_cast<int16_t>(y + 100);
+  return y;
+}
+
 DateDefaults DateDefaults::FromSystem() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -86,7 +84,7 @@ bool LeapYear(int16_t year) {
 }
 
 int MonthLength(int month, int16_t year) {
-  year = Widen(year);
+  year = FullYear(year);
   switch (month) {
     case 1:
     case 3:
@@ -109,13 +107,13 @@ int MonthLength(int month, int16_t year) {
 }
 
 bool DateIsValid(int16_t day, int16_t month, int16_t year) {
-  year = Widen(year);
+  year = FullYear(year);
   return day >= 1 && year >= 1900 && year <= 2078 && month >= 1 && month <= 12 &&
          day <= MonthLength(month, year);
 }
 
 DayNumber EncodeDayNumber(int16_t day, int16_t month, int16_t year) {
-  year = Widen(year);
+  year = FullYear(year);
   if (!DateIsValid(day, month, year)) return NoDate;
   if (year == 1900 && month == 1) return static_cast<DayNumber>(day - 1);
   if (year == 1900 && month == 2) return static_cast<DayNumber>(day + 30);
@@ -205,7 +203,7 @@ DayNumber DateTextToDayNumber(std::string_view picture, std::string_view text,
 
 std::string FormatDate(std::string_view picture, int16_t day, int16_t month, int16_t year) {
   std::string result(picture.substr(0, MaxPicture));
-  year = Widen(year);
+  year = FullYear(year);
   WriteField(result, 'm', month);
   WriteField(result, 'd', day);
   WriteField(result, 'y', year);
@@ -239,10 +237,16 @@ DayNumber TodayNumber() {
 DayNumber ParseIsoDate(std::string_view text) {
   int16_t d = 0, m = 0, y = 0;
   if (text.size() == 10 && text[4] == '-' && text[7] == '-' &&
-      ParseDateText("yyyy-mm-dd", text, DateDefaults{}, d, m, y)) {
+      text.substr(0, 4).find_first_not_of("0123456789") == std::string_view::npos &&
+      ParseDateText("yyyy-mm-dd", text, DateDefaults{}, d, m, y) && y >= CenturyPivot &&
+      y <= LastYear) {
     return EncodeDayNumber(d, m, y);
   }
   return NoDate;
+}
+
+std::string IsoDateSpan(std::string_view to) {
+  return FormatInt(CenturyPivot) + "-01-01" + std::string(to) + FormatInt(LastYear) + "-12-31";
 }
 
 }  // namespace zontal

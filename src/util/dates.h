@@ -10,7 +10,11 @@ namespace zontal {
 
 using DayNumber = uint16_t;
 inline constexpr DayNumber NoDate = 65535;
-inline constexpr int16_t CenturyPivot = 1900;
+// Two-figure years name the hundred years from CenturyPivot: 79 to 99 are 1979 to 1999, 00 to
+// 78 are 2000 to 2078, the last year a DayNumber holds. Result files and their names keep two
+// figures, so this is the span of terms that read back as written.
+inline constexpr int16_t CenturyPivot = 1979;
+inline constexpr int16_t LastYear = 2078;
 inline constexpr char DateSeparator = '/';
 
 // Year and month taken when a date text has no year or month field.
@@ -20,6 +24,10 @@ struct DateDefaults {
   // From the system date, as at start-up.
   static DateDefaults FromSystem();
 };
+
+// A year of two figures (0 to 99) as the year it names, CenturyPivot to LastYear; any other
+// year as it is. The one rule for two-figure years.
+int16_t FullYear(int16_t year);
 
 bool LeapYear(int16_t year);
 int MonthLength(int month, int16_t year);
@@ -38,7 +46,11 @@ std::string FormatDayNumber(std::string_view picture, DayNumber n);
 // Today's day number from the system date.
 DayNumber TodayNumber();
 
-// A date given on the command line as YYYY-MM-DD; NoDate when it is not one.
+// A date given on the command line as YYYY-MM-DD, four figures of a year from CenturyPivot to
+// LastYear (the terms that result files can name); NoDate when it is not one.
 DayNumber ParseIsoDate(std::string_view text);
+// The dates ParseIsoDate takes, as the messages name them: "1979-01-01 to 2078-12-31" with
+// `to` between them.
+std::string IsoDateSpan(std::string_view to);
 
 }  // namespace zontal

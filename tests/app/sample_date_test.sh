@@ -16,14 +16,20 @@ fail=0
 date=$(sed -n 's/^SAMPLE_DATE := //p' "$makefile")
 check "make run passes the sample's date" grep -q -- '--today=$(SAMPLE_DATE)' "$makefile"
 
-# start NAME ARGS...: a fresh copy of the sample workspace in $ws, zontal ARGS in it.
+# start NAME ARGS...: a fresh copy of the sample workspace in $ws, zontal ARGS in it, with the
+# settings file holding $settings (none when empty).
+settings=
 start() {
   ws=$work/$1
   shift
   cp -r "$sample" "$ws"
   rm -rf "$ws"/[0-9]*/
+  if [ -n "$settings" ]; then
+    mkdir -p "$ws/.config/zontal"
+    printf '%s\n' "$settings" >"$ws/.config/zontal/settings.conf"
+  fi
   tm -f /dev/null new-session -d -x 80 -y 25 -s t -c "$ws" \
-    "env LANG=C.UTF-8 ESCDELAY=25 TERM=tmux-256color $zontal $*; echo \$? >rc"
+    "env LANG=C.UTF-8 ESCDELAY=25 TERM=tmux-256color XDG_CONFIG_HOME=$ws/.config $zontal $*; echo \$? >rc"
   check "starts" wait_for "Исходный текст"
 }
 open_file() {
@@ -55,6 +61,23 @@ keys Enter
 check "the save question" wait_for "Сохранить срок?"
 keys Enter
 check "the README's result file" wait_until test -f "$ws/22845/26111100.TXT"
+keys M-x
+check "Alt-X ends the program" wait_until ended
+
+# The sample's station table gives make run's exports their coordinates: MOSKVA.TXT saved with
+# the JSON export on (as the settings file keeps it).
+settings=export=json start coordinates "--today=$date"
+open_file MOSKVA.TXT
+keys F9
+wait_for "11/11/2026"
+keys Enter
+wait_for "Файл весь!"
+keys Enter
+wait_for "Сохранить срок?"
+keys Enter
+json=$ws/27612/26111100.json
+check "the JSON export is written" wait_until test -s "$json"
+check "  with the table's coordinates" grep -q '"latitude": 55.93, "longitude": 37.5183, "elevation_m": 187' "$json"
 keys M-x
 check "Alt-X ends the program" wait_until ended
 

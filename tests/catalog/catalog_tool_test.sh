@@ -17,6 +17,8 @@ check() {  # description expected actual
 check "data/stations.tsv is written" 0 $?
 cmp -s STATION.CAT "$source_dir/sample/STATION.CAT"
 check "sample/STATION.CAT is up to date" 0 $?
+cmp -s "$source_dir/data/stations.tsv" "$source_dir/sample/stations.tsv"
+check "sample/stations.tsv is the table the catalogue is built from" 0 $?
 
 # A table of `count` stations after one comment line: station n is on line n + 1.
 table() {  # count

@@ -232,43 +232,59 @@ TEST(LevelGroups, DecodeDewDepressionInTenthsThenWholeDegrees) {
 TEST(LevelGroups, DecodeWindTakesTheDirectionFiveFromTheSpeed) {
   const std::string fff = "Ошибка fff в группе ddfff";
   const std::string ddfff = "Ошибка или отсутсвует группа ddfff частиTTAA";
+  // speed: in m/s, knots through the divisor; coded: fff as coded (less 500), in the telegram's
+  // unit.
   struct Case {
     std::string group;
     bool knots;
     bool ok;
     int16_t dir;
     int16_t speed;
+    int16_t coded;
     int16_t max_seen;
     std::string fault;
   } cases[] = {
-      {"27015", false, true, 270, 15, 15, ""},
-      {"27015", true, true, 270, 8, 15, ""},  // 15 / 1.873 = 8.01; the maximum as coded
-      {"27016", true, true, 270, 9, 16, ""},  // 8.54
-      {"27520", false, true, 275, 20, 20, ""},
-      {"27500", false, true, 275, 0, 0, ""},
-      {"36520", false, true, 360, 20, 20, fff},  // 365 degrees: kept, reported
-      {"27660", false, true, 270, 160, 160, fff},
-      {"27660", true, true, 270, 85, 160, fff},
-      {"//520", false, true, NoValue, 20, 20, fff},
-      {"27450", false, true, 270, -50, 0, fff},  // no wind has a speed below 0
-      {"27401", true, true, 270, -53, 0, fff},
-      {"27400", false, true, 270, 400, 400, ""},
-      {"/////", false, true, NoValue, NoValue, 0, ""},
-      {"//015", false, true, NoValue, 15, 15, ""},
-      {"27///", false, true, 270, NoValue, 0, ""},
-      {"270//", false, false, 270, 0, 0, ddfff},
-      {"36015", false, true, 360, 15, 15, ""},
-      {"37015", false, false, 0, 0, 0, ddfff},
-      {"2/015", false, false, 0, 0, 0, ddfff},
-      {"270/5", false, false, 270, 0, 0, ddfff},
+      {"27015", false, true, 270, 15, 15, 15, ""},
+      {"27015", true, true, 270, 8, 15, 15, ""},  // 15 / 1.873 = 8.01; the maximum as coded
+      {"27016", true, true, 270, 9, 16, 16, ""},  // 8.54
+      {"27520", false, true, 275, 20, 20, 20, ""},
+      {"27500", false, true, 275, 0, 0, 0, ""},
+      {"36520", false, true, 360, 20, 20, 20, fff},  // 365 degrees: kept, reported
+      {"27660", false, true, 270, 160, 160, 160, fff},
+      {"24649", false, true, 245, 149, 149, 149, ""},
+      {"24650", false, true, 240, 150, 150, 150, fff},  // 150 m/s and more: no wind
+      // In knots the limit is the same speed, 150 m/s = 291.6 kt, not 150 kt: a jet of 154 kt
+      // keeps the 5 of its direction.
+      {"24654", true, true, 245, 82, 154, 154, ""},
+      {"24654", false, true, 240, 154, 154, 154, fff},
+      {"27660", true, true, 275, 85, 160, 160, ""},
+      {"24791", true, true, 245, 155, 291, 291, ""},
+      {"24792", true, true, 240, 156, 292, 292, fff},
+      {"//520", false, true, NoValue, 20, 20, 20, fff},
+      {"27450", false, true, 270, -50, -50, 0, fff},  // no wind has a speed below 0
+      {"27401", true, true, 270, -53, -99, 0, fff},
+      {"27400", false, true, 270, 400, 400, 400, ""},
+      {"/////", false, true, NoValue, NoValue, NoValue, 0, ""},
+      {"//015", false, true, NoValue, 15, 15, 15, ""},
+      {"27///", false, true, 270, NoValue, NoValue, 0, ""},
+      {"270//", false, false, 270, 0, NoValue, 0, ddfff},
+      {"36015", false, true, 360, 15, 15, 15, ""},
+      {"37015", false, false, 0, 0, NoValue, 0, ddfff},
+      {"2/015", false, false, 0, 0, NoValue, 0, ddfff},
+      {"270/5", false, false, 270, 0, NoValue, 0, ddfff},
   };
   for (const auto& c : cases) {
     GroupFixture f(c.group);
     f.state.SpeedsInKnots = c.knots;
-    int16_t dir = 0, speed = 0;
-    EXPECT_EQ(f.groups.DecodeWind(dir, speed), c.ok) << c.group;
-    EXPECT_EQ(dir, c.dir) << c.group;
-    EXPECT_EQ(speed, c.speed) << c.group;
+    DecodedLevel level;
+    EXPECT_EQ(f.groups.DecodeWind(level), c.ok) << c.group;
+    EXPECT_EQ(level.WindDir, c.dir) << c.group;
+    EXPECT_EQ(level.WindSpeed, c.speed) << c.group;
+    EXPECT_EQ(level.CodedSpeed, c.coded) << c.group;
+    const SpeedUnit unit = c.coded == NoValue ? SpeedUnit::Unknown
+                           : c.knots          ? SpeedUnit::Knots
+                                              : SpeedUnit::MetresPerSecond;
+    EXPECT_EQ(level.CodedUnit, unit) << c.group;
     EXPECT_EQ(f.state.MaxSpeedSeen, c.max_seen) << c.group;
     EXPECT_EQ(f.Faults(), c.fault.empty() ? "" : FaultLine(c.fault, c.group)) << c.group;
   }
@@ -276,12 +292,12 @@ TEST(LevelGroups, DecodeWindTakesTheDirectionFiveFromTheSpeed) {
 
 TEST(LevelGroups, MaxSpeedSeenKeepsTheHighestOfThePart) {
   GroupFixture f("27015");
-  int16_t dir = 0, speed = 0;
-  ASSERT_TRUE(f.groups.DecodeWind(dir, speed));
+  DecodedLevel level;
+  ASSERT_TRUE(f.groups.DecodeWind(level));
   f.state.CurrentGroup.Assign("31025");
-  ASSERT_TRUE(f.groups.DecodeWind(dir, speed));
+  ASSERT_TRUE(f.groups.DecodeWind(level));
   f.state.CurrentGroup.Assign("31010");
-  ASSERT_TRUE(f.groups.DecodeWind(dir, speed));
+  ASSERT_TRUE(f.groups.DecodeWind(level));
   EXPECT_EQ(f.state.MaxSpeedSeen, 25);
 }
 

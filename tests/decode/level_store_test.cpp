@@ -186,5 +186,38 @@ TEST(LevelStore, ARecordAboveTheLimitTakesNoNewPressure) {
   EXPECT_EQ(f.Faults(), "Слишком много уровней в телеграмме 12345 Стр:  1 Кол:  6 TTBB\n");
 }
 
+// The coded speed and its unit stay with the speed they gave: kept with a kept speed, replaced
+// with a replaced one, dropped when the level has no speed.
+TEST(LevelStore, TheCodedSpeedGoesWithTheSpeed) {
+  StoreFixture f;
+  auto wind = [](int16_t p, int16_t speed, int16_t coded, SpeedUnit unit) {
+    DecodedLevel v{p, NoValue, NoValue, NoValue, 270, speed};
+    v.CodedSpeed = coded;
+    v.CodedUnit = unit;
+    return v;
+  };
+  auto coded = [&](int i) {
+    const SoundingLevel& level = f.sounding.Level(i);
+    return std::pair{level.CodedSpeed, level.CodedUnit};
+  };
+  f.store.StoreLevel(wind(10000, 5, 9, SpeedUnit::Knots), lfSigWind);
+  EXPECT_EQ(coded(1), std::pair(int16_t{9}, SpeedUnit::Knots));
+  // 10 kt also gives 5 m/s: no question, the first coded speed stays.
+  f.store.StoreLevel(wind(10000, 5, 10, SpeedUnit::Knots), lfMaxWind);
+  EXPECT_EQ(coded(1), std::pair(int16_t{9}, SpeedUnit::Knots));
+  // 29 kt then 30 kt: 15 and 16 m/s; the operator takes the new value, its coded speed with it.
+  f.store.StoreLevel(wind(9000, 15, 29, SpeedUnit::Knots), lfSigWind);
+  f.boxes.answers = {Answer::OK, Answer::Cancel};
+  f.store.StoreLevel(wind(9000, 16, 30, SpeedUnit::Knots), lfStandard);
+  EXPECT_EQ(coded(2), std::pair(int16_t{30}, SpeedUnit::Knots));
+  f.store.StoreLevel(wind(9000, 17, 33, SpeedUnit::Knots), lfStandard);  // kept: Cancel
+  EXPECT_EQ(coded(2), std::pair(int16_t{30}, SpeedUnit::Knots));
+  // A level without a speed has no coded speed, whatever the values carried.
+  f.store.StoreLevel(wind(8000, NoValue, 12, SpeedUnit::MetresPerSecond), lfSigTemp);
+  EXPECT_EQ(coded(3), std::pair(NoValue, SpeedUnit::Unknown));
+  f.store.StoreLevel(wind(8000, 12, 12, SpeedUnit::MetresPerSecond), lfSigWind);
+  EXPECT_EQ(coded(3), std::pair(int16_t{12}, SpeedUnit::MetresPerSecond));
+}
+
 }  // namespace
 }  // namespace zontal

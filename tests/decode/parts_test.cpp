@@ -211,6 +211,21 @@ TEST_F(Parts, PartCStartsWhereItsOwnSurfacesStart) {
   EXPECT_EQ(Protocol(), "Ошибка Id в группе YYGGId 61009 Стр:  1 Кол:  6 TTCC\n");
 }
 
+// A jet of 154 kt keeps the 5 of its direction: the limit in knots is that of 150 m/s.
+TEST_F(Parts, AJetOfMoreThan150KnotsIsNoFault) {
+  EXPECT_TRUE(Decode(PartA + "00228 19843 08509 88999 77250 24654 41020="));
+  EXPECT_EQ(Protocol(), "");
+  const SoundingLevel* jet = Find(2500);
+  ASSERT_NE(jet, nullptr);
+  EXPECT_EQ(jet->WindDir, 245);
+  EXPECT_EQ(jet->WindSpeed, 82);  // 154 / 1.873
+  EXPECT_EQ(jet->CodedSpeed, 154);
+  EXPECT_EQ(jet->CodedUnit, SpeedUnit::Knots);
+  EXPECT_EQ(record.Shear(1).Unit, SpeedUnit::Knots);
+  EXPECT_NE(Observations().find("\n 250.0     *    *     * 245  82 M\n"), std::string::npos)
+      << Observations();
+}
+
 TEST_F(Parts, TheMaximumWindWarningComparesTheCodedSpeeds) {
   struct Case {
     std::string telegram;

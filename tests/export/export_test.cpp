@@ -153,14 +153,10 @@ TEST(Bufr, EveryValueReadsBackThroughEcCodes) {
       for (size_t k = 0; k < shears; ++k) {
         const WindShear& w = r.Shear(static_cast<int>(k) + 1);
         const std::string at = name + " shear " + std::to_string(k + 1);
-        auto value = [](int v) -> std::optional<double> {
-          if (v == 9999 || v == -9999) return std::nullopt;
-          return v;
-        };
         EXPECT_EQ(significance[levels + k], 16384) << at;  // maximum wind
         ExpectValue(pressure[levels + k], w.Pressure * 10.0, 0.5, at);
-        ExpectValue(below[k], value(w.ShearBelow), 0.05, at + " below");
-        ExpectValue(above[k], value(w.ShearAbove), 0.05, at + " above");
+        ExpectValue(below[k], testing::ShearMs(w.ShearBelow, w.Unit), 0.05, at + " below");
+        ExpectValue(above[k], testing::ShearMs(w.ShearAbove, w.Unit), 0.05, at + " above");
       }
     }
   }
@@ -223,6 +219,20 @@ void ExpectField(const std::string& field, std::optional<double> want, const std
   }
 }
 
+// The unit of the level's coded speed as the CSV and JSON name it; empty when unknown.
+std::string UnitOf(const SoundingLevel& l) {
+  if (IsMissing(l.WindSpeed)) return "";
+  switch (l.CodedUnit) {
+    case SpeedUnit::Knots:
+      return "kt";
+    case SpeedUnit::MetresPerSecond:
+      return "m/s";
+    case SpeedUnit::Unknown:
+      break;
+  }
+  return "";
+}
+
 const char* const KindNames[] = {"surface",  "standard",        "tropopause",
                                  "max_wind", "sig_temperature", "sig_wind"};
 const uint8_t KindBits[] = {lfSurface, lfStandard, lfTropopause, lfMaxWind, lfSigTemp, lfSigWind};
@@ -251,7 +261,8 @@ TEST(Csv, ParsesBackToTheRecord) {
     std::getline(text, line);
     EXPECT_EQ(line,
               "station,name,time,pressure_hpa,height_m,temperature_c,dewpoint_c,"
-              "dewpoint_depression_c,wind_direction_deg,wind_speed_ms,kind");
+              "dewpoint_depression_c,wind_direction_deg,wind_speed_ms,wind_speed_coded,"
+              "wind_speed_unit,kind");
     int k = 0;
     while (std::getline(text, line)) {
       ++k;
@@ -259,7 +270,7 @@ TEST(Csv, ParsesBackToTheRecord) {
       const SoundingLevel& l = s.record.Level(k);
       const Expected e = ExpectedOf(l);
       const std::vector<std::string> f = CsvFields(line);
-      ASSERT_EQ(f.size(), 11u) << line;
+      ASSERT_EQ(f.size(), 13u) << line;
       EXPECT_EQ(f[0], std::to_string(s.station.Index));
       EXPECT_EQ(f[1], s.station.Name);
       EXPECT_EQ(f[2], TermTime(s.term));
@@ -271,7 +282,9 @@ TEST(Csv, ParsesBackToTheRecord) {
       ExpectField(f[7], e.depression_c, at + " depression");
       ExpectField(f[8], e.direction_deg, at + " direction");
       ExpectField(f[9], e.speed_ms, at + " speed");
-      EXPECT_EQ(KindsOf(f[10]), l.Flags) << at;
+      ExpectField(f[10], e.coded_speed, at + " coded speed");
+      EXPECT_EQ(f[11], UnitOf(l)) << at;
+      EXPECT_EQ(KindsOf(f[12]), l.Flags) << at;
     }
     EXPECT_EQ(k, s.record.LevelCount) << s.name;
   }
@@ -325,6 +338,12 @@ TEST(JsonExport, ParsesBackToTheRecord) {
       ExpectJson(v["dewpoint_depression_c"], e.depression_c, at);
       ExpectJson(v["wind_direction_deg"], e.direction_deg, at);
       ExpectJson(v["wind_speed_ms"], e.speed_ms, at);
+      ExpectJson(v["wind_speed_coded"], e.coded_speed, at);
+      if (UnitOf(l).empty()) {
+        EXPECT_TRUE(v["wind_speed_unit"].IsNull()) << at;
+      } else {
+        EXPECT_EQ(v["wind_speed_unit"].Text(), UnitOf(l)) << at;
+      }
       EXPECT_EQ(KindsOf(v["kind"].Text()), l.Flags) << at;
     }
     const Json::Array& shears = j["wind_shear"].Items();
@@ -338,6 +357,12 @@ TEST(JsonExport, ParsesBackToTheRecord) {
       ExpectJson(shears[k]["pressure_hpa"], w.Pressure / 10.0, s.name);
       ExpectJson(shears[k]["below"], value(w.ShearBelow), s.name);
       ExpectJson(shears[k]["above"], value(w.ShearAbove), s.name);
+      const Json& unit = shears[k]["unit"];
+      if (w.Unit == SpeedUnit::Unknown) {
+        EXPECT_TRUE(unit.IsNull()) << s.name;
+      } else {
+        EXPECT_EQ(unit.Text(), w.Unit == SpeedUnit::Knots ? "kt" : "m/s") << s.name;
+      }
     }
   }
 }
@@ -386,10 +411,11 @@ TEST(ExportStations, ATableOfAFewStationsGivesTheirCoordinates) {
   {
     std::ofstream out(path, std::ios::binary);
     out << "# two stations\n27612\t55.93\t37.5183\t187\tMOSKVA\tRussia\n"
-        << "83746\t-22.8167\t-43.25\t9\tGALEAO\tBrazil\n";
+        << "83746\t-22.8167\t-43.25\t9\tRIO DE JANEIRO GALEAO INTERNATIONAL\tBrazil\n";
   }
   const ExportStations stations = ExportStations::Load(path);
-  EXPECT_EQ(stations.Station(83746, "").Name, "GALEAO");
+  // The name whole, not the catalogue's 25 characters.
+  EXPECT_EQ(stations.Station(83746, "").Name, "RIO DE JANEIRO GALEAO INTERNATIONAL");
   ASSERT_TRUE(stations.Station(27612, "").Latitude);
   EXPECT_NEAR(*stations.Station(27612, "").Latitude, 55.93, 1e-6);
   std::remove(path.c_str());

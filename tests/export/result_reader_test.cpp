@@ -76,7 +76,11 @@ TEST(ResultReader, DateLinesAndAppendedGroups) {
   }
   ExpectSameRecord(groups[0].Record, samples[0].record, "first");
   EXPECT_EQ(groups[1].Record.LevelCount, 0);
-  EXPECT_EQ(ReadResultText("01/01/69-00\r\n\r\n")[0].Term.Year, 1969);
+  // Two figures name 1979 to 2078, the terms a run can make and write.
+  for (auto [yy, year] :
+       {std::pair{"79", 1979}, {"99", 1999}, {"00", 2000}, {"69", 2069}, {"78", 2078}}) {
+    EXPECT_EQ(ReadResultText("01/01/" + std::string(yy) + "-00\r\n\r\n")[0].Term.Year, year);
+  }
 }
 
 TEST(ResultReader, NamesTheLineAndTheReason) {

@@ -241,26 +241,86 @@ TEST(ResultFiles, ExportFilesFollowTheResultFiles) {
   Files t({3});
   t.Write(ExportBit(ExportFormat::Csv));
   EXPECT_EQ(t.Read("27612/96031512.csv").substr(t.Read("27612/96031512.csv").find('\n') + 1),
-            "27612,MOSKVA,1996-03-15T12:00:00Z,850.0,1490,-5.3,-7.4,2.1,270,15,standard\n");
+            "27612,MOSKVA,1996-03-15T12:00:00Z,850.0,1490,-5.3,-7.4,2.1,270,15,,,standard\n");
 }
 
+// Each export file stands on its own: one that fails is asked about and counted, the station's
+// other export files are written all the same; No stops the term.
 TEST(ResultFiles, FailedExportAsksAndKeepsTheResultFile) {
   for (Answer answer : {Answer::Yes, Answer::No}) {
     Files t({1, 3});
     // A directory where the JSON file of station 1 should go cannot be replaced by a file.
     std::filesystem::create_directories(t.f.dir / "83746/96031512.json/x");
     t.f.op.boxes = {answer};
-    EXPECT_EQ(t.Write(AllFormats), answer == Answer::Yes ? 2 : 1);
+    ResultFiles files(t.f.dir.Path().string());
+    EXPECT_EQ(files.WriteResultFiles(*t.block, t.store, t.f.catalog, t.f.op, AllFormats),
+              answer == Answer::Yes ? 2 : 1);
+    EXPECT_EQ(files.ExportFilesNotWritten(), 1);
     ASSERT_EQ(t.f.op.log.size(), 1u);
-    EXPECT_NE(t.f.op.log[0].find("/83746/96031512.json:|"), std::string::npos);
+    EXPECT_NE(t.f.op.log[0].find("/83746/96031512.json:|^CIs a directory|"), std::string::npos)
+        << t.f.op.log[0];
     EXPECT_EQ(t.Read("83746/96031512.TXT"), Body);  // written, and its record freed
     EXPECT_FALSE(t.block->Slot(1));
     EXPECT_TRUE(std::filesystem::exists(t.f.dir / "83746/96031512.csv"));
-    EXPECT_FALSE(std::filesystem::exists(t.f.dir / "83746/96031512.bufr"));
+    EXPECT_EQ(std::filesystem::exists(t.f.dir / "83746/96031512.bufr"), answer == Answer::Yes);
     // No: the term's other stations are not written.
     EXPECT_EQ(std::filesystem::exists(t.f.dir / "27612/96031512.TXT"), answer == Answer::Yes);
     EXPECT_EQ(static_cast<bool>(t.block->Slot(3)), answer == Answer::No);
   }
+}
+
+// An export directory that cannot be made: one question naming it, every export file of the
+// station counted.
+TEST(ResultFiles, AnExportDirectoryThatCannotBeMadeCountsEveryFile) {
+  Files t({1});
+  t.f.dir.Write("out", "a file where the export directory should be");
+  ExportPlace place;
+  place.Directory = t.f.dir / "out/exports";
+  ResultFiles files(t.f.dir.Path().string());
+  files.SetExportPlace(std::move(place));
+  EXPECT_EQ(files.WriteResultFiles(*t.block, t.store, t.f.catalog, t.f.op, AllFormats), 1);
+  EXPECT_EQ(files.ExportFilesNotWritten(), 3);
+  ASSERT_EQ(t.f.op.log.size(), 1u);
+  EXPECT_NE(t.f.op.log[0].find("/out/exports:|^CNot a directory|"), std::string::npos)
+      << t.f.op.log[0];
+}
+
+// A station whose telegrams were all dropped keeps its result file (the date line and an empty
+// header) but gets no export and no further file; the run says so once.
+TEST(ResultFiles, AStationWithoutLevelsGetsNoExport) {
+  RunFixture f;
+  TermStore store;
+  ResultFiles files(f.dir.Path().string());
+  const std::string diagrams = f.dir / "diagrams";
+  files.SetSoundingFiles(
+      {{diagrams, ".svg", [](const SoundingRecord&, int32_t, DayNumber, uint8_t) { return "x"; }}});
+  auto term = [&](int day) {
+    TermBlock& block = store.Block(store.SelectTerm(EncodeDayNumber(day, 3, 1996), 2, f.op));
+    store.CreateRecord(block, 1);  // no level
+    SoundingRecord* r = store.CreateRecord(block, 3);
+    r->LevelCount = 1;
+    r->Level(1) = SoundingLevel{8500, 947, 21, 1490, 270, 15, lfStandard};
+    return &block;
+  };
+  f.op.log.clear();
+  EXPECT_EQ(files.WriteResultFiles(*term(15), store, f.catalog, f.op, AllFormats), 2);
+  EXPECT_EQ(TempDir::Read(f.dir / "83746/96031512.TXT"), "15/03/96-12\r\n\r\n");
+  for (std::string name : {"83746/96031512.csv", "83746/96031512.json", "83746/96031512.bufr",
+                           "diagrams/83746-96031512.svg"}) {
+    EXPECT_FALSE(std::filesystem::exists(f.dir / name)) << name;
+  }
+  EXPECT_TRUE(std::filesystem::exists(f.dir / "27612/96031512.csv"));
+  EXPECT_TRUE(std::filesystem::exists(f.dir / "diagrams/27612-96031512.svg"));
+  EXPECT_EQ(files.ExportFilesNotWritten(), 0);
+  EXPECT_EQ(f.op.log,
+            Strings{"box: ^CНет уровней: 83746 GALEAO|^Cэкспорт станций без уровней не пишется "
+                    "-> OK"});
+  // The next term of the run: not told again; a new run: told again.
+  EXPECT_EQ(files.WriteResultFiles(*term(16), store, f.catalog, f.op, AllFormats), 2);
+  EXPECT_EQ(f.op.log.size(), 1u);
+  files.StartRun();
+  EXPECT_EQ(files.WriteResultFiles(*term(17), store, f.catalog, f.op, AllFormats), 2);
+  EXPECT_EQ(f.op.log.size(), 2u);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ if ! DESTDIR="$work/root" cmake --install "$build" --prefix /opt/zontal >"$work/
 fi
 root=$work/root/opt/zontal
 for f in bin/zontal bin/zontal-batch bin/zontal-catalog share/zontal/stations.tsv \
-         share/zontal/sample/STATION.CAT share/zontal/sample/TLG/MOSKVA.TXT \
+         share/zontal/sample/STATION.CAT share/zontal/sample/stations.tsv \
+         share/zontal/sample/TLG/MOSKVA.TXT \
          share/man/man1/zontal.1.gz share/man/ru/man1/zontal.1.gz \
          share/man/man1/zontal-batch.1.gz share/man/ru/man1/zontal-catalog.1.gz \
          share/doc/zontal/README.md share/doc/zontal/ru/guide.md share/doc/zontal/copyright; do

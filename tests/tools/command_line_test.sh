@@ -65,10 +65,21 @@ done <<'CASES'
 --today=2026-1-11|2
 --today=|2
 --today=11/11/2026|2
+--today=0000-01-01|2
+--today=1978-12-31|2
+--today=1979-01-01|77
+--today=2078-12-31|77
 2026-11-11|2
 none|77
 CASES
 run "$zontal" --today=2026-13-01
 check "a wrong date: named on standard error" 1 "$(grep -c '2026-13-01' err)"
+check "  with the dates taken" 1 "$(grep -c 'с 1979-01-01 по 2078-12-31' err)"
+# zontal-batch refuses the same dates with the usage exit code, before anything is read.
+for wrong in 0000-01-01 1978-12-31 2026-02-30; do
+  run "$batch" --today=$wrong ANY.TXT
+  check "zontal-batch --today=$wrong: exit" 2 $rc
+  check "  the message" 1 "$(grep -c "bad date for --today: $wrong (YYYY-MM-DD, 1979-01-01 to 2078-12-31)" err)"
+done
 
 exit $fail

@@ -93,5 +93,48 @@ TEST(Dates, PicturesReadAndWrite) {
   EXPECT_EQ(FormatDayNumber("dd/mm/yyyy", EncodeDayNumber(1, 1, 2001)), "01/01/2001");
 }
 
+// One rule for two figures of a year: the hundred years up to the last a DayNumber holds.
+TEST(Dates, TwoFigureYearsNameTheHundredYearsTo2078) {
+  for (auto [yy, year] : {std::pair{0, 2000},
+                          {26, 2026},
+                          {69, 2069},
+                          {78, 2078},
+                          {79, 1979},
+                          {99, 1999},
+                          {100, 100},
+                          {1996, 1996},
+                          {-1, -1}}) {
+    EXPECT_EQ(FullYear(static_cast<int16_t>(yy)), year) << yy;
+  }
+  EXPECT_EQ(EncodeDayNumber(1, 1, 70), EncodeDayNumber(1, 1, 2070));
+  EXPECT_EQ(FormatDate("dd/mm/yyyy", 5, 3, 26), "05/03/2026");
+  // A blank year field is the error value, no year at all.
+  EXPECT_EQ(DateTextToDayNumber("dd/mm/yyyy", "05/03/    ", DateDefaults{2026, 13}), NoDate);
+}
+
+TEST(Dates, ParseIsoDateTakesFourFiguresOfTheYearsResultFilesName) {
+  struct Case {
+    std::string text;
+    DayNumber day;
+  } cases[] = {
+      {"2026-11-11", EncodeDayNumber(11, 11, 2026)},
+      {"1979-01-01", EncodeDayNumber(1, 1, 1979)},
+      {"2078-12-31", 65378},
+      {"1978-12-31", NoDate},  // its result files would read back as 2078
+      {"1900-01-01", NoDate},
+      {"0000-01-01", NoDate},  // not the year 1900 (nor 2000)
+      {"0026-11-11", NoDate},
+      {"2079-01-01", NoDate},
+      {"2026-02-30", NoDate},
+      {"+026-11-11", NoDate},
+      {" 026-11-11", NoDate},
+      {"2026-1-11", NoDate},
+      {"26-11-11", NoDate},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ParseIsoDate(c.text), c.day) << c.text;
+  EXPECT_EQ(IsoDateSpan(" to "), "1979-01-01 to 2078-12-31");
+}
+
 }  // namespace
 }  // namespace zontal

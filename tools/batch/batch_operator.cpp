@@ -40,9 +40,10 @@ Answer BatchOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t b
     }
     if (Contains(text, "write error! Continue?")) {
       // Told like the boxes that are not questions: a result file, or an export file after its
-      // result file, was not written. The question begins with the file's name and ":".
+      // result file, was not written (the run counts the export files). The question begins
+      // with the file's name and ":".
       const std::string_view name = text.substr(0, text.find(":\r"));
-      ++(name.ends_with(".TXT") ? write_errors_ : export_errors_);
+      if (name.ends_with(".TXT")) ++write_errors_;
       Log(text);
       return policy_.continue_after_write_error ? Answer::Yes : Answer::No;
     }

@@ -50,8 +50,6 @@ class BatchOperator final : public MessageBoxes, public SelectionDialogs {
   // How often "write error! Continue?" was asked for a result file: result files that were not
   // written.
   int WriteErrors() const { return write_errors_; }
-  // How often it was asked for an export file (its result file was written).
-  int ExportErrors() const { return export_errors_; }
   const QuestionCounts& Questions() const { return questions_; }
   // A telegram was handed to the editor.
   void CountEditor() { ++questions_.Editor; }
@@ -65,7 +63,6 @@ class BatchOperator final : public MessageBoxes, public SelectionDialogs {
   const DateDefaults& defaults_;
   TextOutput& log_;
   int write_errors_ = 0;
-  int export_errors_ = 0;
   int doubts_ignored_ = 0;
   QuestionCounts questions_;
 };

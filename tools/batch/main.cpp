@@ -163,7 +163,10 @@ Options ParseOptions(int argc, char** argv) {
     } else if (name == "--today") {
       std::string_view text = take();
       const DayNumber day = ParseIsoDate(text);
-      if (day == NoDate) throw UsageError{"bad date for --today: " + std::string(text)};
+      if (day == NoDate) {
+        throw UsageError{"bad date for --today: " + std::string(text) + " (YYYY-MM-DD, " +
+                         IsoDateSpan(" to ") + ")"};
+      }
       int16_t d = 0, m = 0;
       o.today = day;
       DecodeDayNumber(day, d, m, o.today_year);
@@ -364,13 +367,13 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
     std::cerr << "zontal-batch: an output could not be written\n";
     return IncompleteExit;
   }
-  if (op.ExportErrors() > 0) {
-    std::cerr << "zontal-batch: export files not written: " << op.ExportErrors() << "\n";
+  if (n.ExportFilesNotWritten > 0) {
+    std::cerr << "zontal-batch: export files not written: " << n.ExportFilesNotWritten << "\n";
   }
   if (op.WriteErrors() > 0) {
     std::cerr << "zontal-batch: result files not written: " << op.WriteErrors() << "\n";
   }
-  if (op.WriteErrors() > 0 || op.ExportErrors() > 0) return IncompleteExit;
+  if (op.WriteErrors() > 0 || n.ExportFilesNotWritten > 0) return IncompleteExit;
   return run.ReachedEnd() ? 0 : IncompleteExit;
 }
 

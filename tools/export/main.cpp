@@ -109,17 +109,31 @@ struct FileFault {
   std::string message;
 };
 
-bool ReadWhole(const std::string& path, std::string& text) {
+// The whole of the result file `path`; false with the reason when it cannot be read. Only a
+// regular file is opened: a pipe would never end, a directory gives nothing to read.
+bool ReadWhole(const std::string& path, std::string& text, std::string& reason) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    errno = error ? error.value() : EINVAL;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) {
+    reason = error.message();
     return false;
   }
+  if (std::filesystem::is_directory(status)) {
+    reason = "is a directory";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    reason = "not a regular file";
+    return false;
+  }
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
   std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return false;
+  if (in) bytes << in.rdbuf();
+  if (!in || in.bad()) {
+    reason = std::strerror(errno != 0 ? errno : EIO);
+    return false;
+  }
   text = bytes.str();
   return true;
 }
@@ -127,14 +141,15 @@ bool ReadWhole(const std::string& path, std::string& text) {
 // One result file ready to export: its last group (the newest save of the term), the station
 // from its directory's name, and where its export files go.
 struct Planned {
+  std::string path;  // as given
   std::string directory, stem;
   ExportStation station;
   ResultGroup group;
 };
 
 Planned Plan(const std::string& path, const Options& o, const ExportStations& stations) {
-  std::string text;
-  if (!ReadWhole(path, text)) throw FileFault{path + ": " + std::strerror(errno)};
+  std::string text, reason;
+  if (!ReadWhole(path, text, reason)) throw FileFault{path + ": " + reason};
   std::vector<ResultGroup> groups;
   try {
     groups = ReadResultText(text);
@@ -150,7 +165,7 @@ Planned Plan(const std::string& path, const Options& o, const ExportStations& st
     throw FileFault{path + ": каталог \"" + dir_name +
                     "\" не индекс станции (файлы результатов лежат в каталоге станции)"};
   }
-  Planned plan{file.parent_path().string(), file.stem().string(), stations.Station(index),
+  Planned plan{path, file.parent_path().string(), file.stem().string(), stations.Station(index),
                std::move(groups.back())};
   if (!o.output_dir.empty()) plan.directory = o.output_dir + "/" + dir_name;
   return plan;
@@ -191,12 +206,21 @@ int Main(int argc, char** argv) {
   FileBatch batch;
   std::vector<std::string> added;
   for (const Planned& plan : plans) {
+    if (plan.group.Record.LevelCount == 0) {
+      // Its telegrams were all dropped: there is nothing to show.
+      std::cerr << "zontal-export: " << plan.path << ": no level, nothing exported\n";
+      continue;
+    }
     std::error_code error;
     std::filesystem::create_directories(plan.directory, error);
     const ExportedSounding sounding{plan.station, plan.group.Term, plan.group.Record};
     for (const ExportFormatInfo& info : ExportFormatTable) {
       if ((o.formats & ExportBit(info.Format)) == 0) continue;
       const std::string name = plan.directory + "/" + plan.stem + std::string(info.Extension);
+      if (error) {
+        tell(name, plan.directory + ": " + error.message());
+        continue;
+      }
       std::string bytes;
       try {
         bytes = ExportAs(info.Format, sounding, o.centre, bufr);
