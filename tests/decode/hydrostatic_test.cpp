@@ -347,7 +347,7 @@ TEST_F(HydrostaticDecoding, EachPartReportsWhatItsLevelsShow) {
   EXPECT_EQ(Protocol().find("Гидростатика"), std::string::npos);
   ClearOutputs();
   ASSERT_TRUE(Decode(galeao[2]));
-  EXPECT_EQ(Protocol(), "Гидростатика: 100 гПа H 16750, по слоям 16652\n");
+  EXPECT_EQ(Protocol(), "Гидростатика: 100 гПа H 16750, по слоям 16647\n");
   EXPECT_EQ(decoder.HydrostaticWarnings(), 2);
 }
 
@@ -355,18 +355,17 @@ TEST_F(HydrostaticDecoding, TheSecondOfPartsAAndBComparesThemAndSoDoCAndD) {
   settings.Hydrostatic = true;
   settings.Bulletins = true;  // room for the levels of all four parts
   // 500 hPa -5.3 read as -9.3, 70 hPa -73.3 as -77.3: the significant levels of part B and D
-  // run through -5.4 and -73.1 there. Whichever part of each pair comes second says so; part
-  // C alone finds its 70 hPa from its layers, and with part D there takes the curve's value.
+  // run through -5.4 and -73.1 there, and the heights bear both out. Whichever part of each
+  // pair comes second says so; part C alone cannot tell 4 K in the stratosphere's layers.
   const std::string a = Changed(0, "50590 05388", "50590 09388");
   const std::string c = Changed(2, "70874 73365", "70874 77365");
   const std::string line_500 = "Гидростатика: 500 гПа T -9.3, по особым точкам -5.4\n";
   const std::string line_70 = "Гидростатика: 70 гПа T -77.3, по особым точкам -73.1\n";
-  const std::string layers_70 = "Гидростатика: 70 гПа T -77.3, по слоям -72.5\n";
   struct Order {
     std::vector<std::string> parts;
     std::vector<std::string> lines;  // the hydrostatic lines after each part
   } orders[] = {
-      {{a, galeao[1], c, galeao[3]}, {"", line_500, layers_70, line_70}},
+      {{a, galeao[1], c, galeao[3]}, {"", line_500, "", line_70}},
       {{galeao[1], a, galeao[3], c}, {"", line_500, "", line_70}},
   };
   for (const Order& order : orders) {
