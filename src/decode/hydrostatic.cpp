@@ -71,7 +71,6 @@ constexpr double DetectLimit = 16.0;
 constexpr double Margin = 3.0;
 constexpr double FitLimit = 3.0;
 constexpr double LayerLimit = 4.5;
-constexpr double SideLimit = 1.0;
 constexpr double MaxHeightError = 2000;     // m
 constexpr double MaxTemperatureError = 40;  // K
 
@@ -405,17 +404,12 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
     const bool pattern = ((c.HasBelow && c.HasAbove) || c.Alone) &&
                          !(c.HasBelow && reported_layer[c.Level - 1]) &&
                          !(c.HasAbove && reported_layer[c.Level]);
-    // The error taken must leave both its layers within FitLimit, and with two layers each of
-    // them must show it: an error that one layer's residual explains alone may as well be that
-    // layer's other end.
     bool fits = true;
-    auto fit = [&](size_t k, double effect) {
-      const double r = residual[k];
-      fits &= std::fabs(r - effect) <= FitLimit * sigma[k];
-      if (c.HasBelow && c.HasAbove) fits &= r * effect > 0 && std::fabs(r) >= SideLimit * sigma[k];
-    };
-    if (c.HasBelow) fit(c.Level - 1, c.Estimate * c.Below);
-    if (c.HasAbove) fit(c.Level, c.Estimate * c.Above);
+    if (c.HasBelow)
+      fits &=
+          std::fabs(residual[c.Level - 1] - c.Estimate * c.Below) <= FitLimit * sigma[c.Level - 1];
+    if (c.HasAbove)
+      fits &= std::fabs(residual[c.Level] - c.Estimate * c.Above) <= FitLimit * sigma[c.Level];
     if (pattern && fits && c.Gain - second >= Margin) {
       const Node& n = nodes[checked[c.Level]];
       HydroFinding f;
