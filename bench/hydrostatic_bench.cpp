@@ -62,7 +62,15 @@ class PartsDecoder {
       for (const HydroFinding& f : decoder_.HydrostaticSuspects())
         out.Warnings.push_back(Cp866ToUtf8(HydroWarningText(f)));
     }
-    out.Warned = decoder_.HydrostaticWarnings() > before;
+    // The parts of a stream arrive in any order, and each reports only what rests on its own
+    // levels: what the whole record shows is said by whichever part comes last, so it counts
+    // whatever the order.
+    for (const HydroFinding& f : CheckHydrostatic(out.Record).Findings) {
+      const std::string text = "(record) " + Cp866ToUtf8(HydroWarningText(f));
+      if (std::find(out.Warnings.begin(), out.Warnings.end(), text.substr(9)) == out.Warnings.end())
+        out.Warnings.push_back(text);
+    }
+    out.Warned = decoder_.HydrostaticWarnings() > before || !out.Warnings.empty();
     protocol_.Clear();
     observations_.Clear();
     return clean;
