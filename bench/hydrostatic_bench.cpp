@@ -1,8 +1,12 @@
-// The hydrostatic check's quality: the share of clean part A soundings it warns about, and the
-// share of single height and temperature errors it finds at the right level and element. Two
-// sets: every clean part A of the project's telegram files (the directories given, else those
-// of the source tree), and a bulletin of generated soundings, written as TTAA telegrams and
-// decoded like any other. Not a timing: it prints its figures.
+// The hydrostatic check's quality: the share of clean soundings it warns about, and the share
+// of single height and temperature errors it finds at the right level and element. Sets: the
+// real GTS stream of tests/data/gts, its stations dealt alternately into a half the check was
+// tuned on and a half held out; every clean part A of the project's telegram files (the
+// directories given, else those of the source tree); and a bulletin of generated soundings,
+// written as telegrams and decoded like any other. Each with part A alone and with parts B to
+// D; the summary puts the four figures of the goal side by side. Not a timing: it prints its
+// figures. HYDRO_MISSES=1 lists the misses of the small sets, HYDRO_DUMP=<name> the levels and
+// layers of a sounding, HYDRO_LAYERS=1 the residuals by layer against their tolerance.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
