@@ -148,7 +148,8 @@ double Sensitivity(const std::vector<Node>& nodes, size_t a, size_t b, size_t en
 // How far the mean temperature of the layer checked[k] to checked[k + 1] may lie off the
 // straight line because the curve bends at its ends: at a checked level between two others, a
 // parabola through the three that misses the chord of its neighbours by `bend` lies
-// bend * L / (6 * L_other) off the layer's own chord on average. The surface takes no part.
+// bend * L / (6 * L_other) off the layer's own chord on average. Only a cold bend at or above
+// 100 hPa counts, the tropical cold point's; the surface takes no part.
 double BendSpread(const std::vector<Node>& nodes, const std::vector<size_t>& checked, size_t k) {
   auto x = [&](size_t j) { return std::log(nodes[checked[j]].P); };
   auto bend = [&](size_t j) {
@@ -160,10 +161,9 @@ double BendSpread(const std::vector<Node>& nodes, const std::vector<size_t>& che
   };
   const double L = x(k) - x(k + 1);
   double spread = 0;
-  if (k > 0 && !nodes[checked[k]].Surface)
-    spread = std::fabs(bend(k)) * L / (6 * (x(k - 1) - x(k)));
+  if (k > 0 && !nodes[checked[k]].Surface) spread = bend(k) * L / (6 * (x(k - 1) - x(k)));
   if (k + 2 < checked.size())
-    spread = std::max(spread, std::fabs(bend(k + 1)) * L / (6 * (x(k + 1) - x(k + 2))));
+    spread = std::max(spread, bend(k + 1) * L / (6 * (x(k + 1) - x(k + 2))));
   return std::min(spread, MaxBendSpread);
 }
 
@@ -299,7 +299,7 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
 
   // A temperature off the significant levels' line is a suspect only when the heights bear it
   // out: with the line's value the layers it touches must fit better than with the reported
-  // one, by at least a quarter of what they would gain were the error real (less one), so that
+  // one, by at least a quarter of what they would gain were the error real (less two), so that
   // where the significant levels lie close around it and the layers can hardly tell, the curve
   // decides. It then enters the layers with the line's value, so that they neither report it
   // again nor blame a height for it.
