@@ -382,6 +382,25 @@ TEST_F(HydrostaticDecoding, TheSecondOfPartsAAndBComparesThemAndSoDoCAndD) {
   }
 }
 
+TEST(HydrostaticCheck, AWrongHeightJustAboveTheGroundIsOneHeight) {
+  // 1000 hPa a few hPa above the ground: a thin surface layer, in which a temperature at either
+  // end would have to be absurdly wrong to explain the height's 150 m.
+  for (const double surface : {1001.0, 1008.0, 1015.0, 1025.0}) {
+    for (const int change : {150, -150}) {
+      SCOPED_TRACE(std::to_string(surface) + " hPa, " + std::to_string(change) + " m");
+      Sounding s;
+      s.levels[0].p = surface;
+      SoundingRecord r = s.Record();
+      At(r, 1000).Height = static_cast<int16_t>(At(r, 1000).Height + change);
+      const std::vector<HydroFinding> found = CheckHydrostatic(r).Findings;
+      ASSERT_EQ(found.size(), 1u);
+      EXPECT_EQ(found[0].Element, HydroElement::Height);
+      EXPECT_EQ(found[0].Pressure, 10000);
+      EXPECT_NEAR(found[0].Implied, At(r, 1000).Height - change, 5);
+    }
+  }
+}
+
 TEST(HydrostaticCheck, TheTropicalColdPointBendsTheCurve) {
   // A tropical sounding with parts A and C whose curve, between the standard surfaces, runs
   // colder than the straight lines around the cold point at 100 hPa: the levels at 120 and
