@@ -1,8 +1,12 @@
-// The hydrostatic check's quality: the share of clean part A soundings it warns about, and the
-// share of single height and temperature errors it finds at the right level and element. Two
-// sets: every clean part A of the project's telegram files (the directories given, else those
-// of the source tree), and a bulletin of generated soundings, written as TTAA telegrams and
-// decoded like any other. Not a timing: it prints its figures.
+// The hydrostatic check's quality: the share of clean soundings it warns about, and the share
+// of single height and temperature errors it finds at the right level and element. Sets: the
+// real GTS stream of tests/data/gts, its stations dealt alternately into a half the check was
+// tuned on and a half held out; every clean part A of the project's telegram files (the
+// directories given, else those of the source tree); and a bulletin of generated soundings,
+// written as telegrams and decoded like any other. Each with part A alone and with parts B to
+// D; the summary puts the four figures of the goal side by side. Not a timing: it prints its
+// figures. HYDRO_MISSES=1 lists the misses of the small sets, HYDRO_DUMP=<name> the levels and
+// layers of a sounding, HYDRO_LAYERS=1 the residuals by layer against their tolerance.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -39,7 +43,11 @@ struct Sounding {
 // when one of them has faults. Warned: any part gave a hydrostatic warning.
 class PartsDecoder {
  public:
-  PartsDecoder() { settings_.Hydrostatic = true; }
+  // `bulletins`: records of up to 255 levels, as a run with "Бюллетени ГСТ" keeps them.
+  explicit PartsDecoder(bool bulletins = false) {
+    settings_.Hydrostatic = true;
+    settings_.Bulletins = bulletins;
+  }
   bool Decode(const std::vector<std::string>& parts, int32_t index, int16_t elevation,
               Sounding& out) {
     out.Record = SoundingRecord{};
@@ -58,7 +66,15 @@ class PartsDecoder {
       for (const HydroFinding& f : decoder_.HydrostaticSuspects())
         out.Warnings.push_back(Cp866ToUtf8(HydroWarningText(f)));
     }
-    out.Warned = decoder_.HydrostaticWarnings() > before;
+    // The parts of a stream arrive in any order, and each reports only what rests on its own
+    // levels: what the whole record shows is said by whichever part comes last, so it counts
+    // whatever the order.
+    for (const HydroFinding& f : CheckHydrostatic(out.Record).Findings) {
+      const std::string text = "(record) " + Cp866ToUtf8(HydroWarningText(f));
+      if (std::find(out.Warnings.begin(), out.Warnings.end(), text.substr(9)) == out.Warnings.end())
+        out.Warnings.push_back(text);
+    }
+    out.Warned = decoder_.HydrostaticWarnings() > before || !out.Warnings.empty();
     protocol_.Clear();
     observations_.Clear();
     return clean;
@@ -97,6 +113,8 @@ std::vector<std::pair<int, std::string>> Telegrams(const std::filesystem::path& 
   int part = -1;
   for (std::string line; std::getline(in, line);) {
     std::erase(line, '\r');
+    std::erase(line, '\x01');  // the framing of a GTS bulletin: SOH, ETX
+    std::erase(line, '\x03');
     std::string upper;
     for (char c : line) {
       const unsigned char u = static_cast<unsigned char>(c);
@@ -122,6 +140,28 @@ std::vector<std::pair<int, std::string>> Telegrams(const std::filesystem::path& 
     }
   }
   return telegrams;
+}
+
+// The soundings of a GTS stream: for each station, the last copy received of each part (a
+// later copy supersedes an earlier one), as parts A to D in that order; stations without a
+// part A are left out.
+struct Received {
+  int32_t Index = 0;
+  std::string Parts[4];
+};
+
+std::vector<Received> ReceivedSoundings(const std::filesystem::path& file) {
+  std::map<int32_t, Received> stations;
+  for (const auto& [part, text] : Telegrams(file)) {
+    if (text.size() < 16 || text.find("NIL") != std::string::npos) continue;
+    const int32_t index = std::atoi(text.substr(11, 5).c_str());
+    stations[index].Index = index;
+    stations[index].Parts[part] = text;
+  }
+  std::vector<Received> out;
+  for (const auto& [index, r] : stations)
+    if (!r.Parts[0].empty()) out.push_back(r);
+  return out;
 }
 
 // ---- The generator: soundings integrated on a 10 m grid, reported as a part A. ----
@@ -450,6 +490,9 @@ void Inject(const std::vector<Sounding>& set, bool height, double size, std::mt1
       if (s.Record.Level(1).Flags & lfSurface && l.Pressure >= s.Record.Level(1).Pressure)
         underground = true;
       if (underground) continue;
+      // A standard surface that part B repeats has its temperature twice: a wrong one is a
+      // conflict between the parts, which the decoder asks about itself.
+      if (!height && (l.Flags & lfSigTemp) != 0) continue;
       SoundingRecord r = s.Record;
       const double sign = (rng() & 1) ? 1 : -1;
       if (height)
@@ -467,6 +510,13 @@ void Inject(const std::vector<Sounding>& set, bool height, double size, std::mt1
                  (f.Pressure == l.Pressure || f.UpperPressure == l.Pressure))
           outcome = std::min(outcome, 2);
       }
+      if (outcome != 0 && std::getenv("HYDRO_MISSES") != nullptr && set.size() < 50) {
+        std::printf("    %s %s%+g at %d:", s.Name.c_str(), height ? "H" : "T", sign * size,
+                    l.Pressure / 10);
+        for (const HydroFinding& f : res.Findings)
+          std::printf(" [%s]", Cp866ToUtf8(HydroWarningText(f)).c_str());
+        std::printf("\n");
+      }
       for (Tally* x : {&all, &t}) {
         ++x->Trials;
         if (outcome == 0) ++x->Right;
@@ -482,10 +532,20 @@ double Share(int n, int of) {
   return of == 0 ? 0 : 100.0 * n / of;
 }
 
-void Report(const char* title, const std::vector<Sounding>& set) {
+// What the summary shows of a set: soundings warned, 50 m heights and 4 °C temperatures found
+// at their level and element (all levels), in per cent.
+struct Figures {
+  size_t Soundings = 0;
+  double Warned = 0, Height50 = 0, Temperature4 = 0;
+};
+
+Figures Report(const char* title, const std::vector<Sounding>& set) {
+  Figures figures;
+  figures.Soundings = set.size();
   int warned = 0;
   for (const Sounding& s : set)
     warned += s.Warned;
+  figures.Warned = Share(warned, static_cast<int>(set.size()));
   std::printf("\n%s: %zu soundings with a clean part A, %d warned (%.1f %%)\n", title, set.size(),
               warned, Share(warned, static_cast<int>(set.size())));
   // The warnings of the clean soundings by kind.
@@ -506,6 +566,16 @@ void Report(const char* title, const std::vector<Sounding>& set) {
     std::printf("  %s: %s\n", s.Warned ? "warned" : "clean", s.Name.c_str());
     for (const std::string& w : s.Warnings)
       std::printf("    %s\n", w.c_str());
+    if (std::getenv("HYDRO_DUMP") != nullptr && s.Name.find(std::getenv("HYDRO_DUMP")) == 0) {
+      for (int i = 1; i <= s.Record.LevelCount; ++i) {
+        const SoundingLevel& l = s.Record.Level(i);
+        std::printf("      level %6d T %5d D %4d H %6d flags %d\n", l.Pressure, l.Temperature,
+                    l.DewDepression, l.Height, l.Flags);
+      }
+      for (const HydroLayer& l : CheckHydrostatic(s.Record).Layers)
+        std::printf("      layer %d-%d rep %.1f comp %.1f tol %.1f\n", l.Lower, l.Upper, l.Reported,
+                    l.Computed, l.Tolerance);
+    }
     if (std::getenv("HYDRO_ALL") != nullptr)
       for (const HydroFinding& f : CheckHydrostatic(s.Record).Findings)
         std::printf("    (record) %s\n", Cp866ToUtf8(HydroWarningText(f)).c_str());
@@ -515,7 +585,9 @@ void Report(const char* title, const std::vector<Sounding>& set) {
     std::map<std::pair<int, int>, std::vector<double>> res, tol;
     for (const Sounding& s : set)
       for (const HydroLayer& l : CheckHydrostatic(s.Record).Layers) {
-        const bool surface = l.Lower % 250 != 0;
+        const bool surface = std::set<int>{10000, 9250, 8500, 7000, 5000, 4000, 3000, 2500,
+                                           2000,  1500, 1000, 700,  500,  300,  200,  100}
+                                 .count(l.Lower) == 0;
         const std::pair<int, int> key{surface ? 99999 : l.Lower, surface ? 0 : l.Upper};
         res[key].push_back(l.Residual());
         if (std::fabs(l.Residual()) > 5 * l.Tolerance && std::getenv("HYDRO_WORST"))
@@ -543,11 +615,14 @@ void Report(const char* title, const std::vector<Sounding>& set) {
   std::printf("  %-14s %7s %7s %7s %7s %7s %11s\n", "", "", "", "", "", "", "the top");
   std::map<std::string, std::map<int, Tally>> levels;
   for (bool height : {true, false}) {
-    for (double size : height ? std::vector<double>{30, 50, 80} : std::vector<double>{2, 4, 6}) {
+    for (double size :
+         height ? std::vector<double>{30, 50, 80, 150} : std::vector<double>{2, 4, 6}) {
       Tally all;
       char name[32];
       std::snprintf(name, sizeof name, "%s %g %s", height ? "H" : "T", size, height ? "m" : "K");
       Inject(set, height, size, rng, all, levels[name]);
+      if (height && size == 50) figures.Height50 = Share(all.Right, all.Trials);
+      if (!height && size == 4) figures.Temperature4 = Share(all.Right, all.Trials);
       // The highest surface (100 hPa) has one layer only: never a level finding.
       int right = 0, trials = 0;
       for (auto& [p, t] : levels[name])
@@ -565,13 +640,14 @@ void Report(const char* title, const std::vector<Sounding>& set) {
   for (auto& [p, t] : levels["H 50 m"])
     std::printf(" %5d", p / 10);
   std::printf("\n");
-  for (const char* name : {"H 30 m", "H 50 m", "H 80 m", "T 2 K", "T 4 K", "T 6 K"}) {
+  for (const char* name : {"H 30 m", "H 50 m", "H 80 m", "H 150 m", "T 2 K", "T 4 K", "T 6 K"}) {
     std::printf("  %-8s", name);
     std::map<int, Tally>& by = levels[name];
     for (auto& [p, t] : by)
       std::printf(" %4.0f%%", Share(t.Right, t.Trials));
     std::printf("\n");
   }
+  return figures;
 }
 
 }  // namespace
@@ -633,6 +709,50 @@ int main(int argc, char** argv) {
       }
     }
   }
+  // The real GTS stream: its stations sorted by index and dealt alternately into a half the
+  // check was tuned on and a half it was not (indices are geographic, so both halves span the
+  // same regions); elevations from the catalogue a run of it uses.
+  const std::string gts = source + "/tests/data/gts/";
+  const std::map<int32_t, int16_t> gts_elevations = Elevations(gts + "catalog.tsv");
+  PartsDecoder bulletins(true);
+  std::vector<Sounding> gts_a[2], gts_ac[2], gts_all[2];
+  std::string gts_refused;
+  int dealt = 0;
+  for (const Received& r : ReceivedSoundings(gts + "gts-2022071300-odd.wmo")) {
+    const auto e = gts_elevations.find(r.Index);
+    if (e == gts_elevations.end()) continue;
+    const int half = dealt++ % 2;
+    Sounding s;
+    s.Name = std::to_string(r.Index);
+    if (!bulletins.Decode({r.Parts[0]}, r.Index, e->second, s)) {
+      gts_refused += " " + s.Name;
+      continue;
+    }
+    gts_a[half].push_back(s);
+    std::vector<std::string> parts;
+    for (const std::string& part : r.Parts)
+      if (!part.empty()) parts.push_back(part);
+    if (parts.size() == 1) continue;
+    if (!r.Parts[2].empty()) {
+      // Parts A and C alone: the layers above 100 hPa before part D brings its levels.
+      Sounding ac;
+      ac.Name = s.Name + " AC";
+      bulletins.Decode({r.Parts[0], r.Parts[2]}, r.Index, e->second, ac);
+      gts_ac[half].push_back(ac);
+    }
+    bulletins.Decode(parts, r.Index, e->second, s);
+    s.Name += " A" + std::string(r.Parts[1].empty() ? "" : "B") + (r.Parts[2].empty() ? "" : "C") +
+              (r.Parts[3].empty() ? "" : "D");
+    gts_all[half].push_back(s);
+  }
+  std::printf("\n(GTS stream: part A with faults of the decoder left out:%s)", gts_refused.c_str());
+  const Figures tuned_a = Report("GTS stream, tuning half, part A alone", gts_a[0]);
+  const Figures tuned_all = Report("GTS stream, tuning half, with parts B to D", gts_all[0]);
+  Report("GTS stream, tuning half, parts A and C", gts_ac[0]);
+  const Figures held_a = Report("GTS stream, held-out half, part A alone", gts_a[1]);
+  const Figures held_all = Report("GTS stream, held-out half, with parts B to D", gts_all[1]);
+  Report("GTS stream, held-out half, parts A and C", gts_ac[1]);
+
   Report("Telegrams of the project, part A alone", real);
   // Of them, the ones received from the network (the others are the sample's own).
   std::vector<Sounding> received;
@@ -675,8 +795,22 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("\n(%d generated telegrams with faults of the decoder left out)", refused);
-  Report("Generated bulletin, part A alone", generated);
+  const Figures generated_a = Report("Generated bulletin, part A alone", generated);
   std::printf("\n(%d generated soundings with a fault in part B, C or D left out)", refused_all);
-  Report("Generated bulletin with parts B to D", generated_all);
+  const Figures generated_full = Report("Generated bulletin with parts B to D", generated_all);
+
+  std::printf("\nSummary (per cent)                 generated  GTS held out  GTS tuning\n");
+  auto row = [](const char* name, const Figures& g, const Figures& h, const Figures& t,
+                double Figures::*figure) {
+    std::printf("  %-32s %9.1f %13.1f %11.1f\n", name, g.*figure, h.*figure, t.*figure);
+  };
+  std::printf("  %-32s %9zu %13zu %11zu\n", "soundings, part A alone", generated_a.Soundings,
+              held_a.Soundings, tuned_a.Soundings);
+  std::printf("  %-32s %9zu %13zu %11zu\n", "soundings, parts A to D", generated_full.Soundings,
+              held_all.Soundings, tuned_all.Soundings);
+  row("warned, part A alone", generated_a, held_a, tuned_a, &Figures::Warned);
+  row("warned, parts A to D", generated_full, held_all, tuned_all, &Figures::Warned);
+  row("H 50 m right, part A alone", generated_a, held_a, tuned_a, &Figures::Height50);
+  row("T 4 K right, parts A to D", generated_full, held_all, tuned_all, &Figures::Temperature4);
   return 0;
 }

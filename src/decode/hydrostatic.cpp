@@ -24,10 +24,13 @@ struct Node {
   bool Surface;
   bool Standard = false;
   bool Significant = false;  // a significant temperature level or the surface: part B or D
+  bool Covered = false;      // a standard surface between two significant levels
   bool Confirmed = false;    // a standard temperature the significant levels bear out
-  bool OffCurve = false;     // one they do not: it has the curve's value now
+  bool OffCurve = false;     // one they do not, and the heights agree: it has the curve's value
   bool GapBelow = false;     // a significant level without temperature lies below it
   bool Reliable() const { return Significant || Confirmed; }
+  // The curve between it and the next such level is drawn by the significant levels.
+  bool Resolved() const { return Significant || Covered; }
   double Tv() const { return VirtualTemperature(P, T, Td); }
 };
 
@@ -35,16 +38,28 @@ struct Node {
 //   sqrt(rounding of both heights + (MetresPerKelvin * L * Spread)^2)
 // for a layer L = ln(p_lower / p_upper) thick, Spread being how far its mean temperature may
 // lie from the straight line in ln p between its ends: most in the lower and middle
-// troposphere, where the inversions are. The surface layer adds the uncertainty of the
-// station's elevation and of the surface temperature.
-constexpr double LowSpread = 0.65;           // K, layers from the ground to 850 hPa
-constexpr double MiddleSpread = 1.1;         // K, layers from 850 to 500 hPa
-constexpr double HighSpread = 0.6;           // K, layers above 500 hPa
+// troposphere, where the inversions are, and in the waves of the stratosphere above 100 hPa;
+// less where the significant levels draw the curve. Between standard surfaces alone the bend of
+// the curve at either end adds what a parabola through three surfaces would: the tropopause.
+constexpr double LowSpread = 0.65;          // K, layers from the ground to 850 hPa
+constexpr double MiddleSpread = 1.1;        // K, layers from 850 to 500 hPa
+constexpr double HighSpread = 0.6;          // K, layers from 500 to 100 hPa
+constexpr double StratosphereSpread = 1.0;  // K, layers above 100 hPa
+constexpr double ResolvedLowSpread = 0.3;   // K, drawn by significant levels, up to 100 hPa
+constexpr double ResolvedHighSpread = 0.5;  // K, and above
+constexpr double MaxBendSpread = 3.0;       // K
+constexpr double ColdPointRegion = 100;     // hPa: the tropical cold point and above
+// The surface layer adds the station's elevation (the catalogue's and the one the station
+// uses differ by metres), the surface pressure's step of 1 hPa, and the surface temperature.
 constexpr double SurfaceSpread = 3.0;        // K
-constexpr double SurfaceHeightSpread = 2.0;  // m
+constexpr double SurfaceHeightSpread = 3.0;  // m
+constexpr double SurfacePressureStep = 1.0;  // hPa
 
 double Spread(const Node& lower, const Node& upper) {
   if (upper.P >= 850) return LowSpread;
+  if (lower.Resolved() && upper.Resolved())
+    return upper.P >= 100 ? ResolvedLowSpread : ResolvedHighSpread;
+  if (lower.P <= 100) return StratosphereSpread;
   if (lower.P <= 500) return HighSpread;
   return MiddleSpread;
 }
@@ -61,49 +76,57 @@ constexpr double MaxTemperatureError = 40;  // K
 
 // Significant levels are chosen so that the curve between them is straight within 1 K up to
 // 300 hPa or the first tropopause, whichever is lower, and within 2 K above: a standard
-// surface's temperature is wrong when it is off that line by a kelvin more.
+// surface's temperature is off the curve when it is off that line by a kelvin more.
 constexpr double ProfileLowLimit = 2.0;     // K
 constexpr double ProfileHighLimit = 3.0;    // K
 constexpr uint16_t ProfileBoundary = 3000;  // tenths of hPa
+// A temperature off the significant levels' line is a suspect when the line's value lowers the
+// chi-square of the layers it touches by this share of what a real error would, less the slack.
+constexpr double ProfileShare = 0.25;
+constexpr double ProfileSlack = 2.0;
 
-// Checks the temperature of every standard surface that lies between two significant levels
-// against the line between them; a wrong one takes the line's value for the layers.
-void CheckProfile(std::vector<Node>& nodes, uint16_t tropopause, HydroResult& result) {
+// A standard temperature off the line between the significant levels around it.
+struct OffLine {
+  size_t Node;
+  double Line;  // °C, the line's temperature there
+  uint16_t SpanLower, SpanUpper;
+};
+
+// Marks every standard surface between two significant levels as covered by the curve, and
+// those on the line as confirmed; returns those off it. The line runs between the nearest
+// levels on either side that the radiosonde chose the curve by: significant levels, and the
+// other standard surfaces, which it counts in.
+std::vector<OffLine> CheckProfile(std::vector<Node>& nodes, uint16_t tropopause) {
+  std::vector<OffLine> off;
   const uint16_t boundary = std::max(ProfileBoundary, tropopause);
-  size_t below = nodes.size();  // the last significant node passed
+  const size_t none = nodes.size();
+  size_t significant = none;  // the last significant node passed
+  size_t node = none;         // the last significant or standard node passed
   for (size_t j = 0; j < nodes.size(); ++j) {
     Node& n = nodes[j];
-    if (n.GapBelow) below = nodes.size();
-    if (n.Significant) {
-      below = j;
-      continue;
-    }
-    if (!n.Standard || below == nodes.size()) continue;
+    if (n.GapBelow) significant = node = none;
+    const size_t below = node;
+    if (n.Significant || n.Standard) node = j;
+    if (n.Significant) significant = j;
+    if (n.Significant || !n.Standard || significant == none) continue;
     size_t above = j + 1;
     while (above < nodes.size() && !nodes[above].Significant && !nodes[above].GapBelow)
       ++above;
     if (above == nodes.size() || !nodes[above].Significant || nodes[above].GapBelow) continue;
+    n.Covered = true;
+    size_t next = j + 1;
+    while (!nodes[next].Significant && !nodes[next].Standard)
+      ++next;
     const Node& a = nodes[below];
-    const Node& b = nodes[above];
+    const Node& b = nodes[next];
     const double line = a.T + (b.T - a.T) * std::log(a.P / n.P) / std::log(a.P / b.P);
     const double limit = n.Pressure >= boundary ? ProfileLowLimit : ProfileHighLimit;
-    if (std::fabs(n.T - line) <= limit) {
+    if (std::fabs(n.T - line) <= limit)
       n.Confirmed = true;
-      continue;
-    }
-    HydroFinding f;
-    f.Element = HydroElement::Temperature;
-    f.Basis = HydroBasis::SignificantLevels;
-    f.Pressure = f.UpperPressure = n.Pressure;
-    f.Reported = n.T;
-    f.Implied = line;
-    f.SpanLower = a.Pressure;
-    f.SpanUpper = b.Pressure;
-    result.Findings.push_back(f);
-    if (!std::isnan(n.Td)) n.Td += line - n.T;  // the depression as reported
-    n.T = line;
-    n.Confirmed = n.OffCurve = true;
+    else
+      off.push_back({j, line, a.Pressure, b.Pressure});
   }
+  return off;
 }
 
 // The mean-virtual-temperature thickness from nodes[a] to nodes[b] through the nodes between.
@@ -120,6 +143,53 @@ double Sensitivity(const std::vector<Node>& nodes, size_t a, size_t b, size_t en
   const Node& n = nodes[end];
   const double dtv = VirtualTemperature(n.P, n.T + 1, std::isnan(n.Td) ? n.Td : n.Td + 1) - n.Tv();
   return MetresPerKelvin * 0.5 * std::fabs(std::log(n.P / nodes[other].P)) * dtv;
+}
+
+// How far the mean temperature of the layer checked[k] to checked[k + 1] may lie off the
+// straight line because the curve bends at its ends: at a checked level between two others, a
+// parabola through the three that misses the chord of its neighbours by `bend` lies
+// bend * L / (6 * L_other) off the layer's own chord on average. Only a cold bend at or above
+// 100 hPa counts, the tropical cold point's; the surface takes no part.
+double BendSpread(const std::vector<Node>& nodes, const std::vector<size_t>& checked, size_t k) {
+  auto x = [&](size_t j) { return std::log(nodes[checked[j]].P); };
+  auto bend = [&](size_t j) {
+    const Node& below = nodes[checked[j - 1]];
+    const Node& above = nodes[checked[j + 1]];
+    if (below.Surface || nodes[checked[j]].P > ColdPointRegion) return 0.0;
+    const double f = (x(j - 1) - x(j)) / (x(j - 1) - x(j + 1));
+    return std::max(0.0, below.T + f * (above.T - below.T) - nodes[checked[j]].T);
+  };
+  const double L = x(k) - x(k + 1);
+  double spread = 0;
+  if (k > 0 && !nodes[checked[k]].Surface) spread = bend(k) * L / (6 * (x(k - 1) - x(k)));
+  if (k + 2 < checked.size())
+    spread = std::max(spread, bend(k + 1) * L / (6 * (x(k + 1) - x(k + 2))));
+  return std::min(spread, MaxBendSpread);
+}
+
+// The layer from checked[k] to checked[k + 1], with its tolerance.
+HydroLayer MakeLayer(const std::vector<Node>& nodes, const std::vector<size_t>& checked, size_t k) {
+  const Node& lower = nodes[checked[k]];
+  const Node& upper = nodes[checked[k + 1]];
+  HydroLayer layer;
+  layer.Lower = lower.Pressure;
+  layer.Upper = upper.Pressure;
+  layer.Reported = upper.H - lower.H;
+  layer.Computed = Thickness(nodes, checked[k], checked[k + 1]);
+  const double L = std::log(lower.P / upper.P);
+  double spread = Spread(lower, upper);
+  if (!(lower.Resolved() && upper.Resolved()))
+    spread = std::hypot(spread, BendSpread(nodes, checked, k));
+  const double s = MetresPerKelvin * L * spread;
+  double variance =
+      (lower.Rounding * lower.Rounding + upper.Rounding * upper.Rounding) / 12 + s * s;
+  if (lower.Surface) {
+    const double t = MetresPerKelvin * L * SurfaceSpread;
+    const double p = MetresPerKelvin * lower.Tv() / lower.P * SurfacePressureStep;
+    variance += t * t + p * p / 12 + SurfaceHeightSpread * SurfaceHeightSpread;
+  }
+  layer.Tolerance = std::sqrt(variance);
+  return layer;
 }
 
 // One possible error: a height or temperature at a checked level, with its effect on the
@@ -221,29 +291,57 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
   }
 
   HydroResult result;
-  CheckProfile(nodes, tropopause, result);
+  const std::vector<OffLine> off_line = CheckProfile(nodes, tropopause);
   if (checked.size() < 2) return result;
   const size_t layers = checked.size() - 1;
+  for (size_t k = 0; k < layers; ++k)
+    result.Layers.push_back(MakeLayer(nodes, checked, k));
+
+  // A temperature off the significant levels' line is a suspect only when the heights bear it
+  // out: with the line's value the layers it touches must fit better than with the reported
+  // one, by at least a quarter of what they would gain were the error real (less two), so that
+  // where the significant levels lie close around it and the layers can hardly tell, the curve
+  // decides. It then enters the layers with the line's value, so that they neither report it
+  // again nor blame a height for it.
+  for (const OffLine& o : off_line) {
+    const auto at = std::find(checked.begin(), checked.end(), o.Node);
+    if (at == checked.end()) continue;  // no height: nothing to bear it out
+    const size_t j = static_cast<size_t>(at - checked.begin());
+    const size_t first = j == 0 ? 0 : j - 1, last = std::min(j, layers - 1);
+    Node& n = nodes[o.Node];
+    const Node reported = n;
+    if (!std::isnan(n.Td)) n.Td += o.Line - n.T;  // the depression as reported
+    n.T = o.Line;
+    double gain = 0, expected = 0;
+    for (size_t k = first; k <= last; ++k) {
+      const HydroLayer& l = result.Layers[k];
+      const double change = Thickness(nodes, checked[k], checked[k + 1]) - l.Computed;
+      const double before = l.Residual(), after = before - change;
+      const double w = 1 / (l.Tolerance * l.Tolerance);
+      gain += (before * before - after * after) * w;
+      expected += change * change * w;
+    }
+    if (gain < expected * ProfileShare - ProfileSlack) {
+      n = reported;
+      continue;
+    }
+    n.Confirmed = n.OffCurve = true;
+    for (size_t k = first; k <= last; ++k)
+      result.Layers[k].Computed = Thickness(nodes, checked[k], checked[k + 1]);
+    HydroFinding f;
+    f.Element = HydroElement::Temperature;
+    f.Basis = HydroBasis::SignificantLevels;
+    f.Pressure = f.UpperPressure = n.Pressure;
+    f.Reported = reported.T;
+    f.Implied = o.Line;
+    f.SpanLower = o.SpanLower;
+    f.SpanUpper = o.SpanUpper;
+    result.Findings.push_back(f);
+  }
   std::vector<double> residual(layers), sigma(layers);
   for (size_t k = 0; k < layers; ++k) {
-    const Node& a = nodes[checked[k]];
-    const Node& b = nodes[checked[k + 1]];
-    HydroLayer layer;
-    layer.Lower = a.Pressure;
-    layer.Upper = b.Pressure;
-    layer.Reported = b.H - a.H;
-    layer.Computed = Thickness(nodes, checked[k], checked[k + 1]);
-    const double L = std::log(a.P / b.P);
-    const double spread = MetresPerKelvin * L * Spread(a, b);
-    double variance = (a.Rounding * a.Rounding + b.Rounding * b.Rounding) / 12 + spread * spread;
-    if (a.Surface) {
-      const double s = MetresPerKelvin * L * SurfaceSpread;
-      variance += s * s + SurfaceHeightSpread * SurfaceHeightSpread;
-    }
-    layer.Tolerance = std::sqrt(variance);
-    residual[k] = layer.Residual();
-    sigma[k] = layer.Tolerance;
-    result.Layers.push_back(layer);
+    residual[k] = result.Layers[k].Residual();
+    sigma[k] = result.Layers[k].Tolerance;
   }
 
   std::vector<Candidate> candidates;
@@ -288,6 +386,11 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
       }
       c.Estimate = h > 0 ? g / h : 0;
       c.Gain = h > 0 ? g * g / h : 0;
+      // A thin layer can make a tiny effect look like an absurd error: that explains nothing,
+      // and must not outbid the real explanation.
+      if (std::fabs(c.Estimate) >
+          (c.Element == HydroElement::Height ? MaxHeightError : MaxTemperatureError))
+        c.Gain = 0;
       if (best == nullptr || c.Gain > best->Gain) {
         if (best != nullptr) second = best->Gain;
         best = &c;
@@ -307,11 +410,7 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
           std::fabs(residual[c.Level - 1] - c.Estimate * c.Below) <= FitLimit * sigma[c.Level - 1];
     if (c.HasAbove)
       fits &= std::fabs(residual[c.Level] - c.Estimate * c.Above) <= FitLimit * sigma[c.Level];
-    // A thin layer can make a tiny effect look like an absurd error: that is no explanation.
-    const bool plausible =
-        std::fabs(c.Estimate) <=
-        (c.Element == HydroElement::Height ? MaxHeightError : MaxTemperatureError);
-    if (pattern && fits && plausible && c.Gain - second >= Margin) {
+    if (pattern && fits && c.Gain - second >= Margin) {
       const Node& n = nodes[checked[c.Level]];
       HydroFinding f;
       f.Element = c.Element;

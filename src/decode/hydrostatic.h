@@ -63,7 +63,8 @@ struct HydroResult {
 // then the station's elevation). Levels with a temperature between two of them (tropopause,
 // significant levels) shape the mean virtual temperature of their layer. A standard surface
 // between two significant temperature levels has its temperature checked against the straight
-// line (in ln p) between them first; one found wrong enters the layers with the line's value.
+// line (in ln p) through its neighbours on their curve; one off it is a suspect when the
+// heights bear that out, and then enters the layers with the line's value.
 HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_known = true);
 
 // The protocol line for a finding, code page 866.

@@ -347,7 +347,7 @@ TEST_F(HydrostaticDecoding, EachPartReportsWhatItsLevelsShow) {
   EXPECT_EQ(Protocol().find("Гидростатика"), std::string::npos);
   ClearOutputs();
   ASSERT_TRUE(Decode(galeao[2]));
-  EXPECT_EQ(Protocol(), "Гидростатика: 100 гПа H 16750, по слоям 16652\n");
+  EXPECT_EQ(Protocol(), "Гидростатика: 100 гПа H 16750, по слоям 16647\n");
   EXPECT_EQ(decoder.HydrostaticWarnings(), 2);
 }
 
@@ -355,18 +355,17 @@ TEST_F(HydrostaticDecoding, TheSecondOfPartsAAndBComparesThemAndSoDoCAndD) {
   settings.Hydrostatic = true;
   settings.Bulletins = true;  // room for the levels of all four parts
   // 500 hPa -5.3 read as -9.3, 70 hPa -73.3 as -77.3: the significant levels of part B and D
-  // run through -5.4 and -73.1 there. Whichever part of each pair comes second says so; part
-  // C alone finds its 70 hPa from its layers, and with part D there takes the curve's value.
+  // run through -5.4 and -73.1 there, and the heights bear both out. Whichever part of each
+  // pair comes second says so; part C alone cannot tell 4 K in the stratosphere's layers.
   const std::string a = Changed(0, "50590 05388", "50590 09388");
   const std::string c = Changed(2, "70874 73365", "70874 77365");
   const std::string line_500 = "Гидростатика: 500 гПа T -9.3, по особым точкам -5.4\n";
   const std::string line_70 = "Гидростатика: 70 гПа T -77.3, по особым точкам -73.1\n";
-  const std::string layers_70 = "Гидростатика: 70 гПа T -77.3, по слоям -72.5\n";
   struct Order {
     std::vector<std::string> parts;
     std::vector<std::string> lines;  // the hydrostatic lines after each part
   } orders[] = {
-      {{a, galeao[1], c, galeao[3]}, {"", line_500, layers_70, line_70}},
+      {{a, galeao[1], c, galeao[3]}, {"", line_500, "", line_70}},
       {{galeao[1], a, galeao[3], c}, {"", line_500, "", line_70}},
   };
   for (const Order& order : orders) {
@@ -380,6 +379,194 @@ TEST_F(HydrostaticDecoding, TheSecondOfPartsAAndBComparesThemAndSoDoCAndD) {
         if (line.starts_with("Гидростатика")) lines += line + "\n";
       EXPECT_EQ(lines, order.lines[i]) << "part " << i << " of " << order.parts[0].substr(0, 4);
     }
+  }
+}
+
+TEST(HydrostaticCheck, AWrongHeightJustAboveTheGroundIsOneHeight) {
+  // 1000 hPa a few hPa above the ground: a thin surface layer, in which a temperature at either
+  // end would have to be absurdly wrong to explain the height's 150 m.
+  for (const double surface : {1001.0, 1008.0, 1015.0, 1025.0}) {
+    for (const int change : {150, -150}) {
+      SCOPED_TRACE(std::to_string(surface) + " hPa, " + std::to_string(change) + " m");
+      Sounding s;
+      s.levels[0].p = surface;
+      SoundingRecord r = s.Record();
+      At(r, 1000).Height = static_cast<int16_t>(At(r, 1000).Height + change);
+      const std::vector<HydroFinding> found = CheckHydrostatic(r).Findings;
+      ASSERT_EQ(found.size(), 1u);
+      EXPECT_EQ(found[0].Element, HydroElement::Height);
+      EXPECT_EQ(found[0].Pressure, 10000);
+      EXPECT_NEAR(found[0].Implied, At(r, 1000).Height - change, 5);
+    }
+  }
+}
+
+TEST(HydrostaticCheck, TheTropicalColdPointBendsTheCurve) {
+  // A tropical sounding with parts A and C whose curve, between the standard surfaces, runs
+  // colder than the straight lines around the cold point at 100 hPa: the levels at 120 and
+  // 85 hPa, as cold as 100 hPa, shape the heights and are not reported.
+  Sounding tropical;
+  tropical.surface_p = 1008;
+  tropical.elevation = 10;
+  tropical.levels = {{1008, 28, 2},   {1000, 27, 2},   {925, 23, 3},    {850, 18, 4},
+                     {700, 9, 6},     {500, -6, 10},   {400, -16, 15},  {300, -31, NaN},
+                     {250, -40, NaN}, {200, -52, NaN}, {150, -67, NaN}, {120, -82, NaN},
+                     {100, -82, NaN}, {85, -82, NaN},  {70, -69, NaN},  {50, -63, NaN}};
+  SoundingRecord shaped = tropical.Record();
+  SoundingRecord r;
+  for (int i = 1; i <= shaped.LevelCount; ++i)
+    if (shaped.Level(i).Pressure != 1200 && shaped.Level(i).Pressure != 850)
+      r.Level(++r.LevelCount) = shaped.Level(i);
+  EXPECT_TRUE(CheckHydrostatic(r).Findings.empty());
+
+  // The layers around 100 hPa carry the bend; with 100 hPa on the line of its neighbours,
+  // they would not need to.
+  auto tolerance = [](const SoundingRecord& record, int lower_hpa) {
+    for (const HydroLayer& l : CheckHydrostatic(record).Layers)
+      if (l.Lower == lower_hpa * 10) return l.Tolerance;
+    return 0.0;
+  };
+  SoundingRecord straight = r;
+  At(straight, 100).Temperature = 1000 - 680;
+  EXPECT_GT(tolerance(r, 150), 1.5 * tolerance(straight, 150));
+  EXPECT_GT(tolerance(r, 100), 1.5 * tolerance(straight, 100));
+
+  // A wrong height beside it is still found.
+  At(r, 150).Height = static_cast<int16_t>(At(r, 150).Height + 60);
+  const std::vector<HydroFinding> found = CheckHydrostatic(r).Findings;
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].Element, HydroElement::Height);
+  EXPECT_EQ(found[0].Pressure, 1500);
+}
+
+// A station of the real GTS stream of tests/data/gts: the last copy received of each of its
+// parts A to D (empty where it sent none), and its elevation from the catalogue table.
+struct Received {
+  std::vector<std::string> parts = std::vector<std::string>(4);
+  int16_t elevation = 0;
+};
+
+Received ReceivedStation(const std::string& index) {
+  Received r;
+  std::istringstream stream(testing::ReadTestData("gts/gts-2022071300-odd.wmo"));
+  std::string telegram;
+  int part = -1;
+  for (std::string line; std::getline(stream, line);) {
+    std::erase_if(line, [](char c) { return c == '\r' || c == '\x01' || c == '\x03'; });
+    std::istringstream words(line);
+    std::string name, day, station;
+    words >> name >> day >> station;
+    if (name.size() == 4 && name.starts_with("TT") && station == index &&
+        line.find("NIL") == std::string::npos) {
+      part = static_cast<int>(std::string("AABBCCDD").find(name.substr(2))) / 2;
+      telegram.clear();
+    }
+    if (part < 0) continue;
+    telegram += line + "\n";
+    if (line.find('=') != std::string::npos) {
+      r.parts[static_cast<size_t>(part)] = telegram;
+      part = -1;
+    }
+  }
+  std::istringstream table(testing::ReadTestData("gts/catalog.tsv"));
+  for (std::string line; std::getline(table, line);) {
+    std::istringstream fields(line);
+    std::string id, lat, lon, elevation;
+    std::getline(fields, id, '\t');
+    std::getline(fields, lat, '\t');
+    std::getline(fields, lon, '\t');
+    std::getline(fields, elevation, '\t');
+    if (id == index) r.elevation = static_cast<int16_t>(std::trunc(std::stod(elevation)));
+  }
+  return r;
+}
+
+struct ReceivedDecoding : testing::DecoderFixture, ::testing::Test {
+  ReceivedDecoding() {
+    settings.Hydrostatic = true;
+    settings.Bulletins = true;  // room for the levels of all four parts
+  }
+  // Decodes the parts given (0 for A .. 3 for D) in turn into a fresh record, as a run merges
+  // them; the hydrostatic lines of all of them.
+  std::string Lines(const std::string& index, const std::vector<std::string>& parts,
+                    int elevation_change = 0) {
+    record = SoundingRecord{};
+    height = static_cast<int16_t>(ReceivedStation(index).elevation + elevation_change);
+    std::string lines;
+    for (const std::string& text : parts) {
+      ClearOutputs();
+      Decode(text, TelegramContext{std::stoi(index), "", 13, 7, 2022, 0});
+      std::istringstream protocol(Protocol());
+      for (std::string line; std::getline(protocol, line);)
+        if (line.starts_with("Гидростатика")) lines += line + "\n";
+    }
+    return lines;
+  }
+  std::vector<std::string> Parts(const std::string& index, const std::string& which) {
+    const Received r = ReceivedStation(index);
+    std::vector<std::string> parts;
+    for (char c : which)
+      parts.push_back(r.parts[static_cast<size_t>(c - 'A')]);
+    return parts;
+  }
+};
+
+TEST_F(ReceivedDecoding, SoundingsItWarnedAboutWronglyAreClean) {
+  struct Case {
+    const char* why;
+    const char* index;
+    const char* parts;
+    int elevation_change = 0;  // m, to the catalogue's
+  } cases[] = {
+      // 200 hPa -53.7 lies 3.3 K off the line through its significant levels (-50.4); with
+      // the reported value the two layers miss by -4 and +4 m, with the line's by about 20.
+      {"a standard temperature off the line, which the heights contradict", "72317", "ABCD"},
+      {"  and at 500 hPa", "74389", "ABCD"},
+      // 70 hPa -62.3 against -67.0 on the line through the significant levels around it.
+      {"  and at 70 hPa", "72365", "ABCD"},
+      // Without part D the layers 50-30-20 hPa bend with the stratosphere's waves: they said
+      // "30 гПа H 24000, по слоям 23964".
+      {"part C before part D", "76595", "AC"},
+      // 81 m from the ground (1008 hPa, 15 m) to 1000 hPa, 71 m by the temperature: the
+      // surface pressure in whole hPa and the station's own elevation carry that.
+      {"the surface layer", "91413", "A"},
+      // An elevation in the catalogue 12 m off the one the station uses.
+      {"  and the elevation", "72201", "A", 12},
+      {"  and the elevation", "72201", "A", -12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.why) + " " + c.index);
+    EXPECT_EQ(Lines(c.index, Parts(c.index, c.parts), c.elevation_change), "");
+  }
+}
+
+TEST_F(ReceivedDecoding, ErrorsPutIntoThemAreFoundAtTheirLevel) {
+  struct Case {
+    const char* why;
+    const char* index;
+    const char* parts;
+    const char* from;  // a group of part A
+    const char* to;
+    const char* lines;
+  } cases[] = {
+      {"500 hPa 5880 m read as 5930 m", "72317", "A", "50588", "50593",
+       "Гидростатика: 500 гПа H 5930, по слоям 5885\n"},
+      {"500 hPa -7.1 read as -11.1, with part B", "72317", "AB", "50588 07171", "50588 11171",
+       "Гидростатика: 500 гПа T -11.1, по особым точкам -6.9\n"},
+      // 14 hPa above the ground (1014 hPa, 1 m): the surface layer's tolerance carries a few
+      // metres, not twenty.
+      {"1000 hPa 140 m read as 290 m", "72201", "A", "00140", "00290",
+       "Гидростатика: 1000 гПа H 290, по слоям 138\n"},
+      {"  as 160 m", "72201", "A", "00140", "00160",
+       "Гидростатика: 1000 гПа H 160, по слоям 138\n"},
+      {"  as 146 m: the layer above, in whole metres, tells 6 m", "72201", "A", "00140", "00146",
+       "Гидростатика: 1000 гПа H 146, по слоям 138\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> parts = Parts(c.index, c.parts);
+    parts[0].replace(parts[0].find(c.from), std::string(c.from).size(), c.to);
+    EXPECT_EQ(Lines(c.index, parts), c.lines);
   }
 }
 
