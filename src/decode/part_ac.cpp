@@ -64,12 +64,17 @@ bool PartDecoders::StandardSurfaces(uint8_t last_wind_level) {
     const int16_t pressure = static_cast<int16_t>(StandardLevelAt(i).Pressure * 10);
     level.Pressure = pressure;
     if (!groups_.DecodeHeight(s_.StdLevelIndex, level.Height)) return false;
-    // Above the ground a surface lies higher than the previous one; below it, not.
+    // A surface of lower pressure lies higher than the level before it (the ground, or the
+    // previous surface with a height), one of higher pressure lower: height and pressure are
+    // both the previous level's, so that surfaces under the ground keep their order too. A
+    // surface at the ground's own pressure has no order to keep.
     if (level.Height != NoValue) {
-      if ((level.Height > s_.PrevHeight) != (level.Pressure < s_.PrevPressure)) {
+      if (level.Pressure != s_.PrevPressure &&
+          (level.Height > s_.PrevHeight) != (level.Pressure < s_.PrevPressure)) {
         scanner_.GroupFault("Нарушен порядок высот "_cp);
       }
       s_.PrevHeight = level.Height;
+      s_.PrevPressure = level.Pressure;
     }
     if (!Next() || !groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
         !groups_.DecodeDewDepression(level.DewDepression))
