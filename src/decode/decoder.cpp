@@ -45,7 +45,7 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   observations_.WriteLine(heading);
 
   const PartContext part_context{context.Day, context.StationIndex, settings_.Strict31313,
-                                 context.StationHeight};
+                                 context.StationHeight, settings_.Bulletins};
   if (part == 0 || part == 2) {
     parts.DecodePartAC(part_context);
     // Compared in the telegram's own unit, m/s or knots.

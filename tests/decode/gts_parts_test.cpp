@@ -63,5 +63,90 @@ TEST(GtsParts, StandardSurfacesUnderTheGroundAreInOrder) {
   EXPECT_EQ(f.Protocol(), "Нарушен порядок высот  92100 Стр:  1 Кол: 54 TTAA\n");
 }
 
+const SoundingLevel* Find(const SoundingRecord& r, int pressure) {
+  for (int i = 1; i <= r.LevelCount; ++i) {
+    if (r.Level(i).Pressure == pressure) return &r.Level(i);
+  }
+  return nullptr;
+}
+
+// Part C goes on after 10 hPa with 7 hPa (Key West, winds up to 10 hPa), its tropopause and
+// maximum winds after it.
+TEST(GtsParts, PartCTakesTheSurfacesAbove10HpaWithTheSetting) {
+  const GtsCase c{
+      "TTCC 63001 72201 70879 65973 11018 50084 66174 09536 30405 54181\n"
+      "06032 20664 54381 10540 10127 40989 06033 07372 36992 07049 88999\n"
+      "77062 07564 420// 77141 09561 42025 31313 44108 82302=\n",
+      72201, 13};
+  for (const bool bulletins : {true, false}) {
+    SCOPED_TRACE(bulletins);
+    testing::DecoderFixture f;
+    f.settings.Bulletins = bulletins;
+    EXPECT_EQ(f.Decode(c.telegram, GtsContext(c)), bulletins) << f.Protocol();
+    if (!bulletins) {
+      EXPECT_EQ(f.Protocol().find("Нет тропопаузы 07372 Стр:  2 Кол: 43 TTCC\n"), 0u);
+      EXPECT_EQ(Find(f.record, 70), nullptr);
+      continue;
+    }
+    EXPECT_EQ(f.Protocol(), "");
+    const SoundingLevel* seven = Find(f.record, 70);
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->Flags, lfStandard);
+    EXPECT_EQ(seven->Temperature, 1000 - 369);
+    EXPECT_EQ(seven->DewDepression, 420);
+    EXPECT_EQ(seven->Height, NoValue);  // 33.7 km: beyond the record's heights
+    EXPECT_EQ(seven->WindDir, 70);
+    ASSERT_NE(Find(f.record, 62), nullptr);
+    EXPECT_EQ(Find(f.record, 62)->Flags, lfMaxWind);
+    ASSERT_NE(Find(f.record, 141), nullptr);
+    EXPECT_EQ(f.record.ShearCount, 2);
+  }
+}
+
+// Parts B and D of Region IV may come without 21212 (their winds go as PILOT reports), part B
+// without 41414; a group that opens no section is still a fault.
+TEST(GtsParts, SectionsThatRegionIvDoesNotSend) {
+  struct Case {
+    GtsCase telegram;
+    const char* fault_without;  // the fault without the setting
+    bool clean_with = true;
+  };
+  const Case cases[] = {
+      {{"TTBB 63008 72251 00008 34459 11995 31058 22929 25229 33918 24845\n"
+        "44912 26465 55903 26668 66882 25665 77856 23864 88838 22258 99817\n"
+        "20859 11808 20664 22795 19058 31313 45208 82301 41414 19563=\n",
+        72251, 13},
+       "Нет о.т. ветра 31313 Стр:  3 Кол: 31 TTBB\n"},
+      {{"TTDD 6300/ 72233 11890 69764 22875 67766 33837 67368 44814 65170\n"
+        "55769 67371 31313 45208 82322=\n",
+        72233, 10},
+       "Нет о.т. ветра 31313 Стр:  2 Кол: 13 TTDD\n"},
+      {{"TTBB 63008 89009 00668 64556 11667 62507 22665 58125 21212 00668\n"
+        "09512 11666 07011 31313 42308\n"
+        "82304=\n",
+        89009, 2835},
+       "Нет 41414     = Стр:  3 Кол:  2 TTBB\n"},
+      {{"TTBB 63008 72251 00008 34459 11995 31058 22929 25229 12345 45208=\n", 72251, 13},
+       "Нет о.т. ветра 12345 Стр:  1 Кол: 54 TTBB\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    for (const bool bulletins : {true, false}) {
+      SCOPED_TRACE(bulletins);
+      testing::DecoderFixture f;
+      f.settings.Bulletins = bulletins;
+      f.height = c.telegram.height;
+      const bool clean = f.Decode(c.telegram.telegram, GtsContext(c.telegram));
+      if (bulletins && c.clean_with) {
+        EXPECT_TRUE(clean) << c.telegram.telegram << f.Protocol();
+        EXPECT_EQ(f.Protocol(), "");
+      } else {
+        EXPECT_FALSE(clean);
+        EXPECT_EQ(f.Protocol().substr(0, std::string(c.fault_without).size()), c.fault_without);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zontal
