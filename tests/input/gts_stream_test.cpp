@@ -72,5 +72,34 @@ TEST(GtsStream, TheLastLineOfABulletinIsNoDoubt) {
   }
 }
 
+// Parts that hold no level: one NIL line each, as a NIL report gets, and no editor.
+TEST(GtsStream, APartWithoutALevelIsReportedAsNil) {
+  const std::string bytes =
+      Received("USUS50 KWBC 130000 RRA", {"TTAA 6300/ 72501 51515 10159="}) +
+      Received("UKUS50 KWBC 130000 RRA", {"TTBB 63008 72501 51515 10159="}) +
+      Received("UEUS50 KWBC 130000 RRA", {"TTCC 6300/ 76225 88999 77999 31313 73508 82302="}) +
+      Received("UGUS50 KWBC 130000 RRA", {"TTDD 6300/ 72403 51515 10145="});
+  for (const bool bulletins : {true, false}) {
+    SCOPED_TRACE(bulletins);
+    const GtsRun r(bulletins, bytes);
+    if (bulletins) {
+      EXPECT_EQ(r.Asked("editor"), 0);
+      EXPECT_EQ(r.f.run->Counts().Started, 0);
+      EXPECT_EQ(r.f.run->Counts().NilReports, 4);
+      const std::string protocol = r.f.ProtocolUtf8();
+      for (const char* line : {"Часть без уровней    NIL UPTON TTAA 13/7/2022- 00\n",
+                               "Часть без уровней    NIL UPTON TTBB 13/7/2022- 00\n",
+                               "Часть без уровней    NIL CHIHUAHUA TTCC 13/7/2022- 00\n",
+                               "Часть без уровней    NIL STERLING TTDD 13/7/2022- 00\n"}) {
+        EXPECT_NE(protocol.find(line), std::string::npos) << line << protocol;
+      }
+    } else {
+      // Without it the ETX leaves each a doubtful heading line.
+      EXPECT_EQ(r.f.run->Counts().NilReports, 0);
+      EXPECT_EQ(r.f.ProtocolUtf8().find("Часть без уровней"), std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zontal
