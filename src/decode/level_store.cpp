@@ -96,6 +96,8 @@ void LevelStore::Merge(SoundingLevel& level, const DecodedLevel& values, uint8_t
       // A value the new report does not give is no conflict and never replaces one.
     } else if (stored == fresh || (kinds & field.passed_over) != 0) {
       // Nothing to merge.
+    } else if (rules_.Replace) {
+      stored = fresh;
     } else if (rules_.WithinStep && WithinOneStep(field, stored, fresh)) {
       if (FromStandardPart(kinds) && !FromStandardPart(level.Flags)) stored = fresh;
     } else {

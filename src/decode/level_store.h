@@ -18,6 +18,9 @@ struct MergeRules {
   // depression, 5 degrees or 1 unit of wind, 5 m of height) are no conflict: the value of
   // the standard part (A or C) is kept. The bulletin setting.
   bool WithinStep = false;
+  // The new report corrects the earlier one (a CCx bulletin): its values replace the stored
+  // ones without a question.
+  bool Replace = false;
 };
 
 class LevelStore {
