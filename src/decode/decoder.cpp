@@ -17,7 +17,7 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   Scanner scanner(state_, telegram, protocol_);
   GroupDecoders groups(state_, scanner);
   LevelStore store(scanner, record, boxes_, settings_.Bulletins ? MaxLevels : ClassicLevelLimit,
-                   MergeRules{settings_.Bulletins, context.Correction});
+                   MergeRules{settings_.Bulletins, context.Correction}, context.Answers);
   PartDecoders parts(state_, scanner, record, groups, store, surface_pressure_);
 
   protocol_.Write("\x07");  // the bell begins the next protocol line of this decoding
