@@ -223,5 +223,25 @@ TEST(GtsStream, DecodingTheHeldTelegramAgainAsksNothingNew) {
   }
 }
 
+// Quillayute's part A, then a part B whose surface gives no temperature: nothing is asked, and
+// the result file keeps part A's surface values; in every mode (the scripted operator would
+// answer OK, which used to store the gap).
+TEST(GtsStream, AMissingValueOfALaterPartKeepsTheStoredOne) {
+  std::string bytes;
+  for (const std::string& line : Quillayute)
+    bytes += line + "\r\n";
+  bytes +=
+      "TTBB 63008 72797 00010 ///// 11850 12271 21212 00010 23006 11850 22513\r\n"
+      "31313 42408 82305 41414 /////=\r\n";
+  for (const bool bulletins : {true, false}) {
+    SCOPED_TRACE(bulletins);
+    const GtsRun r(bulletins, bytes);
+    EXPECT_EQ(r.Asked("box:  ") + r.Asked("box: 1"), 0) << ::testing::PrintToString(r.f.op.log);
+    EXPECT_EQ(r.f.run->Counts().Faulty, 0) << r.f.ProtocolUtf8();
+    const std::string result = r.f.ResultFile("72797/22071300.TXT");
+    EXPECT_NE(result.find("1010.0  17.6"), std::string::npos) << result;
+  }
+}
+
 }  // namespace
 }  // namespace zontal
