@@ -16,7 +16,8 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   // The pieces over this telegram and record; they cost nothing to build.
   Scanner scanner(state_, telegram, protocol_);
   GroupDecoders groups(state_, scanner);
-  LevelStore store(scanner, record, boxes_, settings_.Bulletins ? MaxLevels : ClassicLevelLimit);
+  LevelStore store(scanner, record, boxes_, settings_.Bulletins ? MaxLevels : ClassicLevelLimit,
+                   MergeRules{settings_.Bulletins, context.Correction}, context.Answers);
   PartDecoders parts(state_, scanner, record, groups, store, surface_pressure_);
 
   protocol_.Write("\x07");  // the bell begins the next protocol line of this decoding
@@ -45,7 +46,7 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   observations_.WriteLine(heading);
 
   const PartContext part_context{context.Day, context.StationIndex, settings_.Strict31313,
-                                 context.StationHeight};
+                                 context.StationHeight, settings_.Bulletins};
   if (part == 0 || part == 2) {
     parts.DecodePartAC(part_context);
     // Compared in the telegram's own unit, m/s or knots.

@@ -29,6 +29,12 @@ struct TelegramContext {
   int16_t Year = 0;           // four figures
   uint8_t HourIndex = 0;      // 0..3: 00, 06, 12, 18 UTC
   int16_t StationHeight = 0;  // metres; the height of the surface levels of parts A and B
+  // The telegram corrects the earlier report of its station, part and term: its values
+  // replace the stored ones without a question.
+  bool Correction = false;
+  // Answers already given to this telegram's conflict questions, kept here for a decoding
+  // of it again; none: every conflict is asked.
+  ConflictAnswers* Answers = nullptr;
 };
 
 // What one decoding found.

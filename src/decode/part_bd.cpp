@@ -14,18 +14,74 @@ bool IsNumbered(std::string_view group) {
   return group.size() >= 2 && group[0] == group[1];
 }
 
+// The end of the part ("=", or a group cut short) or a regional section 51515 to 59595: where a
+// part of Region IV may go on without the sections it does not send.
+bool EndOrRegionalGroup(std::string_view group) {
+  return group.size() < 5 || group.find('=') != std::string_view::npos ||
+         IsRegionalSectionGroup(group);
+}
+
 }  // namespace
+
+// The pressure group of a numbered level is checked for order once its value group has been
+// read, so that a level repeated whole (`11160 08509 22160 08509`) can be told from one out of
+// order; the fault still names the pressure group.
+class PartDecoders::LevelOrder {
+ public:
+  LevelOrder(PartDecoders& parts, bool regional) : p_(parts), regional_(regional) {}
+
+  // At the pressure group, its pressure decoded.
+  void AtPressure(int16_t pressure) {
+    pending_ = regional_ && pressure != NoValue && pressure == p_.s_.PrevPressure;
+    if (!pending_) {
+      p_.CheckPressureOrder(pressure);
+    } else {
+      place_ = {p_.s_.CurrentGroup, p_.s_.ColPos, p_.s_.LineNo};
+    }
+  }
+  // At the value group, read.
+  void AtValues() {
+    // The pressure is the previous level's (pending_); so must the values be.
+    if (pending_ && p_.Group() != previous_values_.View()) {
+      const Place now{p_.s_.CurrentGroup, p_.s_.ColPos, p_.s_.LineNo};
+      Restore(place_);
+      p_.scanner_.GroupFault("Нарушен порядок давлений "_cp);
+      Restore(now);
+    }
+    previous_values_.Assign(p_.Group());
+  }
+
+ private:
+  struct Place {
+    FixedString<5> Group;
+    int16_t ColPos = 0;
+    int16_t LineNo = 0;
+  };
+  void Restore(const Place& place) {
+    p_.s_.CurrentGroup = place.Group;
+    p_.s_.ColPos = place.ColPos;
+    p_.s_.LineNo = place.LineNo;
+  }
+
+  PartDecoders& p_;
+  bool regional_;
+  bool pending_ = false;
+  Place place_;
+  FixedString<5> previous_values_;
+};
 
 void PartDecoders::DecodePartBD(const PartContext& context) {
   if (!Next() || !groups_.DecodeDay(context.HeadingDay) || !groups_.CheckHour() || !Next() ||
       !groups_.CheckStation(context.StationIndex) || !Next()) {
     return;
   }
-  if (!TemperatureSection(context.StationHeight) || !WindSection()) return;
-  if (s_.PartIndex == 1) RegionalSections(context.Strict31313);
+  if (!TemperatureSection(context.StationHeight, context.Regional) ||
+      !WindSection(context.Regional))
+    return;
+  if (s_.PartIndex == 1) RegionalSections(context.Strict31313, context.Regional);
 }
 
-bool PartDecoders::TemperatureSection(int16_t station_height) {
+bool PartDecoders::TemperatureSection(int16_t station_height, bool regional) {
   const bool part_b = s_.PartIndex == 1;
   DecodedLevel level;
   if (part_b) {
@@ -54,6 +110,7 @@ bool PartDecoders::TemperatureSection(int16_t station_height) {
   }
   s_.PrevPressure = surface_pressure_;
   char expected = '0';
+  LevelOrder order(*this, regional);
   while (IsNumbered(Group())) {
     expected = NextNumber(expected);
     if (Group()[0] != expected) {
@@ -61,8 +118,10 @@ bool PartDecoders::TemperatureSection(int16_t station_height) {
       return false;
     }
     if (!groups_.DecodePressure(part_b, level.Pressure)) return false;
-    CheckPressureOrder(level.Pressure);
-    if (!Next() || !groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
+    order.AtPressure(level.Pressure);
+    if (!Next()) return false;
+    order.AtValues();
+    if (!groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
         !groups_.DecodeDewDepression(level.DewDepression))
       return false;
     level.WindDir = NoValue;
@@ -79,11 +138,14 @@ bool PartDecoders::TemperatureSection(int16_t station_height) {
   return true;
 }
 
-bool PartDecoders::WindSection() {
+bool PartDecoders::WindSection(bool regional) {
   const bool part_b = s_.PartIndex == 1;
   DecodedLevel level;
   if (Group() != "21212") {
-    scanner_.GroupFault("Нет о.т. ветра"_cp);
+    // Region IV sends the winds of parts B and D as PILOT reports.
+    const bool next_section =
+        Group() == "31313" || Group() == "41414" || EndOrRegionalGroup(Group());
+    if (!regional || !next_section) scanner_.GroupFault("Нет о.т. ветра"_cp);
     return true;
   }
   if (!Next()) return false;
@@ -111,6 +173,7 @@ bool PartDecoders::WindSection() {
   }
   s_.PrevPressure = surface_pressure_;
   char expected = '0';
+  LevelOrder order(*this, regional);
   while (IsNumbered(Group())) {
     expected = NextNumber(expected);
     if (Group()[0] != expected) {
@@ -118,8 +181,10 @@ bool PartDecoders::WindSection() {
       return false;
     }
     if (!groups_.DecodePressure(part_b, level.Pressure)) return false;
-    CheckPressureOrder(level.Pressure);
-    if (!Next() || !groups_.DecodeWind(level)) return false;
+    order.AtPressure(level.Pressure);
+    if (!Next()) return false;
+    order.AtValues();
+    if (!groups_.DecodeWind(level)) return false;
     level.Temperature = NoValue;
     level.DewDepression = NoValue;
     level.Height = NoValue;
@@ -143,7 +208,7 @@ void PartDecoders::CheckPressureOrder(int16_t pressure) {
   }
 }
 
-void PartDecoders::RegionalSections(bool strict31313) {
+void PartDecoders::RegionalSections(bool strict31313, bool regional) {
   const bool seen = Group() == "31313";
   if (!seen && strict31313) scanner_.GroupFault("Нет 31313"_cp);
   sounding_.InstrumentGroup.Clear();
@@ -174,7 +239,7 @@ void PartDecoders::RegionalSections(bool strict31313) {
   }
   if (count < 3 && strict31313) scanner_.GroupFault("Неполностью 31313"_cp);
   if (Group() != "41414") {
-    scanner_.GroupFault("Нет 41414"_cp);
+    if (!regional || !EndOrRegionalGroup(Group())) scanner_.GroupFault("Нет 41414"_cp);
     return;
   }
   if (scanner_.NextGroup(true)) {

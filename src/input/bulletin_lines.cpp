@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "decode/group_decoders.h"
 #include "util/cp866.h"
 #include "util/strings.h"
 
@@ -84,6 +85,15 @@ bool IsPartWord(std::string_view word) {
   return marker && part;
 }
 
+bool IsLevellessReport(std::string_view line) {
+  if (line.find('=') == std::string_view::npos) return false;
+  const std::vector<std::string_view> w = BlankSeparatedWords(line);
+  if (w.size() < 5 || !IsPartWord(w[0])) return false;
+  const auto group = [](std::string_view word) { return word.substr(0, word.find('=')); };
+  if (IsRegionalSectionGroup(group(w[3]))) return true;
+  return w[3] == "88999" && group(w[4]) == "77999";
+}
+
 BulletinLine ClassifyBulletinLine(std::string_view line) {
   BulletinLine result;
   const std::vector<std::string_view> w = BlankSeparatedWords(line);
@@ -104,6 +114,7 @@ BulletinLine ClassifyBulletinLine(std::string_view line) {
     result.Form = BulletinForm::Heading;
     result.Day = static_cast<int16_t>(Number(w[2].substr(0, 2)));
     result.Hour = static_cast<int16_t>(Number(w[2].substr(2, 2)));
+    result.Correction = w.size() == 4 && w[3].substr(0, 2) == "CC";
   } else if ((w.size() == 3 || w.size() == 4) && IsPartWord(w[0]) && IsIndex(w[1]) &&
              ((w.size() == 3 && IsNil(w[2])) || (w.size() == 4 && w[2] == "NIL" && w[3] == "="))) {
     result.Form = BulletinForm::ShortNil;

@@ -20,9 +20,10 @@ enum class BulletinForm : uint8_t {
 
 struct BulletinLine {
   BulletinForm Form = BulletinForm::None;
-  int32_t Index = 0;  // ShortNil and IndexFirst: the station index
-  int16_t Day = 0;    // Heading: YY
-  int16_t Hour = 0;   // Heading: GG
+  int32_t Index = 0;        // ShortNil and IndexFirst: the station index
+  int16_t Day = 0;          // Heading: YY
+  int16_t Hour = 0;         // Heading: GG
+  bool Correction = false;  // Heading: BBB is CCx, a corrected bulletin
   // IndexFirst: where the heading begins in the line.
   size_t HeadingAt = 0;
 };
@@ -30,6 +31,11 @@ struct BulletinLine {
 // True for a word of four characters that the recogniser takes as a part: TT or PP (Latin or
 // Cyrillic, and Cyrillic РР) followed by a part pair AA, BB, CC or DD (Latin or Cyrillic).
 bool IsPartWord(std::string_view word);
+
+// True for a whole report on its heading line ("=" in it) that holds no level: after the part,
+// YYGGId and IIiii only regional sections (`51515 10159=`), or no standard surface, tropopause
+// or maximum wind (`88999 77999 31313 …`). Pure.
+bool IsLevellessReport(std::string_view line);
 
 // Classifies a normalised line that is no line of code groups. Pure.
 BulletinLine ClassifyBulletinLine(std::string_view line);

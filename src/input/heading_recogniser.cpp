@@ -21,6 +21,7 @@ constexpr std::array<std::string_view, 11> NilReason = {
 };
 // The reason of a short NIL form, which has no indicator figure.
 constexpr std::string_view NilReasonNotGiven = "Причина не указана  "_cp;
+constexpr std::string_view NilReasonNoLevel = "Часть без уровней   "_cp;
 
 constexpr CharSet Blank(" ");
 constexpr CharSet TabOrBlank("\t ");
@@ -112,7 +113,12 @@ Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
 
   if (FindPos("NIL", line) != 0) {
     if (w2.size() != 5 || !(w2[4] == '/' || (w2[4] >= '0' && w2[4] <= '9'))) return {};
-    ReportNil(station, w1, w2);
+    ReportNil(station, w1, NilReason[w2[4] == '/' ? 10 : static_cast<size_t>(w2[4] - '0')]);
+    return {HeadingResult::NilReport};
+  }
+  // A whole report on its heading line that holds no level is reported as a NIL report is.
+  if (settings_.Bulletins && IsLevellessReport(line)) {
+    ReportNil(station, w1, NilReasonNoLevel);
     return {HeadingResult::NilReport};
   }
 
@@ -132,7 +138,8 @@ Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
         return {};
     }
   }
-  return {HeadingResult::Telegram, index, accepted_as_is};
+  return {HeadingResult::Telegram, index, accepted_as_is,
+          settings_.Bulletins && bulletin_correction_};
 }
 
 void HeadingRecogniser::SettleTerm(int16_t yy, int16_t gg) {
@@ -153,9 +160,8 @@ void HeadingRecogniser::SettleTerm(int16_t yy, int16_t gg) {
   c_.CurrentTerm = store_.SelectTerm(c_.TermDate, c_.TermHourIndex, boxes_);
 }
 
-void HeadingRecogniser::ReportNil(uint8_t station, const std::string& w1, const std::string& w2) {
-  const size_t reason = w2[4] == '/' ? 10 : static_cast<size_t>(w2[4] - '0');
-  std::string text(NilReason[reason]);
+void HeadingRecogniser::ReportNil(uint8_t station, const std::string& w1, std::string_view reason) {
+  std::string text(reason);
   text += " NIL ";
   text += catalog_.StationName(station);
   text += ' ';
@@ -176,10 +182,12 @@ Heading HeadingRecogniser::BulletinForms(bool& claimed) {
     case BulletinForm::Start:
     case BulletinForm::End:
       bulletin_day_ = 0;
+      bulletin_correction_ = false;
       return {HeadingResult::Framing};
     case BulletinForm::Heading:
       bulletin_day_ = form.Day;
       bulletin_hour_ = form.Hour;
+      bulletin_correction_ = form.Correction;
       return {HeadingResult::Framing};
     case BulletinForm::Void:
       return {HeadingResult::Framing};

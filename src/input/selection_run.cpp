@@ -17,6 +17,24 @@ std::string DisplayName(const std::string& path) {
   return IsUtf8BeyondAscii(path) ? Utf8ToCp866(path, '?') : path;
 }
 
+// The groups of a telegram, one blank between two: two texts that differ only in their line
+// ends and blanks are one report.
+std::string ReportText(std::string_view text) {
+  std::string report;
+  report.reserve(text.size());
+  bool gap = false;
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) <= ' ') {
+      gap = !report.empty();
+    } else {
+      if (gap) report += ' ';
+      gap = false;
+      report += c;
+    }
+  }
+  return report;
+}
+
 // "Сохранить срок? " with the term's date, hour and count. (A function of its own: clang 14
 // crashes on a local string initialised from a _cp text.)
 std::string SaveQuestion(const TermBlock& block) {
@@ -55,6 +73,7 @@ void SelectionRun::FreeTermStore() {
   reader_.Close();
   data_present_ = false;
   context_.CurrentTerm = 0;
+  taken_reports_.clear();
 }
 
 void SelectionRun::StartAfresh() {
@@ -94,6 +113,12 @@ RunResult SelectionRun::Run() {
       if (!reader_.ReadTelegramLine(context_.CurrentLine, source_text_)) {
         ReadFailure();
         return result_;
+      }
+      // A bulletin's last line ends with its ETX (and the next bulletin's SOH) before the line
+      // end: control characters that normalise to a trailing blank, which is no doubt.
+      if (settings_.Bulletins && !context_.CurrentLine.empty() &&
+          context_.CurrentLine.back() == ' ') {
+        context_.CurrentLine.pop_back();
       }
     } else {
       flags_.ReadNext = true;
@@ -215,13 +240,18 @@ bool SelectionRun::StartTelegram(const Heading& heading) {
   context_.AppendTermText(progress);
   protocol_.Write(progress);
 
-  held_ = HeldTelegram{station,
-                       term,
-                       context_.TermDay,
-                       context_.TermMonth,
-                       context_.TermYear,
-                       context_.TermHourIndex,
-                       StationHeight(station)};
+  held_ = HeldTelegram{};
+  held_.Station = station;
+  held_.Term = term;
+  held_.Day = context_.TermDay;
+  held_.Month = context_.TermMonth;
+  held_.Year = context_.TermYear;
+  held_.HourIndex = context_.TermHourIndex;
+  held_.Height = StationHeight(station);
+  if (settings_.Bulletins) {
+    held_.Correction = heading.Correction;
+    held_.Part = NthWord(1, context_.CurrentLine, Blank);
+  }
 
   if (term != 0) {
     TermBlock& block = store_.Block(term);
@@ -245,6 +275,7 @@ bool SelectionRun::StartTelegram(const Heading& heading) {
     sounding_ = SoundingRecord{};
   }
   protocol_.EndLine();
+  answers_.Clear();
 
   buffer_.Clear();
   if (AddLine()) return true;
@@ -274,6 +305,10 @@ bool SelectionRun::CloseTelegram(CloseForm form) {
     result_.Outcome = RunOutcome::ForEditor;
     result_.Why = settings_.AutoEdit ? EditReason::AutoEdit : EditReason::AcceptedAsIs;
     stop = true;
+  } else if (RepeatsTakenReport()) {
+    // A retransmission: neither decoded again nor asked about.
+    ++counts_.Repeats;
+    protocol_.WriteLine("Повтор принятой телеграммы: пропущена"_cp);
   } else if (!DecodeHeldTelegram()) {
     result_.Outcome = RunOutcome::ForEditor;
     result_.Why = EditReason::Faults;
@@ -290,6 +325,12 @@ bool SelectionRun::CloseTelegram(CloseForm form) {
   return stop;
 }
 
+bool SelectionRun::RepeatsTakenReport() const {
+  if (!settings_.Bulletins || held_.Term == 0) return false;
+  const auto taken = taken_reports_.find({held_.Term, held_.Station, held_.Part});
+  return taken != taken_reports_.end() && taken->second == ReportText(buffer_.View());
+}
+
 bool SelectionRun::DecodeHeldTelegram() {
   TelegramContext context;
   if (held_.Station != 0) {
@@ -301,6 +342,18 @@ bool SelectionRun::DecodeHeldTelegram() {
   context.Year = held_.Year;
   context.HourIndex = held_.HourIndex;
   context.StationHeight = held_.Height;
+  if (settings_.Bulletins) {
+    // Before the decoding, which may change look-alike letters of the text.
+    held_.Report = ReportText(buffer_.View());
+    context.Correction = held_.Correction;
+    if (held_.Correction) {
+      protocol_.WriteLine("Исправление (CCx): значения заменяют прежние без вопросов"_cp);
+    }
+  }
+  // Decoding again starts from the record as the telegram found it, and asks no question
+  // that the operator has answered for this telegram.
+  context.Answers = &answers_;
+  if (held_.Decoded) RestoreHeldRecord();
   const bool clean = decoder_.Decode(buffer_, context, sounding_).Clean;
   held_.Decoded = true;
   held_.Clean = clean;
@@ -312,6 +365,17 @@ bool SelectionRun::DecodeHeldTelegram() {
   return clean;
 }
 
+void SelectionRun::RestoreHeldRecord() {
+  if (held_.Term != 0 && held_.Term <= store_.TermCount() && TermBlock::HasSlot(held_.Station)) {
+    const std::unique_ptr<SoundingRecord>& slot = store_.Block(held_.Term).Slot(held_.Station);
+    if (slot) {
+      sounding_ = *slot;
+      return;
+    }
+  }
+  sounding_ = SoundingRecord{};
+}
+
 bool SelectionRun::StoreHeldSounding() {
   if (held_.Term == 0 || held_.Term > store_.TermCount() || !TermBlock::HasSlot(held_.Station)) {
     return false;
@@ -319,6 +383,9 @@ bool SelectionRun::StoreHeldSounding() {
   std::unique_ptr<SoundingRecord>& slot = store_.Block(held_.Term).Slot(held_.Station);
   if (!slot) return false;
   *slot = sounding_;
+  if (settings_.Bulletins && held_.Decoded) {
+    taken_reports_[{held_.Term, held_.Station, held_.Part}] = held_.Report;
+  }
   return true;
 }
 
