@@ -174,6 +174,12 @@ quit
 echo "bulletins=perhaps" >"$ws/.config/zontal/settings.conf"
 restart damaged
 check "a damaged settings file is told" wait_for "Файл установок испорчен"
+# The line, with the file's whole path, is longer than the window: End brings in its end.
+check "  with its path beyond the window's width" gone "settings.conf"
+keys M-2 End
+check "  End in the protocol shows the end of the line" wait_for "zontal/settings.conf"
+keys Home
+check "  Home its beginning again" wait_for "║Файл установок испорчен"
 quit
 
 # --- A whole run over MOSKVA.TXT, then the data of a second run guarded against Alt-X ---
