@@ -275,9 +275,10 @@ check "  on its text" wait_for "║TTAA 11001 22845 99007"
 check "  F9 and F4 dimmed, AltF9 live" wait_until live AltF9
 check "  F9 and F4 dimmed" dimmed F9 F4
 keys Escape
-check "Esc before decoding" wait_for "Телеграмма не раскодирована"
-keys Enter
-wait_gone "Телеграмма не раскодирована"
+check "Esc at once: the run's own decoding found faults" wait_for "Принять как есть?"
+check "  not a text left undecoded" gone "Телеграмма не раскодирована"
+keys Escape
+check "  Esc to the question edits on" wait_gone "Принять как есть?"
 # 08753 at line 2, column 13 should read 08740.
 keys Down Home
 for _ in $(seq 15); do keys Right; done
