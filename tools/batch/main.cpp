@@ -219,11 +219,12 @@ class NullOutput final : public TextOutput {
   void WriteLine(std::string_view) override {}
 };
 
-// One text device of the run: a file, standard output, or nothing; in UTF-8 as `encoding`
-// asks (for Auto, when it goes to a terminal and the locale is UTF-8).
+// One text device of the run: a file, standard output, or nothing. Auto puts standard output
+// into the locale's codeset (terminal or pipe) and leaves files in code page 866; Utf8 puts
+// both into UTF-8; Cp866 leaves both as they are.
 class Device {
  public:
-  Device(const std::string& file, bool to_stdout, Encoding encoding, bool utf8_locale) {
+  Device(const std::string& file, bool to_stdout, Encoding encoding, const std::string& codeset) {
     TextOutput* sink = &null_;
     if (!file.empty()) {
       file_ = std::make_unique<FileTextOutput>(file, "\n");
@@ -236,13 +237,12 @@ class Device {
       sink = stdout_.get();
     }
     out_ = sink;
-    const int fd = file_ ? file_->Fd() : stdout_ ? stdout_->Fd() : -1;
-    const bool utf8 = encoding == Encoding::Utf8 ||
-                      (encoding == Encoding::Auto && utf8_locale && fd >= 0 && ::isatty(fd) == 1);
-    if (utf8) {
-      utf8_ = std::make_unique<RecodedOutput>(*sink, "UTF-8");
-      out_ = utf8_.get();
+    if (encoding == Encoding::Utf8) {
+      recoded_ = std::make_unique<RecodedOutput>(*sink, "UTF-8");
+    } else if (encoding == Encoding::Auto && stdout_) {
+      recoded_ = std::make_unique<RecodedOutput>(*sink, codeset);
     }
+    if (recoded_) out_ = recoded_.get();
   }
   TextOutput& Out() { return *out_; }
   // Writes out what is held; false when any write failed.
@@ -256,7 +256,7 @@ class Device {
   NullOutput null_;
   std::unique_ptr<FileTextOutput> file_;
   std::unique_ptr<FdTextOutput> stdout_;
-  std::unique_ptr<RecodedOutput> utf8_;
+  std::unique_ptr<RecodedOutput> recoded_;
   TextOutput* out_ = nullptr;
 };
 
@@ -280,7 +280,8 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
     today = *o.today;
     date_defaults.Year = o.today_year;
   }
-  errors.Init(exit_chain);
+  // Standard error in the locale's codeset wherever it goes, as standard output.
+  errors.Init(exit_chain, ErrorStyle::Tool);
   StationCatalog catalog;
   InitTelegramInput(date_defaults, catalog, errors);
 
@@ -298,10 +299,10 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
 
   std::optional<Device> protocol, observations, source;
   try {
-    const bool utf8_locale = LocaleCodeset() == "UTF-8";
-    protocol.emplace(o.protocol, /*to_stdout=*/true, o.encoding, utf8_locale);
-    observations.emplace(o.observations, false, o.encoding, utf8_locale);
-    source.emplace(o.source, false, o.encoding, utf8_locale);
+    const std::string codeset = LocaleCodeset();
+    protocol.emplace(o.protocol, /*to_stdout=*/true, o.encoding, codeset);
+    observations.emplace(o.observations, false, o.encoding, codeset);
+    source.emplace(o.source, false, o.encoding, codeset);
   } catch (const UsageError& e) {
     std::cerr << "zontal-batch: " << e.message << "\n";
     return UsageExit;
@@ -327,7 +328,8 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   StartDirectory start;
   start.Enter("TLG", /*report_fd=*/2);
 
-  FdTextOutput log(2, "\n", /*unbuffered=*/true);
+  FdTextOutput log_file(2, "\n", /*unbuffered=*/true);
+  RecodedOutput log(log_file, LocaleCodeset());
   BatchOperator op(o.policy, date_defaults, log);
   Decoder decoder(o.settings, protocol->Out(), observations->Out(), op);
   SelectionRun run(decoder, catalog, o.settings, protocol->Out(), source->Out(), op, op, today);
