@@ -3,6 +3,7 @@
 # data/stations.tsv, and every bad table ends with exit code 2, a message naming the file and
 # the line, and no output file.
 set -u
+export LC_ALL=C.UTF-8
 tool=$1
 source_dir=$2
 work=$(mktemp -d)
@@ -112,13 +113,13 @@ check "unwritable output: exit code" 1 $?
 
 # Inputs that are no table: refused with their reason, exit 2, the output untouched.
 mkdir table.dir
-bad "a directory as input" "table.dir: не могу прочесть: Is a directory" table.dir
-bad "/dev/zero as input" "/dev/zero: больше 64 МБ, это не таблица станций" /dev/zero
+bad "a directory as input" "table.dir: cannot read: Is a directory" table.dir
+bad "/dev/zero as input" "/dev/zero: larger than 64 MB, not a station table" /dev/zero
 # A file-size limit is a write error: exit 1, the old output as it was, no temporary file.
 echo "old" >limited.cat
 (ulimit -f 4 && exec "$tool" -o limited.cat most.tsv) >stdout.txt 2>stderr.txt
 check "file-size limit: exit code" 1 $?
-grep -qF "limited.cat: не могу записать: File too large" stderr.txt
+grep -qF "limited.cat: cannot write: File too large" stderr.txt
 check "file-size limit: message" 0 $?
 check "file-size limit: output untouched" old "$(cat limited.cat)"
 check "file-size limit: no temporary file left" "limited.cat" "$(ls limited.cat* | tr '\n' ' ' | sed 's/ $//')"

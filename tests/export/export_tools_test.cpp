@@ -161,7 +161,7 @@ TEST_F(ExportTools, ZontalExportRefusesWhatItCannotReadAndWritesNothing) {
       {"83746/26111112.TXT", "11/11/26-12\r\n\r\n 850.0 oops\r\n",
        "83746/26111112.TXT:3: строка уровня не из семи полей"},
       {"archive/26111112.TXT", "11/11/26-12\r\n\r\n",
-       "archive/26111112.TXT: каталог \"archive\" не индекс станции"},
+       "archive/26111112.TXT: directory \"archive\" is no station index"},
       {"", "", "83746/missing.TXT: No such file or directory"},
   };
   for (const Case& c : cases) {
@@ -188,8 +188,8 @@ TEST(Zontal, ReadsTheStationTableBesideTheCatalogueBeforeTheScreen) {
   };
   const std::string good = TempDir::Read(Source + "/data/stations.tsv");
   const Case cases[] = {
-      {"", 25, "нужен терминал"},
-      {good, 25, "нужен терминал"},
+      {"", 25, "needs a terminal"},
+      {good, 25, "needs a terminal"},
       {good + "99999\tnorth\t0\t0\tX\tY\n", 2, "stations.tsv:"},
   };
   for (const Case& c : cases) {
