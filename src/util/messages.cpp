@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "util/cp866.h"
 #include "util/locale_text.h"
 
 namespace zontal {
@@ -45,6 +46,10 @@ std::string ToUser(std::string_view cp866) {
 
 std::string UserMessage(const char* english) {
   return ToUser(Message(english));
+}
+
+std::string Utf8Message(const char* english) {
+  return Cp866ToUtf8(Message(english));
 }
 
 }  // namespace zontal

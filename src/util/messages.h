@@ -23,4 +23,7 @@ std::string ToUser(std::string_view cp866);
 // Message(english) in the locale's codeset.
 std::string UserMessage(const char* english);
 
+// Message(english) in UTF-8, for the errors that the core gives as UTF-8 text.
+std::string Utf8Message(const char* english);
+
 }  // namespace zontal

@@ -159,7 +159,7 @@ TEST_F(ExportTools, ZontalExportRefusesWhatItCannotReadAndWritesNothing) {
   };
   const Case cases[] = {
       {"83746/26111112.TXT", "11/11/26-12\r\n\r\n 850.0 oops\r\n",
-       "83746/26111112.TXT:3: строка уровня не из семи полей"},
+       "83746/26111112.TXT:3: the level line is not seven fields"},
       {"archive/26111112.TXT", "11/11/26-12\r\n\r\n",
        "archive/26111112.TXT: directory \"archive\" is no station index"},
       {"", "", "83746/missing.TXT: No such file or directory"},
