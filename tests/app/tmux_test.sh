@@ -202,6 +202,7 @@ keys F8
 check "F8 opens the diagram" wait_for "Диаграмма 27612"
 check "  drawn in braille cells" wait_until braille
 check "  with the values of the surface level" wait_for "1008.0 гПа"
+check "  and the surface's wind on the marker's row, though 1000 hPa shares it" wait_for "◄160/04"
 keys Up
 check "  Up marks the next level" wait_for "1000.0 гПа  H 254 м"
 keys Escape
