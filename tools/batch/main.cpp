@@ -68,7 +68,8 @@ struct UsageError {
   std::string message;
 };
 
-// The devices' text: code page 866, UTF-8, or UTF-8 only on a terminal of a UTF-8 locale.
+// The devices' text: Auto (standard output in the locale's codeset, files code page 866),
+// code page 866 or UTF-8 everywhere.
 enum class Encoding { Auto, Cp866, Utf8 };
 
 struct Options {
