@@ -28,7 +28,8 @@ void TerminalView::Put(std::string_view piece) {
       piece = piece.substr(0, ring_.size() - static_cast<size_t>(end_ - starts_.front()));
       break;
     }
-    if (starts_[1] - 1 - starts_.front() >= longest_) recount_ = true;
+    const uint64_t dropped = starts_[1] - 1 - starts_.front();
+    if (!recount_ && dropped == longest_ && --longest_lines_ == 0) recount_ = true;
     starts_.pop_front();
   }
   const size_t at = static_cast<size_t>(end_ % ring_.size());
@@ -43,7 +44,12 @@ void TerminalView::NewLine() {
     // A line as long as the buffer: give up its last character for the line end.
     --end_;
   }
-  longest_ = std::max(longest_, end_ - starts_.back());
+  const uint64_t length = end_ - starts_.back();
+  if (length > longest_) {
+    longest_ = length;
+    longest_lines_ = 0;
+  }
+  if (length == longest_) ++longest_lines_;
   Put("\n");
   starts_.push_back(end_);
 }
@@ -82,8 +88,15 @@ int TerminalView::ScrollWidth() const {
   if (rule_ == LineWidthRule::Fixed) return line_width_;
   if (recount_) {
     longest_ = 0;
-    for (size_t i = 0; i + 1 < starts_.size(); ++i)
-      longest_ = std::max(longest_, starts_[i + 1] - 1 - starts_[i]);
+    longest_lines_ = 0;
+    for (size_t i = 0; i + 1 < starts_.size(); ++i) {
+      const uint64_t length = starts_[i + 1] - 1 - starts_[i];
+      if (length > longest_) {
+        longest_ = length;
+        longest_lines_ = 0;
+      }
+      if (length == longest_) ++longest_lines_;
+    }
     recount_ = false;
   }
   const uint64_t widest = std::max(longest_, end_ - starts_.back());  // the last line unfinished

@@ -53,8 +53,10 @@ class TerminalView : public View, public TextOutput {
   std::deque<uint64_t> starts_;  // where each held line starts
   int line_width_;
   LineWidthRule rule_;
-  // The longest line held (AtLeast only); recounted when a line of that length is dropped.
+  // The longest finished line held and how many lines have its length (AtLeast only);
+  // counted again when the last of them is dropped.
   mutable uint64_t longest_ = 0;
+  mutable size_t longest_lines_ = 0;
   mutable bool recount_ = false;
   Point delta_{0, 0};
 };

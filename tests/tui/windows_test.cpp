@@ -228,6 +228,17 @@ TEST_F(WindowsTest, TerminalViewAtLeastItsLineWidthScrollsToTheLongestLineHeld) 
   EXPECT_EQ(v.ScrollWidth(), 13);
   v.ScrollTo(1000, 0);
   EXPECT_EQ(v.Delta().x, 9);
+  // Of two lines of the longest length, one goes: the other keeps the range.
+  TerminalView w({0, 0, 4, 2}, nullptr, nullptr, 40, 10, LineWidthRule::AtLeast);
+  w.WriteLine(std::string(14, 'a'));
+  w.WriteLine(std::string(14, 'b'));
+  w.WriteLine("c");
+  EXPECT_EQ(w.ScrollWidth(), 14);
+  w.WriteLine("dddddddddd");  // 41 bytes: the a line goes
+  EXPECT_EQ(w.Line(0), std::string(14, 'b'));
+  EXPECT_EQ(w.ScrollWidth(), 14);
+  w.WriteLine("eeeeeeeeeeee");  // the b line goes too: 12 is the longest left
+  EXPECT_EQ(w.ScrollWidth(), 12);
   // A line longer than the whole buffer: the range is what the buffer holds.
   v.Write(std::string(100, 'y'));
   EXPECT_LE(v.ScrollWidth(), 40);
