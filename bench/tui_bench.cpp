@@ -55,15 +55,18 @@ void BM_Flush(benchmark::State& state) {
 }
 BENCHMARK(BM_Flush)->Arg(0)->Arg(1)->Arg(80)->Arg(-1);
 
-// Appends lines to a terminal view holding `range(0)` bytes.
+// Appends lines to a terminal view holding `range(0)` bytes; with `range(1)` its scroll range
+// follows the longest line held (the protocol's), lines all of one length being its worst
+// case: each line dropped is the longest, so the longest is counted again at every write.
 void BM_TerminalAppend(benchmark::State& state) {
-  TerminalView view({0, 0, 78, 10}, nullptr, nullptr, static_cast<size_t>(state.range(0)), 80);
+  TerminalView view({0, 0, 78, 10}, nullptr, nullptr, static_cast<size_t>(state.range(0)), 80,
+                    state.range(1) != 0 ? LineWidthRule::AtLeast : LineWidthRule::Fixed);
   const std::string line = "34122 TTAA 5612/ 99012 00098 ///// ///// 92750 //// /////";
   for (auto _ : state)
     view.WriteLine(line);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_TerminalAppend)->Arg(8192)->Arg(16384)->Arg(1 << 20);
+BENCHMARK(BM_TerminalAppend)->ArgsProduct({{8192, 16384, 1 << 20}, {0, 1}});
 
 // 100,000 lines written to the devices during one command: how many screen updates happen.
 void BM_LongOperation(benchmark::State& state) {

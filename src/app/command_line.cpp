@@ -6,6 +6,7 @@
 
 #include "util/cp866.h"
 #include "util/locale_text.h"
+#include "util/messages.h"
 
 #ifndef ZONTAL_VERSION
 #define ZONTAL_VERSION "?"
@@ -17,19 +18,19 @@ namespace {
 
 constexpr int UsageExit = 2;
 
-// A function of its own: clang 14 crashes on a local string initialised from a _cp text.
 std::string Usage() {
-  return std::string(
-      "Вызов: zontal [--today=ГГГГ-ММ-ДД]\n"
+  return Message(
+      "Usage: zontal [--today=YYYY-MM-DD]\n"
       "       zontal --help | --version\n"
-      "Полноэкранная обработка телеграмм TEMP (КН-04, части TTAA, TTBB, TTCC, TTDD): находит\n"
-      "телеграммы в файле, раскодирует и проверяет их, сообщает каждую ошибку с группой,\n"
-      "строкой и колонкой, даёт исправить телеграмму и пишет по файлу результатов на станцию\n"
-      "и срок. Запускается в каталоге, где лежат STATION.CAT и каталог телеграмм TLG.\n"
-      "  --today=ГГГГ-ММ-ДД  считать сегодняшним этот день (дата первого срока выборки)\n"
-      "  --help              эта справка\n"
-      "  --version           название и версия\n"
-      "Руководство: man zontal\n"_cp);
+      "Full-screen processing of TEMP telegrams (KN-04, parts TTAA, TTBB, TTCC, TTDD): finds\n"
+      "the telegrams in a file, decodes and checks them, reports every fault with its group,\n"
+      "line and column, lets the operator correct a telegram and writes one result file per\n"
+      "station and term. Start it in the directory that holds STATION.CAT and the telegram\n"
+      "directory TLG.\n"
+      "  --today=YYYY-MM-DD  take this day as today (the date of the run's first term)\n"
+      "  --help              this help\n"
+      "  --version           name and version\n"
+      "The manual: man zontal\n");
 }
 
 bool Put(int fd, const std::string& text) {
@@ -57,12 +58,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       c.today = ParseIsoDate(text);
       if (*c.today == NoDate) {
         c.action = CommandLine::Action::Usage;
-        c.error = std::string("неверная дата: "_cp) + Utf8ToCp866(text, '?') +
-                  std::string(" (ГГГГ-ММ-ДД, с "_cp) + IsoDateSpan(" по "_cp) + ")";
+        c.error = Message("bad date: ") + Utf8ToCp866(text, '?') + Message(" (YYYY-MM-DD, from ") +
+                  IsoDateSpan(Message(" to ")) + ")";
       }
     } else {
       c.action = CommandLine::Action::Usage;
-      c.error = std::string("неизвестный параметр "_cp) + Utf8ToCp866(arg, '?');
+      c.error = Message("unknown option ") + Utf8ToCp866(arg, '?');
     }
   }
   return c;

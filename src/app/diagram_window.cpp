@@ -86,7 +86,9 @@ void TDiagramView::Draw(tui::Canvas& canvas) {
   marker_ = std::clamp(marker_, 0, std::max(count - 1, 0));
   const CellKind kind =
       App() != nullptr && App()->GetScreen().Unicode() ? CellKind::Braille : CellKind::HalfBlock;
-  const CellChart chart(*record, Size().x, Size().y - 1, kind, app_.DiagramMarks(*record, index));
+  // The marker's row shows the marked level's wind, the one the values line names.
+  const CellChart chart(*record, Size().x, Size().y - 1, kind, app_.DiagramMarks(*record, index),
+                        count > 0 ? marker_ : -1);
   for (int y = 0; y < chart.Rows(); ++y) {
     for (int x = 0; x < chart.Columns(); ++x) {
       const diagram::ChartCell& cell = chart.At(x, y);

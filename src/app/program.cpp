@@ -20,6 +20,7 @@
 #include "util/cp866.h"
 #include "util/dates.h"
 #include "util/directories.h"
+#include "util/messages.h"
 #include "util/settings.h"
 #include "util/settings_file.h"
 
@@ -34,8 +35,9 @@ constexpr int StationTableExit = 2;
 // The station table beside STATION.CAT that gives the export names and coordinates.
 constexpr const char* StationTableFile = "stations.tsv";
 
-void Report(std::string_view utf8_line) {
-  std::string line = std::string(utf8_line) + "\n";
+// A line on standard error, already in the locale's codeset.
+void Report(std::string_view text) {
+  std::string line = std::string(text) + "\n";
   ssize_t ignored = ::write(2, line.data(), line.size());
   (void)ignored;
 }
@@ -43,6 +45,7 @@ void Report(std::string_view utf8_line) {
 }  // namespace
 
 int RunProgram(int argc, char** argv, const EventFilter& filter) {
+  InitMessages();
   const CommandLine command = ParseCommandLine(argc, argv);
   if (command.action != CommandLine::Action::Run) return AnswerCommandLine(command);
   // An exceeded file-size limit is a write error of the result file, not the end.
@@ -87,13 +90,13 @@ int RunProgram(int argc, char** argv, const EventFilter& filter) {
     start.Enter("TLG");
 
     if (::isatty(0) != 1 || ::isatty(1) != 1) {
-      Report(Cp866ToUtf8("zontal: нужен терминал на стандартном вводе и выводе"_cp));
+      Report(ToUser(Message("zontal: needs a terminal on standard input and output")));
       throw ProgramExit{NoTerminalExit};
     }
     try {
       terminal.emplace();
     } catch (const std::runtime_error&) {
-      Report(Cp866ToUtf8("zontal: не могу работать с этим терминалом (TERM)"_cp));
+      Report(ToUser(Message("zontal: cannot work with this terminal (TERM)")));
       throw ProgramExit{NoTerminalExit};
     }
     {

@@ -36,10 +36,13 @@ std::string TermLine(SelectionRun& run) {
 }  // namespace
 
 TTelegramEditor::TTelegramEditor(const tui::Rect& bounds, tui::ScrollBar* v_bar,
-                                 tui::Indicator* indicator, const TelegramBuffer& telegram)
+                                 tui::Indicator* indicator, const TelegramBuffer& telegram,
+                                 const HeldTelegram& held)
     : tui::Memo(bounds, nullptr, v_bar, indicator, TTelegramWindow::BufferSize) {
   SetText(telegram.View());
-  SetModified(true);
+  // The buffer holds the text of the held telegram's last decoding, if it had one.
+  Decoded = held.Decoded && held.Clean;
+  SetModified(!held.Decoded);
 }
 
 TTelegramWindow::TTelegramWindow(TTempApp& app)
@@ -48,8 +51,8 @@ TTelegramWindow::TTelegramWindow(TTempApp& app)
   const int h = Size().y;
   auto* indicator = Insert(std::make_unique<tui::Indicator>(tui::Rect(2, h - 1, 16, h)));
   tui::ScrollBar* v_bar = StandardScrollBar(true, true);
-  editor_ = Insert(std::make_unique<TTelegramEditor>(Extent().Shrunk(1, 1), v_bar, indicator,
-                                                     app.Selection().Buffer()));
+  editor_ = Insert(std::make_unique<TTelegramEditor>(
+      Extent().Shrunk(1, 1), v_bar, indicator, app.Selection().Buffer(), app.Selection().Held()));
   editor_->Select();
   app_.DisableCommand(cmOpenTelegram);
   app_.DisableCommand(cmSelection);

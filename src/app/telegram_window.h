@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "decode/telegram_buffer.h"
+#include "input/selection_run.h"
 #include "tui/memo.h"
 #include "tui/window.h"
 
@@ -15,9 +16,10 @@ class TTempApp;
 
 class TTelegramEditor final : public tui::Memo {
  public:
-  // Loads `telegram`; the text counts as changed until it is decoded.
+  // Loads `telegram`. Text that the run has not decoded counts as changed until it is; text
+  // the run decoded as it stands starts unchanged, with that decoding's result.
   TTelegramEditor(const tui::Rect& bounds, tui::ScrollBar* v_bar, tui::Indicator* indicator,
-                  const TelegramBuffer& telegram);
+                  const TelegramBuffer& telegram, const HeldTelegram& held);
   // The result of the last decoding of the edited text; false until the first.
   bool Decoded = false;
 };

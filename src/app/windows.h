@@ -17,10 +17,11 @@ class TDeviceWindow : public tui::TerminalWindow {
 
  protected:
   TDeviceWindow(const tui::Rect& bounds, std::string_view title, int number, size_t buffer_size,
-                int line_width);
+                int line_width, tui::LineWidthRule rule = tui::LineWidthRule::Fixed);
 };
 
 // Each is placed by the desktop's size when it is created.
+// The protocol scrolls sideways to its longest line (file names make lines of any length).
 class TProtocolWindow final : public TDeviceWindow {
  public:
   static constexpr size_t BufferSize = 8192;

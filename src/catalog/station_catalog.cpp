@@ -252,7 +252,7 @@ void StationCatalog::Load(std::string_view file_name, ErrorReporter& errors) {
   std::string text;
   switch (ReadWholeFile(Cp866ToUtf8(file_name.substr(0, FileNameLength)), text)) {
     case FileRead::CannotOpen:
-      errors.FatalError("Не могу открыть каталог"_cp);
+      errors.FatalError("Не могу открыть каталог"_cp, file_name.substr(0, FileNameLength));
     case FileRead::Unreadable:
       errors.FatalError("Ошибка формата STATION.CAT"_cp);
     case FileRead::Ok:

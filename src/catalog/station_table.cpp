@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "util/cp866.h"
+#include "util/messages.h"
 #include "util/strings.h"
 
 namespace zontal {
@@ -12,12 +13,28 @@ namespace {
 
 constexpr size_t MinColumns = 6;
 constexpr size_t MaxColumns = 9;
-constexpr std::string_view ColumnNames[MaxColumns] = {"индекс"_cp,  "широта"_cp,   "долгота"_cp,
-                                                      "высота"_cp,  "название"_cp, "группа"_cp,
-                                                      "отметка"_cp, "текст"_cp,    "код"_cp};
-
-std::string Utf8(std::string_view cp866) {
-  return Cp866ToUtf8(cp866);
+// The columns by their names in the messages.
+std::string ColumnName(size_t column) {
+  switch (column) {
+    case 0:
+      return Message("index");
+    case 1:
+      return Message("latitude");
+    case 2:
+      return Message("longitude");
+    case 3:
+      return Message("elevation");
+    case 4:
+      return Message("name");
+    case 5:
+      return Message("group");
+    case 6:
+      return Message("mark");
+    case 7:
+      return Message("text");
+    default:
+      return Message("code");
+  }
 }
 
 std::string Quoted(std::string_view utf8) {
@@ -57,8 +74,8 @@ class TableReader {
       ReadStation(line);
     }
     if (use_ == TableUse::Catalogue && stations_.size() < static_cast<size_t>(MinCatalogStations)) {
-      Fail(Utf8("всего "_cp) + std::to_string(stations_.size()) +
-           Utf8(" станций, в каталоге их должно быть от 231 до 255"_cp));
+      Fail(Utf8Message("only ") + std::to_string(stations_.size()) +
+           Utf8Message(" stations; a catalogue holds 231 to 255"));
     }
     return std::move(stations_);
   }
@@ -67,22 +84,22 @@ class TableReader {
   [[noreturn]] void Fail(const std::string& message_utf8) const {
     throw TableError(file_name_ + ":" + std::to_string(line_) + ": " + message_utf8);
   }
-  [[noreturn]] void FailColumn(size_t column, std::string_view what_cp866) const {
-    Fail(Utf8("столбец "_cp) + Quoted(Utf8(ColumnNames[column])) + ": " + Utf8(what_cp866));
+  [[noreturn]] void FailColumn(size_t column, const std::string& what_utf8) const {
+    Fail(Utf8Message("column ") + Quoted(Cp866ToUtf8(ColumnName(column))) + ": " + what_utf8);
   }
 
   void ReadStation(std::string_view line) {
-    if (!IsValidUtf8(line)) Fail(Utf8("строка не в UTF-8"_cp));
+    if (!IsValidUtf8(line)) Fail(Utf8Message("the line is not UTF-8"));
     std::vector<std::string_view> columns = Split(line, '\t');
-    if (columns.size() < MinColumns) FailColumn(columns.size(), "нет такого столбца"_cp);
+    if (columns.size() < MinColumns) FailColumn(columns.size(), Utf8Message("no such column"));
     if (columns.size() > MaxColumns) {
-      Fail(Utf8("больше "_cp) + std::to_string(MaxColumns) + Utf8(" столбцов"_cp));
+      Fail(Utf8Message("more than ") + std::to_string(MaxColumns) + Utf8Message(" columns"));
     }
     for (size_t i = 0; i < MinColumns; ++i) {
-      if (TrimBlanks(columns[i]).empty()) FailColumn(i, "пусто"_cp);
+      if (TrimBlanks(columns[i]).empty()) FailColumn(i, Utf8Message("empty"));
     }
     if (stations_.size() == static_cast<size_t>(CatalogTableSize)) {
-      Fail(Utf8("станция сверх 255, больше в каталоге не помещается"_cp));
+      Fail(Utf8Message("a station beyond 255, more than the catalogue holds"));
     }
     CatalogEntry station;
     ReadIndices(columns[0], station);
@@ -90,28 +107,31 @@ class TableReader {
     station.Longitude = ReadReal(columns[2], 2, -180, 180);
     station.Elevation = ReadReal(columns[3], 3, -32768, 32767);
     station.Name = ReadText(columns[4], 4);
-    if (station.Name.find('|') != std::string::npos) FailColumn(4, "знак \"|\" в названии"_cp);
+    if (station.Name.find('|') != std::string::npos)
+      FailColumn(4, Utf8Message("a \"|\" in the name"));
     // The catalogue keeps 25 characters of a name; the export takes the table's name whole.
     if (use_ == TableUse::Catalogue && station.Name.size() > CatalogNameLength) {
       station.Name.resize(CatalogNameLength);
     }
     station.Group = ReadText(columns[5], 5);
-    if (station.Group.size() > CatalogNameLength) FailColumn(5, "длиннее 25 знаков"_cp);
+    if (station.Group.size() > CatalogNameLength)
+      FailColumn(5, Utf8Message("longer than 25 characters"));
     std::string_view mark = columns.size() > 6 ? TrimBlanks(columns[6]) : "";
     if (mark == "1") {
       station.Mark = 1;
     } else if (!mark.empty() && mark != "0") {
-      FailColumn(6, "не 0 и не 1"_cp);
+      FailColumn(6, Utf8Message("neither 0 nor 1"));
     }
     CheckGroupMark(station);
     if (columns.size() > 7 && !columns[7].empty()) {
       station.Text = ReadText(columns[7], 7);
-      if (station.Text.size() > ShortTextLength) FailColumn(7, "длиннее 10 знаков"_cp);
+      if (station.Text.size() > ShortTextLength)
+        FailColumn(7, Utf8Message("longer than 10 characters"));
     }
     std::string_view code = columns.size() > 8 ? TrimBlanks(columns[8]) : "";
     if (!code.empty()) {
       if (code.size() > 4 || code.find_first_not_of("0123") != std::string_view::npos) {
-        FailColumn(8, "не из четырёх цифр от 0 до 3"_cp);
+        FailColumn(8, Utf8Message("not four figures from 0 to 3"));
       }
       station.DigitCode = static_cast<uint16_t>(std::stoi(std::string(code)));
     }
@@ -122,16 +142,16 @@ class TableReader {
     for (std::string_view part : Split(column, ',')) {
       std::string_view figures = TrimBlanks(part);
       if (figures.size() != 5 || figures.find_first_not_of("0123456789") != std::string::npos) {
-        Fail(Utf8("индекс "_cp) + Quoted(figures) + Utf8(" не из пяти цифр"_cp));
+        Fail(Utf8Message("index ") + Quoted(figures) + Utf8Message(" is not five figures"));
       }
       int32_t index = std::stoi(std::string(figures));
       auto [seen, fresh] = index_lines_.emplace(index, line_);
       if (!fresh) {
-        Fail(Utf8("индекс "_cp) + std::string(figures) + Utf8(" уже есть в строке "_cp) +
+        Fail(Utf8Message("index ") + std::string(figures) + Utf8Message(" is already in line ") +
              std::to_string(seen->second));
       }
       if (index_lines_.size() > static_cast<size_t>(CatalogTableSize)) {
-        Fail(Utf8("индекс сверх 255, больше в каталоге не помещается"_cp));
+        Fail(Utf8Message("an index beyond 255, more than the catalogue holds"));
       }
       station.Indices.push_back(index);
     }
@@ -140,9 +160,8 @@ class TableReader {
   float ReadReal(std::string_view column, size_t number, float low, float high) const {
     float value = 0;
     if (!ParseCatalogReal(TrimBlanks(column), value) || value < low || value > high) {
-      std::string what("не число от "_cp);
-      what += FormatCatalogReal(low) + std::string(" до "_cp) + FormatCatalogReal(high);
-      FailColumn(number, what);
+      FailColumn(number, Utf8Message("not a number from ") + FormatCatalogReal(low) +
+                             Utf8Message(" to ") + FormatCatalogReal(high));
     }
     return value;
   }
@@ -155,7 +174,7 @@ class TableReader {
     while (pos < column.size()) {
       char32_t u = NextUtf8(column, pos);
       int c = u < 32 ? -1 : UnicodeToCp866(u);
-      if (c < 0) FailColumn(number, "знак, которого нет в кодовой странице 866"_cp);
+      if (c < 0) FailColumn(number, Utf8Message("a character that code page 866 lacks"));
       text.push_back(static_cast<char>(c));
     }
     return text;
@@ -164,7 +183,7 @@ class TableReader {
   void CheckGroupMark(const CatalogEntry& station) {
     auto [known, fresh] = group_marks_.emplace(station.Group, std::pair{station.Mark, line_});
     if (!fresh && known->second.first != station.Mark) {
-      FailColumn(6, std::string("не та, что у группы в строке "_cp) +
+      FailColumn(6, Utf8Message("not the one of the group in line ") +
                         std::to_string(known->second.second));
     }
   }

@@ -19,7 +19,7 @@ std::string WindText(int dir, int speed) {
 }  // namespace
 
 CellChart::CellChart(const SoundingRecord& record, int columns, int rows, CellKind kind,
-                     const LevelMarks& marks)
+                     const LevelMarks& marks, int marked_level)
     : columns_(std::max(columns, 0)),
       rows_(std::max(rows, 0)),
       plot_columns_(std::max(columns_ - PressureColumns - WindColumns, 1)),
@@ -35,9 +35,10 @@ CellChart::CellChart(const SoundingRecord& record, int columns, int rows, CellKi
   const double w = g.Width(), h = g.Height();
   const PressureRange range = g.Range();
 
-  // Dry adiabats every 10 degrees, a dot every third row of dots; too coarse for half blocks.
+  // Dry adiabats every 10 degrees across the chart, a dot every third row of dots; too coarse
+  // for half blocks.
   const bool braille = kind == CellKind::Braille;
-  for (int t = -60; braille && t <= 200; t += 10) {
+  for (int t : braille ? AdiabatsOver(g, 10) : std::vector<int>{}) {
     for (double y = h - 0.5; y >= 0; y -= 3)
       Plot(g.X(DryAdiabat(t, g.PressureAt(y)), g.PressureAt(y)), y, Ink::Adiabat);
   }
@@ -64,15 +65,18 @@ CellChart::CellChart(const SoundingRecord& record, int columns, int rows, CellKi
     last_row = RowOf(p);
     Label(0, last_row, PadLeft(FormatInt(p), ' ', 4), Ink::Isobar);
   }
-  // The curves, broken where a value is missing; the winds at their rows.
+  // The winds, one a row.
+  for (int i : ThinnedWinds(
+           record, [&](double p) { return RowOf(p); }, 1, marked_level)) {
+    const LevelValues v = ValuesOf(record.Levels[i]);
+    Label(PlotLeft() + plot_columns_ + 1, RowOf(*v.pressure),
+          v.wind_dir ? WindText(*v.wind_dir, *v.wind_speed) : "   ///", Ink::Isobar);
+  }
+  // The curves, broken where a value is missing.
   std::optional<Point2> last_t, last_td;
   const int n = std::min<int>(record.LevelCount, MaxLevels);
   for (int i = 0; i < n; ++i) {
     const LevelValues v = ValuesOf(record.Levels[i]);
-    if (v.pressure && v.wind_dir) {
-      Label(PlotLeft() + plot_columns_ + 1, RowOf(*v.pressure),
-            WindText(*v.wind_dir, *v.wind_speed), Ink::Isobar);
-    }
     if (v.pressure && marks.test(static_cast<size_t>(i))) {
       Label(PressureColumns - 1, RowOf(*v.pressure), "!", Ink::Mark);
     }

@@ -29,13 +29,15 @@ struct ChartLabel {
 enum class CellKind : uint8_t { Braille, HalfBlock };
 
 // The chart in a block of cells: pressures in the left margin, the plot, the winds at the
-// right, the temperatures under the plot.
+// right (one a row at most: the marked level's on its row, else a standard surface's before
+// any other), the temperatures under the plot.
 class CellChart {
  public:
   static constexpr int PressureColumns = 5;  // "1000" and the mark column
   static constexpr int WindColumns = 7;      // " ddd/ss"
+  // `marked_level` (an index in Levels, -1 for none) is the level the screen's marker is on.
   CellChart(const SoundingRecord& record, int columns, int rows, CellKind kind,
-            const LevelMarks& marks = {});
+            const LevelMarks& marks = {}, int marked_level = -1);
 
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }

@@ -22,6 +22,7 @@ bool IsPressure(uint16_t p) {
 LevelValues ValuesOf(const SoundingLevel& level) {
   LevelValues v;
   if (IsPressure(level.Pressure)) v.pressure = level.Pressure / 10.0;
+  v.standard = (level.Flags & lfStandard) != 0;
   v.air = (level.Flags & (lfSurface | lfStandard | lfSigTemp | lfTropopause)) != 0 ||
           !IsMissing(level.Temperature);
   if (!IsMissing(level.Temperature)) {
@@ -107,6 +108,29 @@ double DryAdiabat(double at_1000, double pressure) {
   return (at_1000 + Kelvin) * std::pow(pressure / 1000, Kappa) - Kelvin;
 }
 
+std::vector<int> AdiabatsOver(const SkewT& chart, int step) {
+  // Potential temperature rises with the temperature and falls with the pressure, so its
+  // extremes over the chart are at the corners.
+  double low = 1e9, high = -1e9;
+  for (double x : {0.0, chart.Width()}) {
+    for (double y : {0.0, chart.Height()}) {
+      const double p = chart.PressureAt(y);
+      const double theta = (chart.TemperatureAt(x, y) + Kelvin) * std::pow(1000 / p, Kappa);
+      low = std::min(low, theta - Kelvin);
+      high = std::max(high, theta - Kelvin);
+    }
+  }
+  std::vector<int> out;
+  step = std::max(step, 1);
+  if (!std::isfinite(low) || !std::isfinite(high)) return out;
+  // Absolute zero at the coldest; a bound on the count whatever the chart.
+  low = std::max(low, -Kelvin);
+  const double first = std::ceil(low / step) * step;
+  for (double t = first; t <= high && out.size() < 1000; t += step)
+    out.push_back(static_cast<int>(t));
+  return out;
+}
+
 BarbFeathers FeathersOf(int speed_ms) {
   const long fives = std::lround(std::max(speed_ms, 0) * KnotsPerMs / 5);
   BarbFeathers f;
@@ -153,6 +177,37 @@ BarbShape Barb(Point2 at, int direction, int speed_ms, double length) {
     shape.lines.push_back({base, tip(base, feather / 2)});
   }
   return shape;
+}
+
+double BarbReach(double length) {
+  // The far tip of a feather: 1.2 staffs along, 0.4 aside.
+  return length * std::hypot(1.2, 0.4);
+}
+
+std::vector<int> ThinnedWinds(const SoundingRecord& record,
+                              const std::function<double(double pressure)>& position, double gap,
+                              int keep) {
+  const int n = std::min<int>(record.LevelCount, MaxLevels);
+  std::vector<int> order;
+  if (keep >= 0 && keep < n && ValuesOf(record.Levels[keep]).pressure) order.push_back(keep);
+  for (bool standard : {true, false}) {
+    for (int i = 0; i < n; ++i) {
+      const LevelValues v = ValuesOf(record.Levels[i]);
+      if (i != keep && v.pressure && v.wind_dir && v.standard == standard) order.push_back(i);
+    }
+  }
+  std::vector<int> taken;
+  std::vector<double> places;
+  for (int i : order) {
+    const double at = position(*ValuesOf(record.Levels[i]).pressure);
+    const bool clear = std::none_of(places.begin(), places.end(),
+                                    [&](double other) { return std::abs(other - at) < gap; });
+    if (!clear) continue;
+    taken.push_back(i);
+    places.push_back(at);
+  }
+  std::sort(taken.begin(), taken.end());
+  return taken;
 }
 
 }  // namespace zontal::diagram

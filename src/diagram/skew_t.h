@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bitset>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct LevelValues {
   // A kind of level that reports the temperature; a wind level alone does not, and the
   // curves pass over it, while a missing value of such a level breaks them.
   bool air = false;
+  bool standard = false;  // a standard isobaric surface
 };
 LevelValues ValuesOf(const SoundingLevel& level);
 
@@ -70,6 +72,10 @@ SkewT FitChart(double width, double height, const SoundingRecord& record);
 // The temperature at `pressure` on the dry adiabat through `at_1000` degrees at 1000 hPa.
 double DryAdiabat(double at_1000, double pressure);
 
+// The dry adiabats, by their temperature at 1000 hPa every `step` degrees, that cross some
+// part of `chart`: from the coldest corner's to the warmest corner's potential temperature.
+std::vector<int> AdiabatsOver(const SkewT& chart, int step);
+
 // A wind barb: the speed in knots, rounded to 5, as pennants (50), feathers (10) and half
 // feathers (5); below 2.5 knots it is calm.
 struct BarbFeathers {
@@ -94,5 +100,16 @@ struct BarbShape {
   bool calm = false;  // drawn as a circle round `at`
 };
 BarbShape Barb(Point2 at, int direction, int speed_ms, double length);
+// No point of a barb of staff `length` lies further than this from its `at`.
+double BarbReach(double length);
+
+// The levels whose winds are drawn, by index in the record's Levels, in record order: of the
+// levels with a pressure and a wind, none nearer than `gap` to another along `position` (a
+// level's place on the wind column, from its pressure). Standard surfaces are taken first,
+// then the others in record order. Level `keep`, when it has a pressure, is taken before all,
+// wind or not: its place shows its own wind or none.
+std::vector<int> ThinnedWinds(const SoundingRecord& record,
+                              const std::function<double(double pressure)>& position, double gap,
+                              int keep = -1);
 
 }  // namespace zontal::diagram

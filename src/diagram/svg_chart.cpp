@@ -112,8 +112,8 @@ std::string SvgChart(const SoundingRecord& record, std::string_view title,
   Text(out, Page::PlotX + w / 2, 24, "middle", title);
 
   out += "<g clip-path=\"url(#plot)\">\n";
-  // Dry adiabats, faint.
-  for (int t = -60; t <= 200; t += 10) {
+  // Dry adiabats across the chart, faint.
+  for (int t : AdiabatsOver(g, 10)) {
     std::vector<Point2> line;
     for (int i = 0; i <= 40; ++i) {
       const double p = g.PressureAt(h * i / 40);
@@ -174,14 +174,17 @@ std::string SvgChart(const SoundingRecord& record, std::string_view title,
   // Marked levels, the winds as barbs at their pressures.
   for (int i = 0; i < n; ++i) {
     const LevelValues v = ValuesOf(record.Levels[i]);
-    if (!v.pressure) continue;
+    if (!v.pressure || !marks.test(static_cast<size_t>(i))) continue;
     const double y = Page::PlotY + g.Y(*v.pressure);
-    if (marks.test(static_cast<size_t>(i))) {
-      out += "<rect x=\"" + Num(Page::PlotX + 1) + "\" y=\"" + Num(y - 3) + "\" width=\"" +
-             Num(w - 2) + "\" height=\"6\" fill=\"#ff8000\" fill-opacity=\"0.3\"/>\n";
-    }
-    if (!v.wind_dir) continue;
-    const BarbShape barb = Barb({Page::BarbX, y}, *v.wind_dir, *v.wind_speed, 36);
+    out += "<rect x=\"" + Num(Page::PlotX + 1) + "\" y=\"" + Num(y - 3) + "\" width=\"" +
+           Num(w - 2) + "\" height=\"6\" fill=\"#ff8000\" fill-opacity=\"0.3\"/>\n";
+  }
+  const double gap = 2 * BarbReach(Page::BarbLength);
+  for (int i : ThinnedWinds(
+           record, [&](double p) { return g.Y(p); }, gap)) {
+    const LevelValues v = ValuesOf(record.Levels[i]);
+    const double y = Page::PlotY + g.Y(*v.pressure);
+    const BarbShape barb = Barb({Page::BarbX, y}, *v.wind_dir, *v.wind_speed, Page::BarbLength);
     if (barb.calm) {
       out += "<circle cx=\"" + Num(Page::BarbX) + "\" cy=\"" + Num(y) +
              "\" r=\"4\" fill=\"none\" stroke=\"black\" stroke-width=\"1\"/>\n";

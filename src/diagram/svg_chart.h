@@ -16,6 +16,8 @@ struct SvgPage {
   static constexpr double Width = 800, Height = 640;
   static constexpr double PlotX = 60, PlotY = 40, PlotWidth = 620, PlotHeight = 540;
   static constexpr double BarbX = PlotX + PlotWidth + 50;
+  // A barb's staff; barbs stand at least twice its reach apart, so that none overlap.
+  static constexpr double BarbLength = 24;
 };
 
 // The geometry of the plot of `record`, with (0, 0) at (PlotX, PlotY).

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "util/dates.h"
+#include "util/messages.h"
 #include "util/strings.h"
 
 namespace zontal {
@@ -43,11 +44,11 @@ class Reader {
     }
     if (groups_.empty()) {
       line_ = 1;
-      Fail("пустой файл, нет строки даты");
+      Fail(Utf8Message("an empty file, no date line"));
     }
     if (expect_header_) {
       ++line_;
-      Fail("нет строки заголовка после строки даты");
+      Fail(Utf8Message("no heading line after the date line"));
     }
     return std::move(groups_);
   }
@@ -58,19 +59,20 @@ class Reader {
   void Take(std::string_view line) {
     ExportTerm term;
     if (!expect_header_ && DateLine(line, term)) {
-      if (!DateIsValid(term.Day, term.Month, term.Year)) Fail("нет такой даты");
-      if (term.Hour % 6 != 0 || term.Hour > 18) Fail("срок не 00, 06, 12 или 18");
+      if (!DateIsValid(term.Day, term.Month, term.Year)) Fail(Utf8Message("no such date"));
+      if (term.Hour % 6 != 0 || term.Hour > 18)
+        Fail(Utf8Message("the term is not 00, 06, 12 or 18"));
       groups_.push_back(ResultGroup{term, SoundingRecord{}});
       expect_header_ = true;
       return;
     }
-    if (groups_.empty()) Fail("первая строка не дата дд/мм/гг-ЧЧ");
+    if (groups_.empty()) Fail(Utf8Message("the first line is not a date dd/mm/yy-HH"));
     SoundingRecord& record = groups_.back().Record;
     if (expect_header_) {
       Header(line, record);
       expect_header_ = false;
     } else if (line.size() == 14 && line.find_first_of("SPTWRM") == std::string_view::npos) {
-      if (record.LevelCount > 0) Fail("строка сдвига ветра после уровней");
+      if (record.LevelCount > 0) Fail(Utf8Message("a wind shear line after the levels"));
       Shear(line, record);
     } else {
       Level(line, record);
@@ -85,7 +87,7 @@ class Reader {
     while (!line.empty()) {
       const size_t letter = Letters.find(line.front());
       if (letter == std::string_view::npos || letter < next || line.size() < 6) {
-        Fail("строка заголовка не из групп i, t и c по пять знаков");
+        Fail(Utf8Message("the heading line is not groups i, t and c of five characters"));
       }
       groups[letter]->Assign(line.substr(1, 5));
       next = letter + 1;
@@ -94,15 +96,16 @@ class Reader {
   }
 
   void Shear(std::string_view line, SoundingRecord& record) {
-    if (record.ShearCount == MaxShears) Fail("больше трёх строк сдвига ветра");
+    if (record.ShearCount == MaxShears) Fail(Utf8Message("more than three wind shear lines"));
     int pressure = 0, below = 0, above = 0;
     if (!Tenths(BlankSeparatedWords(line.substr(0, 6)), pressure, 0, 65535) ||
         !Whole(BlankSeparatedWords(line.substr(6, 4)), below) ||
         !Whole(BlankSeparatedWords(line.substr(10, 4)), above)) {
-      Fail("строка сдвига ветра не из давления и двух чисел");
+      Fail(Utf8Message("the wind shear line is not a pressure and two numbers"));
     }
     for (int k = 1; k <= record.ShearCount; ++k) {
-      if (record.Shear(k).Pressure == pressure) Fail("давление сдвига ветра повторяется");
+      if (record.Shear(k).Pressure == pressure)
+        Fail(Utf8Message("the wind shear pressure repeats"));
     }
     ++record.ShearCount;
     record.Shear(record.ShearCount) = WindShear{
@@ -111,30 +114,30 @@ class Reader {
 
   void Level(std::string_view line, SoundingRecord& record) {
     const std::vector<std::string_view> words = BlankSeparatedWords(line);
-    if (words.size() != 7) Fail("строка уровня не из семи полей");
+    if (words.size() != 7) Fail(Utf8Message("the level line is not seven fields"));
     if (record.LevelCount == MaxLevels) {
-      Fail("больше " + std::to_string(MaxLevels) + " уровней");
+      Fail(Utf8Message("more than ") + std::to_string(MaxLevels) + Utf8Message(" levels"));
     }
     SoundingLevel level{};
     int pressure = 0;
     if (!Tenths({words[0]}, pressure, 0, 65535))
-      Fail("давление не число с одним знаком после точки");
+      Fail(Utf8Message("the pressure is not a number with one decimal"));
     if (record.LevelCount > 0 && pressure >= record.Level(record.LevelCount).Pressure) {
-      Fail("давление не меньше, чем на уровне выше строкой");
+      Fail(Utf8Message("the pressure is not less than on the level a line above"));
     }
     level.Pressure = static_cast<uint16_t>(pressure);
     int temperature = NoValue;
     if (words[1] != "*") {
       if (!Tenths({words[1]}, temperature, -32768 - 1000, 32767 - 1000)) {
-        Fail("температура не число с одним знаком после точки");
+        Fail(Utf8Message("the temperature is not a number with one decimal"));
       }
       temperature += 1000;
     }
     level.Temperature = static_cast<int16_t>(temperature);
-    level.DewDepression = Optional(words[2], true, "дефицит точки росы");
-    level.Height = Optional(words[3], false, "высота");
-    level.WindDir = Optional(words[4], false, "направление ветра");
-    level.WindSpeed = Optional(words[5], false, "скорость ветра");
+    level.DewDepression = Optional(words[2], true, Utf8Message("the dew-point depression"));
+    level.Height = Optional(words[3], false, Utf8Message("the height"));
+    level.WindDir = Optional(words[4], false, Utf8Message("the wind direction"));
+    level.WindSpeed = Optional(words[5], false, Utf8Message("the wind speed"));
     level.Flags = Kinds(words[6]);
     ++record.LevelCount;
     record.Level(record.LevelCount) = level;
@@ -144,7 +147,7 @@ class Reader {
     if (word == "*") return NoValue;
     int value = 0;
     const bool ok = tenths ? Tenths({word}, value, -32768, 32767) : Whole({word}, value);
-    if (!ok) Fail(what + ": не число");
+    if (!ok) Fail(what + Utf8Message(": not a number"));
     return static_cast<int16_t>(value);
   }
 
@@ -154,7 +157,7 @@ class Reader {
     for (char c : word) {
       const size_t bit = LevelKindLetters.find(c);
       if (bit == std::string_view::npos || bit < next) {
-        Fail("виды уровня не из букв S, P, T, W, R, M по порядку");
+        Fail(Utf8Message("the level kinds are not letters S, P, T, W, R, M in order"));
       }
       flags = static_cast<uint8_t>(flags | (1u << bit));
       next = bit + 1;

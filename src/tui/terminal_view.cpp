@@ -7,12 +7,13 @@
 namespace zontal::tui {
 
 TerminalView::TerminalView(const Rect& bounds, ScrollBar* h_bar, ScrollBar* v_bar,
-                           size_t buffer_size, int line_width)
+                           size_t buffer_size, int line_width, LineWidthRule rule)
     : View(bounds),
       h_bar_(h_bar),
       v_bar_(v_bar),
       ring_(std::max<size_t>(buffer_size, 2)),
-      line_width_(line_width) {
+      line_width_(line_width),
+      rule_(rule) {
   grow_mode = gfGrowHiX | gfGrowHiY;
   starts_.push_back(0);
   if (h_bar_ != nullptr) h_bar_->on_change = [this](ScrollBar& b) { delta_.x = b.Value(); };
@@ -27,6 +28,8 @@ void TerminalView::Put(std::string_view piece) {
       piece = piece.substr(0, ring_.size() - static_cast<size_t>(end_ - starts_.front()));
       break;
     }
+    const uint64_t dropped = starts_[1] - 1 - starts_.front();
+    if (!recount_ && dropped == longest_ && --longest_lines_ == 0) recount_ = true;
     starts_.pop_front();
   }
   const size_t at = static_cast<size_t>(end_ % ring_.size());
@@ -41,6 +44,12 @@ void TerminalView::NewLine() {
     // A line as long as the buffer: give up its last character for the line end.
     --end_;
   }
+  const uint64_t length = end_ - starts_.back();
+  if (length > longest_) {
+    longest_ = length;
+    longest_lines_ = 0;
+  }
+  if (length == longest_) ++longest_lines_;
   Put("\n");
   starts_.push_back(end_);
 }
@@ -75,10 +84,29 @@ std::string TerminalView::Line(size_t index) const {
   return out;
 }
 
+int TerminalView::ScrollWidth() const {
+  if (rule_ == LineWidthRule::Fixed) return line_width_;
+  if (recount_) {
+    longest_ = 0;
+    longest_lines_ = 0;
+    for (size_t i = 0; i + 1 < starts_.size(); ++i) {
+      const uint64_t length = starts_[i + 1] - 1 - starts_[i];
+      if (length > longest_) {
+        longest_ = length;
+        longest_lines_ = 0;
+      }
+      if (length == longest_) ++longest_lines_;
+    }
+    recount_ = false;
+  }
+  const uint64_t widest = std::max(longest_, end_ - starts_.back());  // the last line unfinished
+  return std::max(line_width_, static_cast<int>(std::min<uint64_t>(widest, ring_.size())));
+}
+
 void TerminalView::Adjust() {
   int h = Size().y, w = Size().x;
   int max_y = std::max(0, static_cast<int>(starts_.size()) - h);
-  int max_x = std::max(0, line_width_ - w);
+  int max_x = std::max(0, ScrollWidth() - w);
   delta_.y = max_y;
   delta_.x = std::clamp(delta_.x, 0, max_x);
   if (v_bar_ != nullptr) v_bar_->SetParams(delta_.y, 0, max_y, std::max(h - 1, 1), 1);
@@ -94,7 +122,7 @@ void TerminalView::ScrollTo(int x, int y) {
   if (h_bar_ != nullptr) {
     h_bar_->SetValue(x);
   } else {
-    delta_.x = std::clamp(x, 0, std::max(0, line_width_ - Size().x));
+    delta_.x = std::clamp(x, 0, std::max(0, ScrollWidth() - Size().x));
   }
   if (v_bar_ != nullptr) {
     v_bar_->SetValue(y);
@@ -112,8 +140,8 @@ void TerminalView::Draw(Canvas& canvas) {
     if (index < starts_.size()) {
       uint64_t from = starts_[index];
       uint64_t to = index + 1 < starts_.size() ? starts_[index + 1] - 1 : end_;
-      // Columns beyond the line width are never shown.
-      uint64_t shown_end = std::min<uint64_t>(to, from + static_cast<uint64_t>(line_width_));
+      // Columns beyond the scroll range are never shown.
+      uint64_t shown_end = std::min<uint64_t>(to, from + static_cast<uint64_t>(ScrollWidth()));
       for (uint64_t p = from + static_cast<uint64_t>(delta_.x); p < shown_end && x < w; ++p, ++x) {
         canvas.Put(x, y, ByteAt(p), a);
       }

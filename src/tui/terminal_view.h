@@ -14,12 +14,15 @@ namespace zontal::tui {
 
 class ScrollBar;
 
+// How wide the horizontal scroll range is: `line_width` columns whatever the lines hold, or
+// as wide as the longest line held and never narrower than `line_width`.
+enum class LineWidthRule { Fixed, AtLeast };
+
 class TerminalView : public View, public TextOutput {
  public:
-  // Keeps the newest text in a ring buffer of `buffer_size` bytes (a line end counts as one);
-  // the horizontal scroll range is `line_width` columns whatever the lines hold.
+  // Keeps the newest text in a ring buffer of `buffer_size` bytes (a line end counts as one).
   TerminalView(const Rect& bounds, ScrollBar* h_bar, ScrollBar* v_bar, size_t buffer_size,
-               int line_width);
+               int line_width, LineWidthRule rule = LineWidthRule::Fixed);
 
   void Draw(Canvas& canvas) override;
   void ChangeBounds(const Rect& bounds) override;
@@ -33,6 +36,8 @@ class TerminalView : public View, public TextOutput {
   size_t LineCount() const { return starts_.size(); }
   std::string Line(size_t index) const;
   Point Delta() const { return delta_; }
+  // The horizontal scroll range in columns.
+  int ScrollWidth() const;
   void ScrollTo(int x, int y);
 
  private:
@@ -47,6 +52,12 @@ class TerminalView : public View, public TextOutput {
   uint64_t end_ = 0;             // bytes ever written
   std::deque<uint64_t> starts_;  // where each held line starts
   int line_width_;
+  LineWidthRule rule_;
+  // The longest finished line held and how many lines have its length (AtLeast only);
+  // counted again when the last of them is dropped.
+  mutable uint64_t longest_ = 0;
+  mutable size_t longest_lines_ = 0;
+  mutable bool recount_ = false;
   Point delta_{0, 0};
 };
 

@@ -12,9 +12,9 @@ namespace zontal::tui {
 
 class TerminalWindow : public Window {
  public:
-  // `buffer_size` and `line_width` are the terminal view's.
+  // `buffer_size`, `line_width` and `rule` are the terminal view's.
   TerminalWindow(const Rect& bounds, std::string_view title, int number, size_t buffer_size,
-                 int line_width);
+                 int line_width, LineWidthRule rule = LineWidthRule::Fixed);
 
   TerminalView& View() { return *view_; }
   ScrollBar& HScrollBar() { return *h_bar_; }

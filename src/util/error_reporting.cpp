@@ -22,9 +22,12 @@ std::unique_ptr<FdTextOutput> OpenStdHandle(uint16_t handle) {
   return std::make_unique<FdTextOutput>(handle, "\n", /*unbuffered=*/handle == 2);
 }
 
-ErrorReporter::~ErrorReporter() { Done(); }
+ErrorReporter::~ErrorReporter() {
+  Done();
+}
 
-void ErrorReporter::Init(ExitChain& chain) {
+void ErrorReporter::Init(ExitChain& chain, ErrorStyle style) {
+  style_ = style;
   error_file_ = OpenStdHandle(2);
   if (!error_file_) {
     // Standard output is the screen: its text in the locale's codeset.
@@ -34,8 +37,8 @@ void ErrorReporter::Init(ExitChain& chain) {
     (void)ignored;
     throw ProgramExit{FatalExitCode};
   }
-  if (::isatty(2) == 1) {
-    on_terminal_ = std::make_unique<RecodedOutput>(*error_file_, LocaleCodeset());
+  if (style == ErrorStyle::Tool || ::isatty(2) == 1) {
+    recoded_ = std::make_unique<RecodedOutput>(*error_file_, LocaleCodeset());
   }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -51,14 +54,18 @@ void ErrorReporter::Done() {
   active_ = false;
   sigaction(SIGINT, &saved_int_, nullptr);
   sigaction(SIGQUIT, &saved_quit_, nullptr);
-  on_terminal_.reset();
+  recoded_.reset();
   error_file_.reset();
 }
 
-void ErrorReporter::FatalError(std::string_view message) {
-  if (on_terminal_) {
-    // Not glued to the shell's prompt.
-    on_terminal_->WriteLine(message);
+void ErrorReporter::FatalError(std::string_view message, std::string_view subject) {
+  if (recoded_) {
+    // Not glued to the shell's prompt, nor to what follows in a pipe.
+    if (style_ == ErrorStyle::Tool && !subject.empty()) {
+      recoded_->WriteLine(std::string(message) + " " + std::string(subject));
+    } else {
+      recoded_->WriteLine(message);
+    }
     error_file_->Flush();
   } else if (error_file_) {
     error_file_->Write(message);

@@ -41,6 +41,11 @@ class ExitChain {
 // is refused or not open. Handle 2 is unbuffered.
 std::unique_ptr<FdTextOutput> OpenStdHandle(uint16_t handle);
 
+// How the error file treats what goes to a file or a pipe. The interactive program's passes it
+// on as given (code page 866, a fatal message without a line end); a tool's puts it into the
+// locale's codeset wherever it goes and ends a fatal message's line, naming what it concerns.
+enum class ErrorStyle : uint8_t { Program, Tool };
+
 class ErrorReporter {
  public:
   ErrorReporter() = default;
@@ -50,24 +55,27 @@ class ErrorReporter {
 
   // Opens the error file, makes SIGINT and SIGQUIT harmless and puts Done on `chain`. When the
   // error file cannot be opened: bell and message on standard output, ProgramExit(333).
-  void Init(ExitChain& chain);
+  void Init(ExitChain& chain, ErrorStyle style = ErrorStyle::Program);
   // Puts the signal handling back and closes the error file.
   void Done();
 
-  // Null while the module is inactive. On a terminal it writes in the locale's codeset; to a
-  // file or a pipe code page 866 as it is given.
+  // Null while the module is inactive. On a terminal (with ErrorStyle::Tool anywhere) it writes
+  // in the locale's codeset; to a file or a pipe code page 866 as it is given.
   TextOutput* ErrorFile() {
-    if (on_terminal_) return on_terminal_.get();
+    if (recoded_) return recoded_.get();
     return error_file_.get();
   }
   // Writes `message` to the error file (or "* " and the message to standard output when it is
   // not open) and ends the program with exit code 333. To a file or a pipe the message goes
-  // unchanged without a line end; on a terminal it is converted and its line ended.
-  [[noreturn]] void FatalError(std::string_view message);
+  // unchanged without a line end; on a terminal it is converted and its line ended. With
+  // ErrorStyle::Tool it is converted and its line ended anywhere, `subject` (the file it
+  // concerns, code page 866) after it.
+  [[noreturn]] void FatalError(std::string_view message, std::string_view subject = {});
 
  private:
   std::unique_ptr<FdTextOutput> error_file_;
-  std::unique_ptr<TextOutput> on_terminal_;  // set while the error file is a terminal
+  std::unique_ptr<TextOutput> recoded_;  // set while the error file is a terminal, or a tool's
+  ErrorStyle style_ = ErrorStyle::Program;
   bool active_ = false;
   struct sigaction saved_int_ {};
   struct sigaction saved_quit_ {};

@@ -470,10 +470,11 @@ TEST_F(AppTest, DevicesKeepTheirNewestTextWithinTheirLineWidths) {
   struct Case {
     TDeviceWindow* window;
     size_t buffer;
-    int width;
+    int width;  // the horizontal scroll range for lines of 199 characters
   };
   const Case cases[] = {
-      {&app->ProtocolWindow(), TProtocolWindow::BufferSize, TProtocolWindow::LineWidth},
+      // The protocol's range reaches its longest line; the other two stop at their widths.
+      {&app->ProtocolWindow(), TProtocolWindow::BufferSize, 199},
       {&app->ObservationsWindow(), TObservationsWindow::BufferSize, TObservationsWindow::LineWidth},
       {&app->SourceWindow(), TSourceWindow::BufferSize, TSourceWindow::LineWidth}};
   EXPECT_EQ(cases[0].buffer, 8192u);

@@ -56,6 +56,11 @@ class DiagramWindowTest : public AppTest {
     ScreenText();
     return screen.Line(app->GetDesktop().Origin().y + Diagram()->Size().y - 2);
   }
+  // The chart's row `y` as the screen shows it.
+  std::string ChartRow(int y) {
+    ScreenText();
+    return screen.Line(Diagram()->Chart().MakeGlobal({0, y}).y);
+  }
   static bool IsBraille(const tui::Cell& c) { return c.wide >= 0x2801 && c.wide <= 0x28FF; }
   static int Fg(const tui::Cell& c) { return c.attr & 0x0F; }
 };
@@ -116,7 +121,7 @@ TEST_F(DiagramWindowTest, BothCurvesInBrailleWhereTheirValuesPutThem) {
     }
     // The 500 hPa label in the margin, the winds at the right.
     EXPECT_TRUE(Shows(" 500"));
-    EXPECT_TRUE(Shows("180/08"));  // 1000 hPa
+    EXPECT_TRUE(Shows("260/34"));  // 500 hPa
   });
   Run();
 }
@@ -128,6 +133,12 @@ TEST_F(DiagramWindowTest, TheMarkerMovesLevelByLevelAndShowsItsValues) {
     EXPECT_EQ(Diagram()->Chart().Marker(), 0);
     EXPECT_EQ(ValueLine().find("║ 1008.0 гПа  H 187 м  T -3.3  Td -4.5  ветер 160/4 м/с "), 0u)
         << ValueLine();
+    // The surface shares its row with 1000 hPa: the row names the marked level's wind.
+    const CellChart chart = Chart(CellKind::Braille);
+    ASSERT_EQ(chart.RowOf(1008), chart.RowOf(1000));
+    EXPECT_NE(ChartRow(chart.RowOf(1000)).find("►"), std::string::npos);
+    EXPECT_NE(ChartRow(chart.RowOf(1000)).find("◄160/04"), std::string::npos)
+        << ChartRow(chart.RowOf(1000));
   });
   Key(tui::kbDown);  // the surface is the lowest: it stays
   Key(tui::kbUp);
@@ -139,6 +150,8 @@ TEST_F(DiagramWindowTest, TheMarkerMovesLevelByLevelAndShowsItsValues) {
     const CellChart chart = Chart(CellKind::Braille);
     const tui::Cell left = ScreenCell(CellChart::PressureColumns - 1, chart.RowOf(1000));
     EXPECT_EQ(left.ch, '\x10');  // ►
+    EXPECT_NE(ChartRow(chart.RowOf(1000)).find("◄180/08"), std::string::npos)
+        << ChartRow(chart.RowOf(1000));
   });
   Key(tui::kbUp);
   Key(tui::kbDown);

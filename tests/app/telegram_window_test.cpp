@@ -26,7 +26,7 @@ class TelegramWindowTest : public AppTest {
   }
 };
 
-TEST_F(TelegramWindowTest, EscBeforeDecodingIsRefusedAndACleanDecodingIsFiled) {
+TEST_F(TelegramWindowTest, EscBeforeAnyDecodingIsRefusedAndACleanDecodingIsFiled) {
   settings.AutoEdit = true;  // the telegram comes to the editor undecoded
   Start(MoskvaA);
   Call([&] {
@@ -88,13 +88,18 @@ TEST_F(TelegramWindowTest, AfterClosingTheCommandsComeBackAndPausesWaitForF9) {
     EXPECT_FALSE(Shows("Файл весь!"));  // the run waits
   });
   Key(tui::kbAltF9);  // dimmed now
-  Key(tui::kbF4);     // the same telegram again
+  Key(tui::kbF4);     // the same telegram again, decoded cleanly as it stands
   Call([&] {
     ASSERT_NE(Editing(), nullptr);
     EXPECT_EQ(EditedText(), Utf8(MoskvaA));
+    EXPECT_TRUE(Editing()->Editor().Decoded);
+    EXPECT_FALSE(Editing()->Editor().Modified());
   });
-  Key(tui::kbAltF9);
-  Key(tui::kbEsc);
+  Key(tui::kbEsc);  // nothing to decode again: it closes at once
+  Call([&] {
+    EXPECT_EQ(Editing(), nullptr);
+    EXPECT_FALSE(Shows("Телеграмма не раскодирована"));
+  });
   Key(tui::kbF9);
   EndOfFile();
   Run();
@@ -152,6 +157,28 @@ INSTANTIATE_TEST_SUITE_P(Answers, FaultAnswerTest,
                          ::testing::Values(FaultAnswer{"Yes", "д", true},
                                            FaultAnswer{"No", "н", false}),
                          [](const auto& info) { return info.param.name; });
+
+TEST_F(TelegramWindowTest, EscRightAfterTheRunsOwnDecodingAsksAboutItsFaults) {
+  Start(KargopolA);  // decoded by the run with faults: the editor opens on that text
+  Call([&] {
+    ASSERT_NE(Editing(), nullptr);
+    EXPECT_FALSE(Editing()->Editor().Modified());
+    EXPECT_FALSE(Editing()->Editor().Decoded);
+  });
+  Key(tui::kbEsc);
+  Call([&] {
+    EXPECT_FALSE(Shows("Телеграмма не раскодирована"));
+    EXPECT_TRUE(Shows("Принять как есть?"));
+  });
+  Type("д");  // kept with its faults, as the run decoded it
+  Call([&] {
+    EXPECT_EQ(Editing(), nullptr);
+    ASSERT_NE(Slot(1, 22845), nullptr);
+    EXPECT_GT(Slot(1, 22845)->LevelCount, 0);
+  });
+  EndOfFile();
+  Run();
+}
 
 TEST_F(TelegramWindowTest, WithoutResultsOutputTheDecodeCommandWritesTheTermAndTheRecord) {
   settings.AutoEdit = true;

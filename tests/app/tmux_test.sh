@@ -174,6 +174,12 @@ quit
 echo "bulletins=perhaps" >"$ws/.config/zontal/settings.conf"
 restart damaged
 check "a damaged settings file is told" wait_for "Файл установок испорчен"
+# The line, with the file's whole path, is longer than the window: End brings in its end.
+check "  with its path beyond the window's width" gone "settings.conf"
+keys M-2 End
+check "  End in the protocol shows the end of the line" wait_for "zontal/settings.conf"
+keys Home
+check "  Home its beginning again" wait_for "║Файл установок испорчен"
 quit
 
 # --- A whole run over MOSKVA.TXT, then the data of a second run guarded against Alt-X ---
@@ -196,6 +202,7 @@ keys F8
 check "F8 opens the diagram" wait_for "Диаграмма 27612"
 check "  drawn in braille cells" wait_until braille
 check "  with the values of the surface level" wait_for "1008.0 гПа"
+check "  and the surface's wind on the marker's row, though 1000 hPa shares it" wait_for "◄160/04"
 keys Up
 check "  Up marks the next level" wait_for "1000.0 гПа  H 254 м"
 keys Escape
@@ -269,9 +276,10 @@ check "  on its text" wait_for "║TTAA 11001 22845 99007"
 check "  F9 and F4 dimmed, AltF9 live" wait_until live AltF9
 check "  F9 and F4 dimmed" dimmed F9 F4
 keys Escape
-check "Esc before decoding" wait_for "Телеграмма не раскодирована"
-keys Enter
-wait_gone "Телеграмма не раскодирована"
+check "Esc at once: the run's own decoding found faults" wait_for "Принять как есть?"
+check "  not a text left undecoded" gone "Телеграмма не раскодирована"
+keys Escape
+check "  Esc to the question edits on" wait_gone "Принять как есть?"
 # 08753 at line 2, column 13 should read 08740.
 keys Down Home
 for _ in $(seq 15); do keys Right; done

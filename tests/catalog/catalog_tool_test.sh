@@ -3,6 +3,7 @@
 # data/stations.tsv, and every bad table ends with exit code 2, a message naming the file and
 # the line, and no output file.
 set -u
+export LC_ALL=C.UTF-8
 tool=$1
 source_dir=$2
 work=$(mktemp -d)
@@ -62,47 +63,47 @@ case_file() {  # name line text
   table_with "$2" "$3" >"$1"
 }
 case_file four.tsv 3 "1002	1	2	3	X	Россия"
-bad "four-figure index" "four.tsv:3: индекс \"1002\" не из пяти цифр" four.tsv
+bad "four-figure index" "four.tsv:3: index \"1002\" is not five figures" four.tsv
 case_file six.tsv 3 "100020	1	2	3	X	Россия"
 bad "six-figure index" "six.tsv:3:" six.tsv
 case_file letter.tsv 3 "1000a	1	2	3	X	Россия"
 bad "letter in an index" "letter.tsv:3:" letter.tsv
 case_file repeat.tsv 9 "10003	1	2	3	X	Россия"
-bad "repeated index" "repeat.tsv:9: индекс 10003 уже есть в строке 4" repeat.tsv
+bad "repeated index" "repeat.tsv:9: index 10003 is already in line 4" repeat.tsv
 case_file repeat2.tsv 9 "10008,10008	1	2	3	X	Россия"
-bad "index repeated within a station" "repeat2.tsv:9: индекс 10008 уже есть в строке 9" repeat2.tsv
+bad "index repeated within a station" "repeat2.tsv:9: index 10008 is already in line 9" repeat2.tsv
 case_file cp866.tsv 7 "10006	1	2	3	ŁÓDŹ	Польша"
-bad "name without a code page 866 form" "cp866.tsv:7: столбец \"название\"" cp866.tsv
+bad "name without a code page 866 form" "cp866.tsv:7: column \"name\"" cp866.tsv
 case_file bar.tsv 7 "10006	1	2	3	A|B	Россия"
-bad "| in a name" "bar.tsv:7: столбец \"название\"" bar.tsv
+bad "| in a name" "bar.tsv:7: column \"name\"" bar.tsv
 case_file column.tsv 12 "10011	1	2	3	X"
-bad "missing column" "column.tsv:12: столбец \"группа\": нет такого столбца" column.tsv
+bad "missing column" "column.tsv:12: column \"group\": no such column" column.tsv
 case_file empty.tsv 12 "10011	1	2	3		Россия"
-bad "empty name" "empty.tsv:12: столбец \"название\": пусто" empty.tsv
+bad "empty name" "empty.tsv:12: column \"name\": empty" empty.tsv
 case_file extra.tsv 12 "10011	1	2	3	X	Россия	0	T	0	more"
 bad "too many columns" "extra.tsv:12:" extra.tsv
 case_file latitude.tsv 12 "10011	north	2	3	X	Россия"
-bad "latitude not a number" "latitude.tsv:12: столбец \"широта\"" latitude.tsv
+bad "latitude not a number" "latitude.tsv:12: column \"latitude\"" latitude.tsv
 case_file elevation.tsv 12 "10011	1	2	40000	X	Россия"
-bad "elevation out of range" "elevation.tsv:12: столбец \"высота\"" elevation.tsv
+bad "elevation out of range" "elevation.tsv:12: column \"elevation\"" elevation.tsv
 case_file mark.tsv 12 "10011	1	2	3	X	Россия	2"
-bad "mark not 0 or 1" "mark.tsv:12: столбец \"отметка\"" mark.tsv
+bad "mark not 0 or 1" "mark.tsv:12: column \"mark\"" mark.tsv
 case_file marks.tsv 12 "10011	1	2	3	X	Россия	1"
-bad "marks differ within a group" "marks.tsv:12: столбец \"отметка\": не та, что у группы в строке 2" marks.tsv
+bad "marks differ within a group" "marks.tsv:12: column \"mark\": not the one of the group in line 2" marks.tsv
 case_file text.tsv 12 "10011	1	2	3	X	Россия	0	ELEVEN CHARS"
-bad "short text too long" "text.tsv:12: столбец \"текст\"" text.tsv
+bad "short text too long" "text.tsv:12: column \"text\"" text.tsv
 case_file code.tsv 12 "10011	1	2	3	X	Россия	0		4000"
-bad "digit above 3 in the code" "code.tsv:12: столбец \"код\"" code.tsv
+bad "digit above 3 in the code" "code.tsv:12: column \"code\"" code.tsv
 case_file group.tsv 12 "10011	1	2	3	X	$(printf 'G%.0s' {1..26})"
-bad "group name too long" "group.tsv:12: столбец \"группа\"" group.tsv
+bad "group name too long" "group.tsv:12: column \"group\"" group.tsv
 printf '10001\t1\t2\t3\t\xff\tX\n' | cat - <(table 231 | tail -n +3) >utf8.tsv
-bad "not UTF-8" "utf8.tsv:1: строка не в UTF-8" utf8.tsv
+bad "not UTF-8" "utf8.tsv:1: the line is not UTF-8" utf8.tsv
 table 230 >few.tsv
-bad "230 stations" "few.tsv:231: всего 230 станций" few.tsv
+bad "230 stations" "few.tsv:231: only 230 stations" few.tsv
 table 256 >many.tsv
 bad "256 stations" "many.tsv:257:" many.tsv
 case_file indices.tsv 12 "$(seq -s, 20000 20025)	1	2	3	X	Россия"
-bad "256 indices" "indices.tsv:232: индекс сверх 255" indices.tsv
+bad "256 indices" "indices.tsv:232: an index beyond 255" indices.tsv
 bad "missing table" "missing.tsv" missing.tsv
 
 "$tool" >stdout.txt 2>stderr.txt
@@ -114,13 +115,13 @@ check "unwritable output: exit code" 1 $?
 
 # Inputs that are no table: refused with their reason, exit 2, the output untouched.
 mkdir table.dir
-bad "a directory as input" "table.dir: не могу прочесть: Is a directory" table.dir
-bad "/dev/zero as input" "/dev/zero: больше 64 МБ, это не таблица станций" /dev/zero
+bad "a directory as input" "table.dir: cannot read: Is a directory" table.dir
+bad "/dev/zero as input" "/dev/zero: larger than 64 MB, not a station table" /dev/zero
 # A file-size limit is a write error: exit 1, the old output as it was, no temporary file.
 echo "old" >limited.cat
 (ulimit -f 4 && exec "$tool" -o limited.cat most.tsv) >stdout.txt 2>stderr.txt
 check "file-size limit: exit code" 1 $?
-grep -qF "limited.cat: не могу записать: File too large" stderr.txt
+grep -qF "limited.cat: cannot write: File too large" stderr.txt
 check "file-size limit: message" 0 $?
 check "file-size limit: output untouched" old "$(cat limited.cat)"
 check "file-size limit: no temporary file left" "limited.cat" "$(ls limited.cat* | tr '\n' ' ' | sed 's/ $//')"

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sounding.h"
+#include "util/strings.h"
 
 namespace zontal::diagram {
 namespace {
@@ -118,6 +121,84 @@ TEST(CellChart, LabelsWindsAndMarks) {
     EXPECT_EQ(l.x, chart.ColumnOf(0, chart.Geometry().Range().bottom));
   }
   EXPECT_TRUE(zero);
+}
+
+// Winds every 10 hPa from 1000 to 100 hPa: far more than the rows. Standard surfaces blow
+// from 100 degrees, the others from 200; the speed is the level's index.
+SoundingRecord WindyRecord() {
+  SoundingRecord r{};
+  for (int hpa = 1000; hpa >= 100; hpa -= 10) {
+    const bool standard =
+        std::find(ChartPressures.begin(), ChartPressures.end(), hpa) != ChartPressures.end();
+    SoundingLevel& l = r.Levels[r.LevelCount];
+    l = {static_cast<uint16_t>(hpa * 10),
+         1000,
+         50,
+         NoValue,
+         static_cast<int16_t>(standard ? 100 : 200),
+         static_cast<int16_t>(r.LevelCount),
+         static_cast<uint8_t>(standard ? lfStandard : lfSigWind)};
+    ++r.LevelCount;
+  }
+  return r;
+}
+
+TEST(CellChart, OneWindARowStandardSurfacesFirstAndTheMarkedLevelsOnItsRow) {
+  const SoundingRecord r = WindyRecord();
+  for (int marked : {-1, 1, 5}) {
+    const CellChart chart(r, Columns, Rows, CellKind::Braille, {}, marked);
+    const int winds = chart.PlotLeft() + chart.PlotColumns() + 1;
+    std::vector<int> per_row(static_cast<size_t>(chart.Rows()), 0);
+    for (const ChartLabel& l : chart.Labels()) {
+      if (l.x != winds) continue;
+      ++per_row.at(static_cast<size_t>(l.y));
+      // A standard surface's wind wherever one shares the row, but on the marked level's row.
+      const int speed = std::stoi(l.text.substr(4));
+      const LevelValues v = ValuesOf(r.Levels[speed]);
+      bool standard_in_row = false;
+      for (int i = 0; i < r.LevelCount; ++i) {
+        const LevelValues o = ValuesOf(r.Levels[i]);
+        standard_in_row |= o.standard && chart.RowOf(*o.pressure) == l.y;
+      }
+      if (speed == marked) continue;
+      EXPECT_EQ(l.text.substr(0, 3), standard_in_row ? "100" : "200") << l.y;
+      EXPECT_EQ(chart.RowOf(*v.pressure), l.y);
+    }
+    for (int n : per_row)
+      EXPECT_LE(n, 1) << marked;
+    if (marked >= 0) {
+      const int row = chart.RowOf(*ValuesOf(r.Levels[marked]).pressure);
+      bool shown = false;
+      for (const ChartLabel& l : chart.Labels())
+        shown |=
+            l.x == winds && l.y == row && l.text == "200/" + PadLeft(FormatInt(marked), '0', 2);
+      EXPECT_TRUE(shown) << marked;
+    }
+  }
+  // A marked level without a wind: its row shows none rather than another level's.
+  const CellChart chart(WorkedSounding(), Columns, Rows, CellKind::Braille, {}, 1);  // 850 hPa
+  for (const ChartLabel& l : chart.Labels()) {
+    if (l.y == chart.RowOf(850) && l.x == chart.PlotLeft() + chart.PlotColumns() + 1) {
+      EXPECT_EQ(l.text, "   ///");
+    }
+  }
+}
+
+TEST(CellChart, DryAdiabatsAcrossTheWholePlot) {
+  // Up to 10 hPa: the old set of adiabats left the upper right of the plot bare.
+  const SoundingRecord r = MakeSounding({{1000, 10, 5}, {500, -20, 5}, {10, -50, 5}});
+  const CellChart chart(r, Columns, Rows, CellKind::Braille);
+  for (int qx : {0, 1}) {
+    for (int qy : {0, 1}) {
+      int adiabat = 0;
+      for (int y = qy * chart.PlotRows() / 2; y < (qy + 1) * chart.PlotRows() / 2; ++y) {
+        for (int x = 0; x < chart.PlotColumns() / 2; ++x)
+          adiabat +=
+              chart.At(chart.PlotLeft() + qx * chart.PlotColumns() / 2 + x, y).ink == Ink::Adiabat;
+      }
+      EXPECT_GT(adiabat, 10) << "quarter " << qx << "," << qy;
+    }
+  }
 }
 
 TEST(CellChart, TinyAndEmptyAreasDrawNothingOutside) {

@@ -154,5 +154,68 @@ TEST(SkewT, BarbPointsWhereTheWindComesFrom) {
   EXPECT_EQ(Barb({0, 0}, 270, 26, 10).pennants.size(), 1u);
 }
 
+TEST(SkewT, EveryPointOfABarbIsWithinItsReach) {
+  const double reach = BarbReach(10);
+  for (int dir = 0; dir < 360; dir += 15) {
+    for (int speed : {3, 5, 10, 26, 40, 77, 150}) {
+      const BarbShape b = Barb({5, 7}, dir, speed, 10);
+      std::vector<Point2> points;
+      for (const Segment& s : b.lines)
+        points.insert(points.end(), {s.a, s.b});
+      for (const auto& t : b.pennants)
+        points.insert(points.end(), t.begin(), t.end());
+      for (const Point2& p : points)
+        EXPECT_LE(std::hypot(p.x - 5, p.y - 7), reach + 1e-9) << dir << " " << speed;
+    }
+  }
+}
+
+TEST(SkewT, DryAdiabatsReachEveryCornerOfTheChart) {
+  // Up to 10 hPa: the top right corner, -10 degrees at 10 hPa, lies on the adiabat of about
+  // 708 degrees at 1000 hPa (the old set of adiabats ended at 200).
+  const SkewT high(160, 100, {1050, 10}, -40, 80);
+  const std::vector<int> adiabats = AdiabatsOver(high, 10);
+  ASSERT_FALSE(adiabats.empty());
+  auto at_1000 = [&](double x, double y) {
+    const double p = high.PressureAt(y);
+    return (high.TemperatureAt(x, y) + 273.15) * std::pow(1000 / p, 287.05 / 1004.6) - 273.15;
+  };
+  EXPECT_NEAR(at_1000(160, 0), 708, 1);
+  EXPECT_GE(adiabats.back(), at_1000(160, 0) - 10);
+  EXPECT_LE(adiabats.back(), at_1000(160, 0));
+  EXPECT_LE(adiabats.front(), at_1000(0, 100) + 10);  // the bottom left, the coldest
+  EXPECT_GE(adiabats.front(), at_1000(0, 100));
+  for (size_t i = 1; i < adiabats.size(); ++i)
+    EXPECT_EQ(adiabats[i] - adiabats[i - 1], 10);
+  // A chart of no size or of a senseless range gives a bounded list, never a hang.
+  EXPECT_LE(AdiabatsOver(SkewT(0, 0, {1050, 100}, -40, 80), 10).size(), 1000u);
+  EXPECT_LE(AdiabatsOver(SkewT(1e9, 1, {1050, 100}, -1e12, 1e13), 10).size(), 1000u);
+}
+
+TEST(SkewT, ThinnedWindsOnePlaceEachStandardSurfacesFirst) {
+  // Places are hPa / 10 rounded: 1000 and 995 share place 100, 850 and 845 share 85.
+  const SoundingRecord r = MakeSounding({{1000, 10, 5, 180, 8},
+                                         {995, 9, 5, 200, 9, lfSigWind},
+                                         {850, 1, 5, NoValue, NoValue},
+                                         {845, 1, 5, 210, 10, lfSigWind},
+                                         {700, -5, 5, 250, 12}});
+  auto place = [](double p) { return std::round(p / 10); };
+  struct Case {
+    const char* what;
+    int keep;
+    std::vector<int> winds;
+  };
+  const Case cases[] = {
+      {"the standard surface before the other level of its place", -1, {0, 3, 4}},
+      {"the kept level takes its place", 1, {1, 3, 4}},
+      {"a kept level without a wind keeps its place empty", 2, {0, 2, 4}},
+      {"a kept index out of the record is no level", 9, {0, 3, 4}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ThinnedWinds(r, place, 1, c.keep), c.winds) << c.what;
+  // A wider gap: 995 and 845 are too near the standard surfaces taken first.
+  EXPECT_EQ(ThinnedWinds(r, place, 16, -1), (std::vector<int>{0, 4}));
+}
+
 }  // namespace
 }  // namespace zontal::diagram

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,39 @@ TEST_F(SvgChartTest, StandaloneSvg11) {
   ASSERT_NE(at, std::string::npos);
   EXPECT_NE(marked.rfind(band, at), std::string::npos);
   EXPECT_EQ(marked.find("#ff8000", at + 1), std::string::npos);
+}
+
+TEST_F(SvgChartTest, BarbsStandFarEnoughApartNeverToOverlap) {
+  // A west wind every 10 hPa from 1000 to 100 hPa: each staff starts at the wind column and
+  // runs to the west, so only a staff's line starts there.
+  SoundingRecord record{};
+  for (int hpa = 1000; hpa >= 100; hpa -= 10) {
+    const bool standard = hpa == 1000 || hpa == 850 || hpa == 700 || hpa == 500 || hpa == 300;
+    record.Levels[record.LevelCount++] = {static_cast<uint16_t>(hpa * 10),
+                                          1000,
+                                          50,
+                                          NoValue,
+                                          270,
+                                          20,
+                                          static_cast<uint8_t>(standard ? lfStandard : lfSigWind)};
+  }
+  const std::string svg = SvgChart(record, "t");
+  const std::regex staff("<line x1=\"730\\.0\" y1=\"([0-9.]+)\"");
+  std::vector<double> ys;
+  for (std::sregex_iterator m(svg.begin(), svg.end(), staff), end; m != end; ++m)
+    ys.push_back(std::stod((*m)[1]));
+  ASSERT_GE(ys.size(), 5u);
+  std::sort(ys.begin(), ys.end());
+  for (size_t i = 1; i < ys.size(); ++i)
+    EXPECT_GE(ys[i] - ys[i - 1], 2 * BarbReach(SvgPage::BarbLength) - 0.1) << ys[i];
+  // The standard surfaces are among them.
+  const SkewT g = SvgGeometry(record);
+  for (double hpa : {1000.0, 700.0, 500.0, 300.0}) {
+    char y[16];
+    std::snprintf(y, sizeof y, "%.1f", SvgPage::PlotY + g.Y(hpa));
+    EXPECT_NE(svg.find("<line x1=\"730.0\" y1=\"" + std::string(y) + "\""), std::string::npos)
+        << hpa;
+  }
 }
 
 }  // namespace

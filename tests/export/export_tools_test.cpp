@@ -211,9 +211,9 @@ TEST_F(ExportTools, ZontalExportRefusesWhatItCannotReadAndWritesNothing) {
   };
   const Case cases[] = {
       {"83746/26111112.TXT", "11/11/26-12\r\n\r\n 850.0 oops\r\n",
-       "83746/26111112.TXT:3: строка уровня не из семи полей"},
+       "83746/26111112.TXT:3: the level line is not seven fields"},
       {"archive/26111112.TXT", "11/11/26-12\r\n\r\n",
-       "archive/26111112.TXT: каталог \"archive\" не индекс станции"},
+       "archive/26111112.TXT: directory \"archive\" is no station index"},
       {"", "", "83746/missing.TXT: No such file or directory"},
       {"83746/26111106.TXT/", "", "83746/26111106.TXT: is a directory"},
       {"83746/26111118.TXT|", "", "83746/26111118.TXT: not a regular file"},  // never opened
@@ -280,8 +280,8 @@ TEST(Zontal, ReadsTheStationTableBesideTheCatalogueBeforeTheScreen) {
   };
   const std::string good = TempDir::Read(Source + "/data/stations.tsv");
   const Case cases[] = {
-      {"", 25, "нужен терминал"},
-      {good, 25, "нужен терминал"},
+      {"", 25, "needs a terminal"},
+      {good, 25, "needs a terminal"},
       {good + "99999\tnorth\t0\t0\tX\tY\n", 2, "stations.tsv:"},
   };
   for (const Case& c : cases) {

@@ -91,28 +91,28 @@ TEST(ResultReader, NamesTheLineAndTheReason) {
     std::string reason;  // a part of the message
   };
   const Case cases[] = {
-      {"", 1, "пустой файл"},
-      {"hello\r\n", 1, "первая строка не дата"},
-      {"15/03/96-12\r\n", 2, "нет строки заголовка"},
-      {"32/03/96-12\r\n\r\n", 1, "нет такой даты"},
-      {"15/03/96-13\r\n\r\n", 1, "срок не 00, 06, 12 или 18"},
-      {"15/03/96-12\r\nx12345\r\n", 2, "строка заголовка"},
-      {"15/03/96-12\r\nt81100i31313\r\n", 2, "строка заголовка"},  // out of order
-      {"15/03/96-12\r\ni3131\r\n", 2, "строка заголовка"},
-      {"15/03/96-12\r\n\r\n" + ok_level + " 250.0  109999\r\n", 4, "сдвига ветра после"},
-      {"15/03/96-12\r\n\r\n 250.0  10 x99\r\n", 3, "строка сдвига ветра не из"},
-      {"15/03/96-12\r\n\r\n 250.0  10  10\r\n 250.0  10  10\r\n", 4, "повторяется"},
+      {"", 1, "an empty file"},
+      {"hello\r\n", 1, "the first line is not a date"},
+      {"15/03/96-12\r\n", 2, "no heading line"},
+      {"32/03/96-12\r\n\r\n", 1, "no such date"},
+      {"15/03/96-13\r\n\r\n", 1, "the term is not 00, 06, 12 or 18"},
+      {"15/03/96-12\r\nx12345\r\n", 2, "the heading line"},
+      {"15/03/96-12\r\nt81100i31313\r\n", 2, "the heading line"},  // out of order
+      {"15/03/96-12\r\ni3131\r\n", 2, "the heading line"},
+      {"15/03/96-12\r\n\r\n" + ok_level + " 250.0  109999\r\n", 4, "a wind shear line after"},
+      {"15/03/96-12\r\n\r\n 250.0  10 x99\r\n", 3, "the wind shear line is not"},
+      {"15/03/96-12\r\n\r\n 250.0  10  10\r\n 250.0  10  10\r\n", 4, "repeats"},
       {"15/03/96-12\r\n\r\n 250.0  10  10\r\n 200.0  10  10\r\n 150.0  10  10\r\n"
        " 100.0  10  10\r\n",
-       6, "больше трёх"},
-      {"15/03/96-12\r\n\r\n 850.0  -5.3  2.1  1490 270 P\r\n", 3, "семи полей"},
-      {"15/03/96-12\r\n\r\n 850  -5.3  2.1  1490 270  15 P\r\n", 3, "давление"},
-      {"15/03/96-12\r\n\r\n 850.0  -5.33  2.1  1490 270  15 P\r\n", 3, "температура"},
-      {"15/03/96-12\r\n\r\n 850.0  -5.3  2.1  14a0 270  15 P\r\n", 3, "высота"},
-      {"15/03/96-12\r\n\r\n 850.0  -5.3  2.1  1490 270  15 PS\r\n", 3, "виды уровня"},
-      {"15/03/96-12\r\n\r\n 850.0  -5.3  2.1  1490 270  15 X\r\n", 3, "виды уровня"},
-      {"15/03/96-12\r\n\r\n" + ok_level + ok_level, 4, "давление не меньше"},
-      {"15/03/96-12\r\n\r\n 850.0  -5.3  2.1 99999 270  15 P\r\n", 3, "высота"},
+       6, "more than three"},
+      {"15/03/96-12\r\n\r\n 850.0  -5.3  2.1  1490 270 P\r\n", 3, "seven fields"},
+      {"15/03/96-12\r\n\r\n 850  -5.3  2.1  1490 270  15 P\r\n", 3, "the pressure"},
+      {"15/03/96-12\r\n\r\n 850.0  -5.33  2.1  1490 270  15 P\r\n", 3, "the temperature"},
+      {"15/03/96-12\r\n\r\n 850.0  -5.3  2.1  14a0 270  15 P\r\n", 3, "the height"},
+      {"15/03/96-12\r\n\r\n 850.0  -5.3  2.1  1490 270  15 PS\r\n", 3, "the level kinds"},
+      {"15/03/96-12\r\n\r\n 850.0  -5.3  2.1  1490 270  15 X\r\n", 3, "the level kinds"},
+      {"15/03/96-12\r\n\r\n" + ok_level + ok_level, 4, "the pressure is not less"},
+      {"15/03/96-12\r\n\r\n 850.0  -5.3  2.1 99999 270  15 P\r\n", 3, "the height"},
   };
   for (const Case& c : cases) {
     try {
@@ -135,7 +135,7 @@ TEST(ResultReader, NamesTheLineAndTheReason) {
     ADD_FAILURE() << "a level too many read";
   } catch (const ResultTextError& e) {
     EXPECT_EQ(e.Line, MaxLevels + 3);
-    EXPECT_NE(std::string(e.what()).find("больше 255 уровней"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("more than 255 levels"), std::string::npos) << e.what();
   }
 }
 

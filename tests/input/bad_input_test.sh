@@ -6,6 +6,8 @@
 # Cases that need file permissions to bind run as nobody when we are root; the full disk is a
 # small loop-mounted file system, made only where mounting works (skipped otherwise).
 set -u
+# Standard error follows the locale's codeset: UTF-8 here.
+export LC_ALL=C.UTF-8
 batch=$(realpath "$1")
 data=$(realpath "$2")
 expected=$data/expected/run1
@@ -143,31 +145,30 @@ run /dev/zero
 check "device: exit" 2 $rc
 
 # Catalogue faults end the program before TLG is entered: the exact bytes on standard error
-# (code page 866, no line end), nothing on standard output, no result file.
-cp866() { printf '%s' "$1" | iconv -f UTF-8 -t CP866; }
-catalogue_case() {  # description exit expected-stderr (UTF-8)
+# (the locale's codeset, each line ended), nothing on standard output, no result file.
+catalogue_case() {  # description exit expected-stderr
   run BULLETIN.TXT
   check "$1: exit" "$2" $rc
   if [ "$3" = "" ]; then
     check "$1: standard error" "" "$(od -An -c "$work/err")"
   else
-    cp866 "$3" | cmp -s - "$work/err" && ok "$1: standard error" ||
-      bad "$1: standard error was: $(iconv -f CP866 -t UTF-8 <"$work/err")"
+    printf '%s\n' "$3" | cmp -s - "$work/err" && ok "$1: standard error" ||
+      bad "$1: standard error was: $(od -c <"$work/err" | head -5)"
   fi
   check "$1: standard output" "" "$(cat "$work/out")"
   no_results "$1"
 }
 new_workspace
 rm "$ws/STATION.CAT"
-catalogue_case "no catalogue" 77 "Не могу открыть каталог"
+catalogue_case "no catalogue" 77 "Не могу открыть каталог STATION.CAT"
 mkdir "$ws/STATION.CAT"
-catalogue_case "catalogue is a directory" 77 "Не могу открыть каталог"
+catalogue_case "catalogue is a directory" 77 "Не могу открыть каталог STATION.CAT"
 rmdir "$ws/STATION.CAT"
 mkfifo "$ws/STATION.CAT"
-catalogue_case "catalogue is a pipe" 77 "Не могу открыть каталог"
+catalogue_case "catalogue is a pipe" 77 "Не могу открыть каталог STATION.CAT"
 rm "$ws/STATION.CAT"
 ln -s /dev/zero "$ws/STATION.CAT"
-catalogue_case "catalogue is a device" 77 "Не могу открыть каталог"
+catalogue_case "catalogue is a device" 77 "Не могу открыть каталог STATION.CAT"
 new_workspace
 read -r counts1 counts2 counts3 counts4 sum < <(head -n 1 "$ws/STATION.CAT" | tr -d '\r')
 LC_ALL=C sed -i "1s/^.*\r\$/$counts1 $counts2 $counts3 $counts4 $((sum + 1))\r/" "$ws/STATION.CAT"

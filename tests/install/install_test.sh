@@ -21,7 +21,8 @@ for f in bin/zontal bin/zontal-batch bin/zontal-catalog share/zontal/stations.ts
          share/zontal/sample/TLG/MOSKVA.TXT \
          share/man/man1/zontal.1.gz share/man/ru/man1/zontal.1.gz \
          share/man/man1/zontal-batch.1.gz share/man/ru/man1/zontal-catalog.1.gz \
-         share/doc/zontal/README.md share/doc/zontal/ru/guide.md share/doc/zontal/copyright; do
+         share/doc/zontal/README.md share/doc/zontal/ru/guide.md share/doc/zontal/copyright \
+         share/locale/ru/LC_MESSAGES/zontal.mo; do
   if [ -e "$root/$f" ]; then ok "installed $f"; else bad "missing $f"; fi
 done
 if [ -e "$build/zontal-export" ]; then
@@ -50,6 +51,16 @@ if [ -s "$work/ws/27612/26111100.TXT" ]; then ok "result file written"; else bad
 if [ -n "$out" ]; then ok "protocol written"; else bad "no protocol"; fi
 v=$("$root/bin/zontal-batch" --version 2>&1)
 case $v in *"$version"*) ok "--version: $v" ;; *) bad "--version says: $v" ;; esac
+
+# The installed programs find their Russian messages under share/locale beside bin.
+mkdir -p "$work/locales"
+if localedef -i ru_RU -f UTF-8 "$work/locales/ru_RU.UTF-8" >/dev/null 2>&1; then
+  usage=$(env -i LOCPATH="$work/locales" LC_ALL=ru_RU.UTF-8 "$root/bin/zontal-batch" --help | head -n 1)
+  case $usage in "вызов: zontal-batch"*) ok "installed zontal-batch --help in Russian" ;;
+    *) bad "installed zontal-batch --help under ru_RU.UTF-8: $usage" ;; esac
+else
+  echo "skipped: no Russian locale could be made"
+fi
 
 # zontal-catalog makes the installed catalogue again from the installed table.
 if (cd "$work" && "$root/bin/zontal-catalog" -o STATION.CAT "$root/share/zontal/stations.tsv") &&

@@ -30,7 +30,15 @@ else
   bad "lintian is not installed"
 fi
 
+dpkg-deb -c "$deb" | grep -q ' ./usr/share/locale/ru/LC_MESSAGES/zontal.mo$' &&
+  ok "the Russian messages packaged" || bad "no usr/share/locale/ru/LC_MESSAGES/zontal.mo"
 dpkg-deb -x "$deb" "$work/root"
+mkdir -p "$work/locales"
+if localedef -i ru_RU -f UTF-8 "$work/locales/ru_RU.UTF-8" >/dev/null 2>&1; then
+  usage=$(env -i LOCPATH="$work/locales" LC_ALL=ru_RU.UTF-8 "$work/root/usr/bin/zontal" --help | head -n 1)
+  case $usage in "Вызов: zontal"*) ok "unpacked zontal --help in Russian" ;;
+    *) bad "unpacked zontal --help under ru_RU.UTF-8: $usage" ;; esac
+fi
 v=$("$work/root/usr/bin/zontal-batch" --version 2>&1)
 case $v in *"$version"*) ok "unpacked --version: $v" ;; *) bad "unpacked --version says: $v" ;; esac
 cp -r "$work/root/usr/share/zontal/sample" "$work/ws"

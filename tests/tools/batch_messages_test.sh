@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# What zontal-batch tells and in which encoding: the devices in UTF-8 on a terminal of a UTF-8
-# locale and in code page 866 elsewhere (--encoding), a line on standard error for each doubt
-# passed over, and the summary's count of those and of telegrams kept in no term; fatal
-# messages on a terminal. Arguments: zontal-batch, tests/data/batch, the sample workspace.
+# What zontal-batch tells and in which encoding: standard output and error in the locale's
+# codeset, terminal or pipe alike, and files named by the options in code page 866
+# (--encoding), a line on standard error for each doubt passed over, and the summary's count of
+# those and of telegrams kept in no term; fatal messages. Arguments: zontal-batch, tests/data/batch, the sample workspace.
 set -u
 batch=$(realpath "$1")
 data=$(realpath "$2")
@@ -49,19 +49,26 @@ while read -r option where locale expected; do
   if [ "$expected" = cp866 ]; then want=$cp866; else want=$work/utf8.txt; fi
   same "protocol ${option:-(auto)} to a $where, $locale: $expected" "$work/got.txt" "$want"
 done <<'CASES'
--                pipe C.UTF-8 cp866
+-                pipe C.UTF-8 utf8
+-                pipe C       utf8
 -                file C.UTF-8 cp866
 -                tty  C.UTF-8 utf8
--                tty  C       cp866
+-                tty  C       utf8
 --encoding=auto  tty  C.UTF-8 utf8
 --encoding=auto  file C.UTF-8 cp866
 --encoding=cp866 tty  C.UTF-8 cp866
+--encoding=cp866 pipe C.UTF-8 cp866
 --encoding=utf8  pipe C       utf8
 --encoding=utf8  file C       utf8
 --utf8           pipe C.UTF-8 utf8
 CASES
 "$batch" --encoding=koi8 BULLETIN.TXT >/dev/null 2>&1
 check "an unknown encoding is a usage error" 2 $?
+# Both streams into one pipe: one encoding, so that the whole reads as UTF-8.
+cp "$sample/TLG/DOUBTS.TXT" "$ws/TLG/"
+LC_ALL=C.UTF-8 "$batch" --today=2026-11-11 DOUBTS.TXT 2>&1 | cat >"$work/both.txt"
+check "protocol and questions in one pipe: all UTF-8" 0 "$(iconv -f UTF-8 -t UTF-8 "$work/both.txt" >/dev/null 2>&1; echo $?)"
+check "  the protocol's Cyrillic among it" 1 "$(grep -c 'DOUBTS.TXT Файл весь!' "$work/both.txt")"
 
 # --- Doubts passed over, each told with its title and its line ---
 export LC_ALL=C.UTF-8
@@ -102,19 +109,21 @@ check "eleven terms: the eleventh told" 1 "$(grep -c 'Много сроков' "
 check "eleven terms: its telegram counted" "telegrams without a term 1" "$(without_term)"
 check "eleven terms: ten kept" "terms 10," "$(summary_of | grep -o 'terms [0-9]*, result' | grep -o 'terms [0-9]*,')"
 
-# --- The error file on a terminal: the locale's encoding and a line end; to a file unchanged ---
+# --- The error file: the locale's encoding and a line end, on a terminal, to a file or a pipe ---
 mkdir -p "$work/nocat/TLG"
 cd "$work/nocat"
 # In the C locale the terminal is taken for UTF-8, as the screen takes it.
-printf 'Не могу открыть каталог\r\n' >"$work/want.txt"
+printf 'Не могу открыть каталог STATION.CAT\r\n' >"$work/want.txt"
 for locale in C.UTF-8 C; do
   LC_ALL=$locale script -qec "$batch BULLETIN.TXT" /dev/null </dev/null >"$work/got.txt"
   check "no catalogue on a terminal, $locale: exit" 77 $?
   same "  the message in UTF-8 with its line end" "$work/got.txt" "$work/want.txt"
 done
-"$batch" BULLETIN.TXT 2>"$work/err.txt" >/dev/null
+LC_ALL=C.UTF-8 "$batch" BULLETIN.TXT 2>&1 >/dev/null | cat >"$work/err.txt"
+check "no catalogue to a pipe: the catalogue named, the line ended" \
+  "$(printf 'Не могу открыть каталог STATION.CAT\nx')" "$(cat "$work/err.txt"; echo x)"
+LC_ALL=C.UTF-8 "$batch" BULLETIN.TXT 2>"$work/err.txt" >/dev/null
 check "no catalogue to a file: exit" 77 $?
-check "  the message unchanged" "Не могу открыть каталог" "$(iconv -f CP866 -t UTF-8 "$work/err.txt")"
-check "  without a line end" 23 "$(stat -c %s "$work/err.txt")"
+check "  the same message" "Не могу открыть каталог STATION.CAT" "$(cat "$work/err.txt")"
 
 exit $fail

@@ -211,6 +211,39 @@ TEST_F(WindowsTest, TerminalViewScrollsOnlyToItsLineWidth) {
   RunScript();
 }
 
+TEST_F(WindowsTest, TerminalViewAtLeastItsLineWidthScrollsToTheLongestLineHeld) {
+  // 40 bytes of buffer, 10 columns at least, a view 4 columns wide.
+  TerminalView v({0, 0, 4, 2}, nullptr, nullptr, 40, 10, LineWidthRule::AtLeast);
+  v.WriteLine("short");
+  EXPECT_EQ(v.ScrollWidth(), 10);
+  v.WriteLine(std::string(17, 'x') + "END");
+  EXPECT_EQ(v.ScrollWidth(), 20);
+  v.ScrollTo(1000, 0);
+  EXPECT_EQ(v.Delta().x, 16);  // the line's last 4 columns: "xEND"
+  // The long line leaves the buffer: the range narrows again, to the longest still held.
+  v.WriteLine("abcdefghijklm");
+  v.WriteLine("abcdefghijklm");
+  v.WriteLine("abcdefghijklm");
+  EXPECT_EQ(v.Line(0), "abcdefghijklm");
+  EXPECT_EQ(v.ScrollWidth(), 13);
+  v.ScrollTo(1000, 0);
+  EXPECT_EQ(v.Delta().x, 9);
+  // Of two lines of the longest length, one goes: the other keeps the range.
+  TerminalView w({0, 0, 4, 2}, nullptr, nullptr, 40, 10, LineWidthRule::AtLeast);
+  w.WriteLine(std::string(14, 'a'));
+  w.WriteLine(std::string(14, 'b'));
+  w.WriteLine("c");
+  EXPECT_EQ(w.ScrollWidth(), 14);
+  w.WriteLine("dddddddddd");  // 41 bytes: the a line goes
+  EXPECT_EQ(w.Line(0), std::string(14, 'b'));
+  EXPECT_EQ(w.ScrollWidth(), 14);
+  w.WriteLine("eeeeeeeeeeee");  // the b line goes too: 12 is the longest left
+  EXPECT_EQ(w.ScrollWidth(), 12);
+  // A line longer than the whole buffer: the range is what the buffer holds.
+  v.Write(std::string(100, 'y'));
+  EXPECT_LE(v.ScrollWidth(), 40);
+}
+
 TEST_F(WindowsTest, TerminalViewCoalescesUpdatesDuringLongWrites) {
   app->Update();
   int before = app->Updates();

@@ -50,7 +50,7 @@ mkdir TLG
 # The normal end with 0 is tried in a terminal by tests/app/tmux_test.sh.
 "$zontal" >out.txt 2>err.txt </dev/null
 check "catalogue and TLG but no terminal end with 25" 25 $?
-check "one line says so" 1 "$(grep -c 'терминал' err.txt)"
+check "one line says so" 1 "$(grep -c 'terminal' err.txt)"
 "$zontal" 2>&- >out.txt </dev/null
 check "standard error closed ends with 77" 77 $?
 exit $fail

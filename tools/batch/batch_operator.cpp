@@ -62,7 +62,7 @@ void BatchOperator::Log(std::string_view text) {
       line += c;
     }
   }
-  log_.WriteLine(Cp866ToUtf8(line));
+  log_.WriteLine(line);
 }
 
 bool BatchOperator::NewTermDialog(DayNumber& date, uint8_t /*hour_index*/) {

@@ -30,6 +30,7 @@
 #include "util/directories.h"
 #include "util/error_reporting.h"
 #include "util/locale_text.h"
+#include "util/messages.h"
 #include "util/settings.h"
 #include "util/strings.h"
 #include "util/text_output.h"
@@ -40,21 +41,23 @@ namespace {
 constexpr int UsageExit = 2;
 constexpr int IncompleteExit = 1;
 
-constexpr std::string_view Usage =
-    "usage: zontal-batch [OPTIONS] TELEGRAM_FILE\n"
-    "Runs one whole selection run over TLG/TELEGRAM_FILE without a screen: finds, decodes and\n"
-    "checks every TEMP telegram, answers every question by the policies below, writes the\n"
-    "protocol to standard output and the result files to <index>/YYMMDDHH.TXT. Start it in the\n"
-    "directory that holds STATION.CAT and TLG.\n"
-    "  --protocol FILE  --observations FILE  --source FILE\n"
-    "  --encoding=auto|cp866|utf8  --utf8 (the same as --encoding=utf8)\n"
-    "  --results-output=yes|no  --auto-edit  --strict-31313  --bulletins  --today=YYYY-MM-DD\n"
-    "  --term=accept|decline|ignore  --doubt=ignore|accept  --conflicts=keep|new\n"
-    "  --faulty=drop|keep  --save=all|none  --existing=skip|replace|append\n"
-    "  --write-error=continue|stop  --hydrostatic  --diagrams DIR  --help  --version\n"
-    "  --export=csv,json,bufr,svg  --export-dir DIR  --stations FILE\n"
-    "  --bufr-centre=N  --bufr-subcentre=N\n"
-    "The manual: man zontal-batch\n";
+std::string Usage() {
+  return UserMessage(
+      "usage: zontal-batch [OPTIONS] TELEGRAM_FILE\n"
+      "Runs one whole selection run over TLG/TELEGRAM_FILE without a screen: finds, decodes and\n"
+      "checks every TEMP telegram, answers every question by the policies below, writes the\n"
+      "protocol to standard output and the result files to <index>/YYMMDDHH.TXT. Start it in the\n"
+      "directory that holds STATION.CAT and TLG.\n"
+      "  --protocol FILE  --observations FILE  --source FILE\n"
+      "  --encoding=auto|cp866|utf8  --utf8 (the same as --encoding=utf8)\n"
+      "  --results-output=yes|no  --auto-edit  --strict-31313  --bulletins  --today=YYYY-MM-DD\n"
+      "  --term=accept|decline|ignore  --doubt=ignore|accept  --conflicts=keep|new\n"
+      "  --faulty=drop|keep  --save=all|none  --existing=skip|replace|append\n"
+      "  --write-error=continue|stop  --hydrostatic  --diagrams DIR  --help  --version\n"
+      "  --export=csv,json,bufr,svg  --export-dir DIR  --stations FILE\n"
+      "  --bufr-centre=N  --bufr-subcentre=N\n"
+      "The manual: man zontal-batch\n");
+}
 
 // --help or --version: the text on standard output, exit 0.
 struct InfoRequest {
@@ -65,7 +68,8 @@ struct UsageError {
   std::string message;
 };
 
-// The devices' text: code page 866, UTF-8, or UTF-8 only on a terminal of a UTF-8 locale.
+// The devices' text: Auto (standard output in the locale's codeset, files code page 866),
+// code page 866 or UTF-8 everywhere.
 enum class Encoding { Auto, Cp866, Utf8 };
 
 struct Options {
@@ -84,7 +88,8 @@ struct Options {
 uint16_t CentreNumber(std::string_view option, std::string_view text) {
   uint16_t number = 0;
   if (!ParseBufrCentre(text, number)) {
-    throw UsageError{"bad value for " + std::string(option) + ": " + std::string(text)};
+    throw UsageError{UserMessage("bad value for ") + std::string(option) + ": " +
+                     std::string(text)};
   }
   return number;
 }
@@ -103,7 +108,7 @@ size_t Choice(std::string_view option, std::string_view value,
     if (c == value) return i;
     ++i;
   }
-  throw UsageError{"bad value for " + std::string(option) + ": " + std::string(value)};
+  throw UsageError{UserMessage("bad value for ") + std::string(option) + ": " + std::string(value)};
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -122,16 +127,16 @@ Options ParseOptions(int argc, char** argv) {
       value = arg.substr(eq + 1);
     }
     auto flag = [&] {
-      if (value) throw UsageError{std::string(name) + " takes no value"};
+      if (value) throw UsageError{std::string(name) + UserMessage(" takes no value")};
     };
     auto take = [&]() -> std::string_view {
       if (value) return *value;
-      if (i + 1 >= argc) throw UsageError{std::string(name) + " needs a value"};
+      if (i + 1 >= argc) throw UsageError{std::string(name) + UserMessage(" needs a value")};
       return argv[++i];
     };
     if (name == "--help") {
       flag();
-      throw InfoRequest{std::string(Usage)};
+      throw InfoRequest{Usage()};
     } else if (name == "--version") {
       flag();
       throw InfoRequest{"zontal-batch (ZONTAL) " ZONTAL_VERSION "\n"};
@@ -164,8 +169,8 @@ Options ParseOptions(int argc, char** argv) {
       std::string_view text = take();
       const DayNumber day = ParseIsoDate(text);
       if (day == NoDate) {
-        throw UsageError{"bad date for --today: " + std::string(text) + " (YYYY-MM-DD, " +
-                         IsoDateSpan(" to ") + ")"};
+        throw UsageError{UserMessage("bad date for --today: ") + std::string(text) +
+                         UserMessage(" (YYYY-MM-DD, ") + IsoDateSpan(UserMessage(" to ")) + ")"};
       }
       int16_t d = 0, m = 0;
       o.today = day;
@@ -186,19 +191,19 @@ Options ParseOptions(int argc, char** argv) {
           static_cast<BatchPolicy::Existing>(Choice(name, take(), {"skip", "replace", "append"}));
     } else if (name == "--diagrams") {
       o.diagrams = take();
-      if (o.diagrams.empty()) throw UsageError{"--diagrams needs a directory"};
+      if (o.diagrams.empty()) throw UsageError{UserMessage("--diagrams needs a directory")};
     } else if (name == "--write-error") {
       o.policy.continue_after_write_error = Choice(name, take(), {"continue", "stop"}) == 0;
     } else if (name == "--export") {
       std::string_view list = take();
       ExportSet formats = 0;
       if (!ParseExportList(list, formats)) {
-        throw UsageError{"bad value for --export: " + std::string(list)};
+        throw UsageError{UserMessage("bad value for --export: ") + std::string(list)};
       }
       o.settings.ExportFormats = formats;
     } else if (name == "--export-dir") {
       o.export_dir = take();
-      if (o.export_dir.empty()) throw UsageError{"--export-dir needs a directory"};
+      if (o.export_dir.empty()) throw UsageError{UserMessage("--export-dir needs a directory")};
     } else if (name == "--stations") {
       o.stations = take();
     } else if (name == "--bufr-centre") {
@@ -206,10 +211,10 @@ Options ParseOptions(int argc, char** argv) {
     } else if (name == "--bufr-subcentre") {
       o.centre.SubCentre = CentreNumber(name, take());
     } else {
-      throw UsageError{"unknown option " + std::string(arg)};
+      throw UsageError{UserMessage("unknown option ") + std::string(arg)};
     }
   }
-  if (files.size() != 1) throw UsageError{"one telegram file is needed"};
+  if (files.size() != 1) throw UsageError{UserMessage("one telegram file is needed")};
   o.telegram_file = files[0];
   return o;
 }
@@ -222,16 +227,18 @@ class NullOutput final : public TextOutput {
   void WriteLine(std::string_view) override {}
 };
 
-// One text device of the run: a file, standard output, or nothing; in UTF-8 as `encoding`
-// asks (for Auto, when it goes to a terminal and the locale is UTF-8).
+// One text device of the run: a file, standard output, or nothing. Auto puts standard output
+// into the locale's codeset (terminal or pipe) and leaves files in code page 866; Utf8 puts
+// both into UTF-8; Cp866 leaves both as they are.
 class Device {
  public:
-  Device(const std::string& file, bool to_stdout, Encoding encoding, bool utf8_locale) {
+  Device(const std::string& file, bool to_stdout, Encoding encoding, const std::string& codeset) {
     TextOutput* sink = &null_;
     if (!file.empty()) {
       file_ = std::make_unique<FileTextOutput>(file, "\n");
       if (file_->Error() != 0) {
-        throw UsageError{"cannot write " + file + ": " + std::strerror(file_->Error())};
+        throw UsageError{UserMessage("cannot write ") + file + ": " +
+                         ToUser(SystemErrorText(file_->Error()))};
       }
       sink = file_.get();
     } else if (to_stdout) {
@@ -239,13 +246,12 @@ class Device {
       sink = stdout_.get();
     }
     out_ = sink;
-    const int fd = file_ ? file_->Fd() : stdout_ ? stdout_->Fd() : -1;
-    const bool utf8 = encoding == Encoding::Utf8 ||
-                      (encoding == Encoding::Auto && utf8_locale && fd >= 0 && ::isatty(fd) == 1);
-    if (utf8) {
-      utf8_ = std::make_unique<RecodedOutput>(*sink, "UTF-8");
-      out_ = utf8_.get();
+    if (encoding == Encoding::Utf8) {
+      recoded_ = std::make_unique<RecodedOutput>(*sink, "UTF-8");
+    } else if (encoding == Encoding::Auto && stdout_) {
+      recoded_ = std::make_unique<RecodedOutput>(*sink, codeset);
     }
+    if (recoded_) out_ = recoded_.get();
   }
   TextOutput& Out() { return *out_; }
   // Writes out what is held; false when any write failed.
@@ -259,7 +265,7 @@ class Device {
   NullOutput null_;
   std::unique_ptr<FileTextOutput> file_;
   std::unique_ptr<FdTextOutput> stdout_;
-  std::unique_ptr<RecodedOutput> utf8_;
+  std::unique_ptr<RecodedOutput> recoded_;
   TextOutput* out_ = nullptr;
 };
 
@@ -272,7 +278,7 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
     std::cout.flush();
     return std::cout ? 0 : IncompleteExit;
   } catch (const UsageError& e) {
-    std::cerr << "zontal-batch: " << e.message << "\n" << Usage;
+    std::cerr << "zontal-batch: " << e.message << "\n" << Usage();
     return UsageExit;
   }
 
@@ -283,7 +289,8 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
     today = *o.today;
     date_defaults.Year = o.today_year;
   }
-  errors.Init(exit_chain);
+  // Standard error in the locale's codeset wherever it goes, as standard output.
+  errors.Init(exit_chain, ErrorStyle::Tool);
   StationCatalog catalog;
   InitTelegramInput(date_defaults, catalog, errors);
 
@@ -301,10 +308,10 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
 
   std::optional<Device> protocol, observations, source;
   try {
-    const bool utf8_locale = LocaleCodeset() == "UTF-8";
-    protocol.emplace(o.protocol, /*to_stdout=*/true, o.encoding, utf8_locale);
-    observations.emplace(o.observations, false, o.encoding, utf8_locale);
-    source.emplace(o.source, false, o.encoding, utf8_locale);
+    const std::string codeset = LocaleCodeset();
+    protocol.emplace(o.protocol, /*to_stdout=*/true, o.encoding, codeset);
+    observations.emplace(o.observations, false, o.encoding, codeset);
+    source.emplace(o.source, false, o.encoding, codeset);
   } catch (const UsageError& e) {
     std::cerr << "zontal-batch: " << e.message << "\n";
     return UsageExit;
@@ -330,7 +337,8 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   StartDirectory start;
   start.Enter("TLG", /*report_fd=*/2);
 
-  FdTextOutput log(2, "\n", /*unbuffered=*/true);
+  FdTextOutput log_file(2, "\n", /*unbuffered=*/true);
+  RecodedOutput log(log_file, LocaleCodeset());
   BatchOperator op(o.policy, date_defaults, log);
   Decoder decoder(o.settings, protocol->Out(), observations->Out(), op);
   SelectionRun run(decoder, catalog, o.settings, protocol->Out(), source->Out(), op, op, today);
@@ -343,8 +351,9 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   const bool irregular = ::stat(o.telegram_file.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
   if (irregular) errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   if (irregular || !run.OpenTelegramFile(o.telegram_file)) {
-    std::cerr << "zontal-batch: cannot open " << o.telegram_file
-              << " in TLG: " << std::strerror(errno) << "\n";
+    const int error = errno;
+    std::cerr << "zontal-batch: " << UserMessage("cannot open ") << o.telegram_file
+              << UserMessage(" in TLG: ") << ToUser(SystemErrorText(error)) << "\n";
     start.Return();
     return UsageExit;
   }
@@ -353,25 +362,30 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
 
   bool written = protocol->Finish() & observations->Finish() & source->Finish();
   const RunCounts& n = run.Counts();
-  std::cerr << "telegrams " << n.Started << ", decoded without faults " << n.Clean
-            << ", with faults " << n.Faulty << ", NIL reports " << n.NilReports << ", terms "
-            << n.Terms << ", result files written " << n.ResultFiles << ", doubts ignored "
-            << op.DoubtsIgnored() << ", telegrams without a term " << n.WithoutTerm;
+  std::cerr << UserMessage("telegrams ") << n.Started << UserMessage(", decoded without faults ")
+            << n.Clean << UserMessage(", with faults ") << n.Faulty << UserMessage(", NIL reports ")
+            << n.NilReports << UserMessage(", terms ") << n.Terms
+            << UserMessage(", result files written ") << n.ResultFiles
+            << UserMessage(", doubts ignored ") << op.DoubtsIgnored()
+            << UserMessage(", telegrams without a term ") << n.WithoutTerm;
   if (o.settings.Hydrostatic)
-    std::cerr << ", hydrostatic warnings " << decoder.HydrostaticWarnings();
+    std::cerr << UserMessage(", hydrostatic warnings ") << decoder.HydrostaticWarnings();
   const QuestionCounts& q = op.Questions();
-  std::cerr << ", questions " << q.Total() << " (doubts " << q.Doubts << ", terms " << q.Terms
-            << ", editor " << q.Editor << ", conflicts " << q.Conflicts << ", boxes " << q.Boxes
+  std::cerr << UserMessage(", questions ") << q.Total() << UserMessage(" (doubts ") << q.Doubts
+            << UserMessage(", terms ") << q.Terms << UserMessage(", editor ") << q.Editor
+            << UserMessage(", conflicts ") << q.Conflicts << UserMessage(", boxes ") << q.Boxes
             << ")\n";
   if (!written) {
-    std::cerr << "zontal-batch: an output could not be written\n";
+    std::cerr << "zontal-batch: " << UserMessage("an output could not be written") << "\n";
     return IncompleteExit;
   }
   if (n.ExportFilesNotWritten > 0) {
-    std::cerr << "zontal-batch: export files not written: " << n.ExportFilesNotWritten << "\n";
+    std::cerr << "zontal-batch: " << UserMessage("export files not written: ")
+              << n.ExportFilesNotWritten << "\n";
   }
   if (op.WriteErrors() > 0) {
-    std::cerr << "zontal-batch: result files not written: " << op.WriteErrors() << "\n";
+    std::cerr << "zontal-batch: " << UserMessage("result files not written: ") << op.WriteErrors()
+              << "\n";
   }
   if (op.WriteErrors() > 0 || n.ExportFilesNotWritten > 0) return IncompleteExit;
   return run.ReachedEnd() ? 0 : IncompleteExit;
@@ -384,6 +398,7 @@ int main(int argc, char** argv) {
   using namespace zontal;
   // An exceeded file-size limit is a write error of the result file, not the end.
   signal(SIGXFSZ, SIG_IGN);
+  InitMessages();
   // Objects whose clean-up is on the exit chain are declared before it, so they outlive it.
   ErrorReporter errors;
   ExitChain exit_chain;

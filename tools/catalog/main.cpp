@@ -15,6 +15,8 @@
 #include "catalog/station_table.h"
 #include "util/cp866.h"
 #include "util/file_batch.h"
+#include "util/locale_text.h"
+#include "util/messages.h"
 
 namespace {
 
@@ -25,21 +27,26 @@ constexpr int WriteFailed = 1;
 // A station table is some 20 KB; anything beyond this is not one (/dev/zero, say).
 constexpr size_t MaxInput = size_t{64} << 20;
 
-void Say(const std::string& utf8) {
-  std::cerr << "zontal-catalog: " << utf8 << "\n";
+// `text` is in the locale's codeset already.
+void Say(const std::string& text) {
+  std::cerr << "zontal-catalog: " << text << "\n";
 }
 
-// A function of its own: clang 14 crashes on a local string initialised from a _cp text.
 std::string Usage() {
-  return Cp866ToUtf8(
-      "вызов: zontal-catalog [-o ФАЙЛ] СТАНЦИИ.TSV\n"
+  return UserMessage(
+      "usage: zontal-catalog [-o FILE] STATIONS.TSV\n"
       "       zontal-catalog --help | --version\n"
-      "Пишет каталог станций STATION.CAT (кодовая страница 866, строки CR LF) по таблице\n"
-      "станций в UTF-8 (столбцы через табуляцию); без -o в текущий каталог.\n"
-      "  -o ФАЙЛ    куда писать каталог\n"
-      "  --help     эта справка\n"
-      "  --version  название и версия\n"
-      "Руководство: man zontal-catalog\n"_cp);
+      "Writes the station catalogue STATION.CAT (code page 866, CR LF lines) from a UTF-8\n"
+      "station table (columns separated by tabs); without -o into the current directory.\n"
+      "  -o FILE    where to write the catalogue\n"
+      "  --help     this help\n"
+      "  --version  name and version\n"
+      "The manual: man zontal-catalog\n");
+}
+
+// The path as given, a message (in the locale's codeset) and the system's reason.
+std::string Fault(const std::string& path, const std::string& message, int error) {
+  return path + message + ToUser(SystemErrorText(error));
 }
 
 // Reads all of `path` (a file or a pipe) into `text`, up to MaxInput; false with a message.
@@ -56,14 +63,14 @@ bool ReadInput(const std::string& path, std::string& text, std::string& message)
     if (n < 0) error = errno;
     if (n <= 0) break;
     if (text.size() + static_cast<size_t>(n) > MaxInput) {
-      message = path + Cp866ToUtf8(": больше 64 МБ, это не таблица станций"_cp);
+      message = path + ToUser(Message(": larger than 64 MB, not a station table"));
       ::close(fd);
       return false;
     }
     text.append(chunk, static_cast<size_t>(n));
   }
   if (fd >= 0) ::close(fd);
-  if (error != 0) message = path + Cp866ToUtf8(": не могу прочесть: "_cp) + std::strerror(error);
+  if (error != 0) message = Fault(path, UserMessage(": cannot read: "), error);
   return error == 0;
 }
 
@@ -72,6 +79,7 @@ bool ReadInput(const std::string& path, std::string& text, std::string& message)
 int main(int argc, char** argv) {
   // An exceeded file-size limit is a write error of the output, not the end.
   signal(SIGXFSZ, SIG_IGN);
+  InitMessages();
   std::string output = "STATION.CAT";
   std::string input;
   for (int i = 1; i < argc; ++i) {
@@ -115,7 +123,7 @@ int main(int argc, char** argv) {
   int error = batch.Add({output, catalogue, FilePolicy::Replace});
   if (error == 0) error = batch.Commit().at(0);
   if (error != 0) {
-    Say(output + Cp866ToUtf8(": не могу записать: "_cp) + std::strerror(error));
+    Say(Fault(output, UserMessage(": cannot write: "), error));
     return WriteFailed;
   }
   return 0;

@@ -15,6 +15,7 @@
 #include "export/result_reader.h"
 #include "export/stations.h"
 #include "util/file_batch.h"
+#include "util/messages.h"
 #include "util/strings.h"
 
 namespace zontal {
@@ -23,12 +24,14 @@ namespace {
 constexpr int UsageExit = 2;
 constexpr int WriteFailureExit = 1;
 
-constexpr std::string_view Usage =
-    "usage: zontal-export [--format csv|json|bufr|svg] [--stations FILE] [-o DIR]\n"
-    "                     [--bufr-centre=N] [--bufr-subcentre=N] RESULT_FILE...\n"
-    "  --format takes a list too (csv,bufr); all three when not given\n"
-    "  --help  --version\n"
-    "The manual: man zontal-export\n";
+std::string Usage() {
+  return UserMessage(
+      "usage: zontal-export [--format csv|json|bufr|svg] [--stations FILE] [-o DIR]\n"
+      "                     [--bufr-centre=N] [--bufr-subcentre=N] RESULT_FILE...\n"
+      "  --format takes a list too (csv,bufr); all three when not given\n"
+      "  --help  --version\n"
+      "The manual: man zontal-export\n");
+}
 
 // --help or --version: the text on standard output, exit 0.
 struct InfoRequest {
@@ -49,7 +52,8 @@ struct Options {
 uint16_t CentreNumber(std::string_view option, std::string_view text) {
   uint16_t number = 0;
   if (!ParseBufrCentre(text, number)) {
-    throw UsageError{"bad value for " + std::string(option) + ": " + std::string(text)};
+    throw UsageError{UserMessage("bad value for ") + std::string(option) + ": " +
+                     std::string(text)};
   }
   return number;
 }
@@ -74,32 +78,32 @@ Options ParseOptions(int argc, char** argv) {
     }
     auto take = [&]() -> std::string_view {
       if (value) return *value;
-      if (i + 1 >= argc) throw UsageError{std::string(name) + " needs a value"};
+      if (i + 1 >= argc) throw UsageError{std::string(name) + UserMessage(" needs a value")};
       return argv[++i];
     };
     if (name == "--help") {
-      throw InfoRequest{std::string(Usage)};
+      throw InfoRequest{Usage()};
     } else if (name == "--version") {
       throw InfoRequest{"zontal-export (ZONTAL) " ZONTAL_VERSION "\n"};
     } else if (name == "--format") {
       std::string_view list = take();
       if (!ParseExportList(list, o.formats)) {
-        throw UsageError{"bad value for --format: " + std::string(list)};
+        throw UsageError{UserMessage("bad value for --format: ") + std::string(list)};
       }
     } else if (name == "--stations") {
       o.stations = take();
     } else if (name == "-o") {
       o.output_dir = take();
-      if (o.output_dir.empty()) throw UsageError{"-o needs a directory"};
+      if (o.output_dir.empty()) throw UsageError{UserMessage("-o needs a directory")};
     } else if (name == "--bufr-centre") {
       o.centre.Centre = CentreNumber(name, take());
     } else if (name == "--bufr-subcentre") {
       o.centre.SubCentre = CentreNumber(name, take());
     } else {
-      throw UsageError{"unknown option " + std::string(arg)};
+      throw UsageError{UserMessage("unknown option ") + std::string(arg)};
     }
   }
-  if (o.files.empty()) throw UsageError{"no result file given"};
+  if (o.files.empty()) throw UsageError{UserMessage("no result file given")};
   return o;
 }
 
@@ -162,8 +166,9 @@ Planned Plan(const std::string& path, const Options& o, const ExportStations& st
   if (dir_name.empty() || dir_name.size() > 5 ||
       dir_name.find_first_not_of("0123456789") != std::string::npos ||
       !ParseInt32(dir_name, index)) {
-    throw FileFault{path + ": каталог \"" + dir_name +
-                    "\" не индекс станции (файлы результатов лежат в каталоге станции)"};
+    throw FileFault{path + UserMessage(": directory \"") + dir_name +
+                    UserMessage("\" is no station index (result files lie in their station's "
+                                "directory)")};
   }
   Planned plan{path, file.parent_path().string(), file.stem().string(), stations.Station(index),
                std::move(groups.back())};
@@ -176,7 +181,7 @@ int Main(int argc, char** argv) {
   try {
     o = ParseOptions(argc, argv);
   } catch (const UsageError& e) {
-    std::cerr << "zontal-export: " << e.message << "\n" << Usage;
+    std::cerr << "zontal-export: " << e.message << "\n" << Usage();
     return UsageExit;
   } catch (const InfoRequest& info) {
     std::cout << info.text;
@@ -199,7 +204,8 @@ int Main(int argc, char** argv) {
   // Every file is added to one batch: written beside its name, synced together, then renamed.
   int failed = 0;
   auto tell = [&](const std::string& name, const std::string& reason) {
-    std::cerr << "zontal-export: cannot write " << name << ": " << reason << "\n";
+    std::cerr << "zontal-export: " << UserMessage("cannot write ") << name << ": " << reason
+              << "\n";
     ++failed;
   };
   BufrEncoder bufr;
@@ -246,5 +252,6 @@ int Main(int argc, char** argv) {
 }  // namespace zontal
 
 int main(int argc, char** argv) {
+  zontal::InitMessages();
   return zontal::Main(argc, argv);
 }
