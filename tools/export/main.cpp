@@ -123,11 +123,11 @@ bool ReadWhole(const std::string& path, std::string& text, std::string& reason) 
     return false;
   }
   if (std::filesystem::is_directory(status)) {
-    reason = "is a directory";
+    reason = UserMessage("is a directory");
     return false;
   }
   if (!std::filesystem::is_regular_file(status)) {
-    reason = "not a regular file";
+    reason = UserMessage("not a regular file");
     return false;
   }
   errno = 0;
@@ -214,7 +214,8 @@ int Main(int argc, char** argv) {
   for (const Planned& plan : plans) {
     if (plan.group.Record.LevelCount == 0) {
       // Its telegrams were all dropped: there is nothing to show.
-      std::cerr << "zontal-export: " << plan.path << ": no level, nothing exported\n";
+      std::cerr << "zontal-export: " << plan.path << UserMessage(": no level, nothing exported")
+                << "\n";
       continue;
     }
     std::error_code error;
