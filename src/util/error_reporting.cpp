@@ -22,7 +22,9 @@ std::unique_ptr<FdTextOutput> OpenStdHandle(uint16_t handle) {
   return std::make_unique<FdTextOutput>(handle, "\n", /*unbuffered=*/handle == 2);
 }
 
-ErrorReporter::~ErrorReporter() { Done(); }
+ErrorReporter::~ErrorReporter() {
+  Done();
+}
 
 void ErrorReporter::Init(ExitChain& chain) {
   error_file_ = OpenStdHandle(2);

@@ -21,6 +21,8 @@ class TextOutput {
   // 0 while every write went through; otherwise the system's error number of the first failure.
   // Writes after a failure are dropped.
   virtual int Error() const { return 0; }
+  // False for an output that throws away all it is given: its text need not be made.
+  virtual bool Kept() const { return true; }
 };
 
 // Keeps everything written in memory; the line end is "\n" unless given.
@@ -37,7 +39,8 @@ class MemoryTextOutput final : public TextOutput {
   std::string text_;
 };
 
-// Writes to a file descriptor through a buffer (none when `unbuffered`).
+// Writes to a file descriptor through a buffer. When `unbuffered`, every line is written as it
+// ends, in one write, and a piece written without a line end at once.
 class FdTextOutput : public TextOutput {
  public:
   FdTextOutput(int fd, std::string line_end, bool unbuffered = false);

@@ -51,17 +51,22 @@ Answer BatchOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t b
   return DefaultButton(buttons);
 }
 
-void BatchOperator::Log(std::string_view text) {
-  // One line: the centring marks and the bell dropped, line breaks as blanks.
-  std::string line;
-  for (char c : text) {
-    if (c == '\r') {
-      line += ' ';
-    } else if (c != '\x03' && c != '\a') {
-      line += c;
+void BatchOperator::Log(std::string_view text, std::string_view more) {
+  // One line: the centring marks and the bell dropped, line breaks as blanks; converted piece
+  // by piece into a line whose room is kept.
+  line_.clear();
+  for (std::string_view piece : {text, more}) {
+    size_t from = 0;
+    for (size_t i = 0; i < piece.size(); ++i) {
+      const char c = piece[i];
+      if (c != '\r' && c != '\x03' && c != '\a') continue;
+      AppendCp866AsUtf8(line_, piece.substr(from, i - from));
+      if (c == '\r') line_ += ' ';
+      from = i + 1;
     }
+    AppendCp866AsUtf8(line_, piece.substr(from));
   }
-  log_.WriteLine(Cp866ToUtf8(line));
+  log_.WriteLine(line_);
 }
 
 bool BatchOperator::NewTermDialog(DayNumber& date, uint8_t /*hour_index*/) {
@@ -91,7 +96,8 @@ Answer BatchOperator::DoubtDialog(std::string_view title, std::string& line) {
   // Passed over, and told: the title, then the line as it stands.
   ++doubts_ignored_;
   const std::string_view bare = TrimTrailing(title);
-  Log(std::string(bare) + (bare.ends_with(':') ? " " : ": ") + line);
+  title_.assign(bare).append(bare.ends_with(':') ? " " : ": ");
+  Log(title_, line);
   return Answer::Cancel;
 }
 

@@ -59,7 +59,8 @@ class BatchOperator final : public MessageBoxes, public SelectionDialogs {
   int DoubtsIgnored() const { return doubts_ignored_; }
 
  private:
-  void Log(std::string_view text);
+  // Writes `text` and `more` as one line of the log.
+  void Log(std::string_view text, std::string_view more = {});
 
   const BatchPolicy& policy_;
   const DateDefaults& defaults_;
@@ -68,6 +69,7 @@ class BatchOperator final : public MessageBoxes, public SelectionDialogs {
   int export_errors_ = 0;
   int doubts_ignored_ = 0;
   QuestionCounts questions_;
+  std::string line_, title_;  // Log's line and a doubt's title, kept for their room
 };
 
 // Runs the selection over the open file to its end. Each time the run hands a telegram to the

@@ -217,6 +217,7 @@ class NullOutput final : public TextOutput {
   void Write(std::string_view) override {}
   void EndLine() override {}
   void WriteLine(std::string_view) override {}
+  bool Kept() const override { return false; }
 };
 
 // One text device of the run: a file, standard output, or nothing; in UTF-8 as `encoding`
@@ -327,7 +328,9 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   StartDirectory start;
   start.Enter("TLG", /*report_fd=*/2);
 
-  FdTextOutput log(2, "\n", /*unbuffered=*/true);
+  // Standard error: a line at a time on a terminal; to a file or a pipe through a buffer,
+  // written out before anything else goes there and at the end however the run ends.
+  FdTextOutput log(2, "\n", /*unbuffered=*/::isatty(2) == 1);
   BatchOperator op(o.policy, date_defaults, log);
   Decoder decoder(o.settings, protocol->Out(), observations->Out(), op);
   SelectionRun run(decoder, catalog, o.settings, protocol->Out(), source->Out(), op, op, today);
@@ -340,6 +343,7 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   const bool irregular = ::stat(o.telegram_file.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
   if (irregular) errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   if (irregular || !run.OpenTelegramFile(o.telegram_file)) {
+    log.Flush();
     std::cerr << "zontal-batch: cannot open " << o.telegram_file
               << " in TLG: " << std::strerror(errno) << "\n";
     start.Return();
@@ -349,6 +353,7 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   start.Return();
 
   bool written = protocol->Finish() & observations->Finish() & source->Finish();
+  log.Flush();
   const RunCounts& n = run.Counts();
   std::cerr << "telegrams " << n.Started << ", decoded without faults " << n.Clean
             << ", with faults " << n.Faulty << ", NIL reports " << n.NilReports << ", terms "
