@@ -31,6 +31,7 @@ class LevelStore {
   SoundingRecord& sounding_;
   MessageBoxes& boxes_;
   int level_limit_;
+  int last_stored_ = 0;  // the element that the last level went into or merged with; 0: none
 };
 
 }  // namespace zontal
