@@ -188,9 +188,22 @@ void AppendCp866AsUtf8(std::string& out, std::string_view text, bool glyphs) {
   const size_t start = out.size();
   out.resize(start + 3 * text.size());
   char* at = out.data() + start;
-  for (char c : text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end) {
+    // Eight characters of ASCII at once, where they stay as they are.
+    if (!glyphs && end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      if ((w & 0x8080808080808080u) == 0) {
+        std::memcpy(at, p, 8);
+        at += 8;
+        p += 8;
+        continue;
+      }
+    }
     // All three bytes copied, as many kept: one copy of a fixed size and no test.
-    const Utf8Form& form = table[static_cast<unsigned char>(c)];
+    const Utf8Form& form = table[static_cast<unsigned char>(*p++)];
     std::memcpy(at, form.bytes, 3);
     at += form.size;
   }
