@@ -25,18 +25,29 @@ constexpr std::string_view NilReasonNotGiven = "Причина не указан
 constexpr CharSet Blank(" ");
 constexpr CharSet TabOrBlank("\t ");
 
-int MarkerPosition(const std::string& line, const std::string& w1) {
-  return FindPos("РР"_cp, line) | FindPos("ПП"_cp, line) | FindPos("PP", line) |
-         FindPos("ТТ"_cp, w1) | FindPos("TT", w1);
+// The positions (from 1) at which each of `letters` first stands doubled in `text`, ORed: what
+// FindPos of each doubled letter would give, ORed, in one pass over the text.
+int DoubledLetterPositions(std::string_view letters, std::string_view text) {
+  int position = 0;
+  uint32_t seen = 0;  // bit k: letters[k] found
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != text[i + 1]) continue;
+    const size_t k = letters.find(text[i]);
+    if (k == std::string_view::npos || (seen & (1u << k)) != 0) continue;
+    seen |= 1u << k;
+    position |= static_cast<int>(i) + 1;
+  }
+  return position;
 }
 
+// РР, ПП or PP in the line, ТТ or TT in its first word.
+int MarkerPosition(const std::string& line, const std::string& w1) {
+  return DoubledLetterPositions("РПP"_cp, line) | DoubledLetterPositions("ТT"_cp, w1);
+}
+
+// A part pair: ВВ, СС, ДД, DD, ЦЦ, CC, ББ, BB, АА or AA.
 int PartPosition(const std::string& line) {
-  static constexpr std::string_view Pairs[] = {"ВВ"_cp, "СС"_cp, "ДД"_cp, "DD",    "ЦЦ"_cp,
-                                               "CC",    "ББ"_cp, "BB",    "АА"_cp, "AA"};
-  int position = 0;
-  for (std::string_view pair : Pairs)
-    position |= FindPos(pair, line);
-  return position;
+  return DoubledLetterPositions("ВСДDЦCБBАA"_cp, line);
 }
 
 // The value that ParseInt16 leaves: the number, or the position of the first bad character.

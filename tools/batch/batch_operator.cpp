@@ -51,21 +51,19 @@ Answer BatchOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t b
   return DefaultButton(buttons);
 }
 
-void BatchOperator::Log(std::string_view text, std::string_view more) {
+void BatchOperator::Log(std::string_view text, std::string_view utf8_prefix) {
   // One line: the centring marks and the bell dropped, line breaks as blanks; converted piece
-  // by piece into a line whose room is kept.
-  line_.clear();
-  for (std::string_view piece : {text, more}) {
-    size_t from = 0;
-    for (size_t i = 0; i < piece.size(); ++i) {
-      const char c = piece[i];
-      if (c != '\r' && c != '\x03' && c != '\a') continue;
-      AppendCp866AsUtf8(line_, piece.substr(from, i - from));
-      if (c == '\r') line_ += ' ';
-      from = i + 1;
-    }
-    AppendCp866AsUtf8(line_, piece.substr(from));
+  // by piece into a line whose room is kept. Mostly there is nothing to drop.
+  line_.assign(utf8_prefix);
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\x03' && c != '\a') continue;
+    AppendCp866AsUtf8(line_, text.substr(from, i - from));
+    if (c == '\r') line_ += ' ';
+    from = i + 1;
   }
+  AppendCp866AsUtf8(line_, text.substr(from));
   log_.WriteLine(line_);
 }
 
@@ -95,9 +93,14 @@ Answer BatchOperator::DoubtDialog(std::string_view title, std::string& line) {
   }
   // Passed over, and told: the title, then the line as it stands.
   ++doubts_ignored_;
-  const std::string_view bare = TrimTrailing(title);
-  title_.assign(bare).append(bare.ends_with(':') ? " " : ": ");
-  Log(title_, line);
+  // The title's UTF-8 form is made once for a run of doubts under the same title.
+  if (title != title_) {
+    title_.assign(title);
+    const std::string_view bare = TrimTrailing(title);
+    title_utf8_ = Cp866ToUtf8(bare);
+    title_utf8_ += bare.ends_with(':') ? " " : ": ";
+  }
+  Log(line, title_utf8_);
   return Answer::Cancel;
 }
 

@@ -59,8 +59,8 @@ class BatchOperator final : public MessageBoxes, public SelectionDialogs {
   int DoubtsIgnored() const { return doubts_ignored_; }
 
  private:
-  // Writes `text` and `more` as one line of the log.
-  void Log(std::string_view text, std::string_view more = {});
+  // Writes `text` as one line of the log, after `utf8_prefix`.
+  void Log(std::string_view text, std::string_view utf8_prefix = {});
 
   const BatchPolicy& policy_;
   const DateDefaults& defaults_;
@@ -69,7 +69,8 @@ class BatchOperator final : public MessageBoxes, public SelectionDialogs {
   int export_errors_ = 0;
   int doubts_ignored_ = 0;
   QuestionCounts questions_;
-  std::string line_, title_;  // Log's line and a doubt's title, kept for their room
+  std::string line_;                // Log's line, kept for its room
+  std::string title_, title_utf8_;  // the last doubt's title, and its UTF-8 form with ": "
 };
 
 // Runs the selection over the open file to its end. Each time the run hands a telegram to the
