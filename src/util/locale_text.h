@@ -31,6 +31,7 @@ class RecodedOutput final : public TextOutput {
   void WriteLine(std::string_view text) override { out_.WriteLine(Cp866ToCodeset(text, codeset_)); }
   int Error() const override { return out_.Error(); }
   bool Kept() const override { return out_.Kept(); }
+  bool Flush() override { return out_.Flush(); }
 
  private:
   TextOutput& out_;

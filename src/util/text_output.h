@@ -23,6 +23,8 @@ class TextOutput {
   virtual int Error() const { return 0; }
   // False for an output that throws away all it is given: its text need not be made.
   virtual bool Kept() const { return true; }
+  // Passes on at once what an output holds back; false when that fails.
+  virtual bool Flush() { return Error() == 0; }
 };
 
 // Keeps everything written in memory; the line end is "\n" unless given.
@@ -53,7 +55,7 @@ class FdTextOutput : public TextOutput {
   void WriteLine(std::string_view text) override;
   int Error() const override { return error_; }
   // Writes out the buffer; false (with Error() set) when that fails.
-  bool Flush();
+  bool Flush() override;
   int Fd() const { return fd_; }
 
  protected:

@@ -44,10 +44,14 @@ Answer BatchOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t b
       const std::string_view name = text.substr(0, text.find(":\r"));
       ++(name.ends_with(".TXT") ? write_errors_ : export_errors_);
       Log(text);
+      log_.Flush();
       return policy_.continue_after_write_error ? Answer::Yes : Answer::No;
     }
   }
   Log(text);
+  // A box is told at once, even where standard error is buffered: it may say that the run
+  // waits.
+  log_.Flush();
   return DefaultButton(buttons);
 }
 

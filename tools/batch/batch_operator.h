@@ -37,7 +37,8 @@ struct QuestionCounts {
 
 class BatchOperator final : public MessageBoxes, public SelectionDialogs {
  public:
-  // `log` receives the texts of the boxes that are not questions, one line each, UTF-8.
+  // `log` receives the texts of the boxes that are not questions, one line each, UTF-8, each
+  // box's passed on at once; the doubts passed over as `log` holds them back.
   BatchOperator(const BatchPolicy& policy, const DateDefaults& defaults, TextOutput& log)
       : policy_(policy), defaults_(defaults), log_(log) {}
 
