@@ -27,7 +27,8 @@ target_bytes=${BULLETIN_BYTES:-20000000}
   "$target_bytes" >"$work/TLG/BULLETIN.TXT"
 bytes=$(stat -c %s "$work/TLG/BULLETIN.TXT")
 
-command -v python3 >/dev/null || { echo "batch_bench: no python3"; exit 0; }
+command -v python3 >/dev/null && [ -x /usr/bin/time ] ||
+  { echo "batch_bench: needs python3 and /usr/bin/time"; exit 0; }
 run="$batch --today=2026-11-10 --protocol protocol.txt --observations observations.txt"
 stations=$repo/data/stations.tsv
 echo "== batch_bench: bulletin of $bytes bytes"

@@ -11,7 +11,8 @@ build=$(realpath "${1:?usage: bench/whole_run_bench.sh BUILD_DIR}")
 repo=$(realpath "$(dirname "$0")/..")
 batch=$build/zontal-batch
 [ -x "$batch" ] || { echo "whole_run_bench: no $batch"; exit 0; }
-command -v python3 >/dev/null || { echo "whole_run_bench: no python3"; exit 0; }
+command -v python3 >/dev/null && [ -x /usr/bin/time ] ||
+  { echo "whole_run_bench: needs python3 and /usr/bin/time"; exit 0; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ws=$work/ws
