@@ -27,27 +27,29 @@ constexpr CharSet TabOrBlank("\t ");
 
 // The positions (from 1) at which each of `letters` first stands doubled in `text`, ORed: what
 // FindPos of each doubled letter would give, ORed, in one pass over the text.
-int DoubledLetterPositions(std::string_view letters, std::string_view text) {
+int DoubledLetterPositions(const CharSet& letters, std::string_view text) {
   int position = 0;
-  uint32_t seen = 0;  // bit k: letters[k] found
+  CharSet seen;
   for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != text[i + 1]) continue;
-    const size_t k = letters.find(text[i]);
-    if (k == std::string_view::npos || (seen & (1u << k)) != 0) continue;
-    seen |= 1u << k;
+    const char c = text[i];
+    if (c != text[i + 1] || !letters.Contains(c) || seen.Contains(c)) continue;
+    seen.Add(c);
     position |= static_cast<int>(i) + 1;
   }
   return position;
 }
 
-// РР, ПП or PP in the line, ТТ or TT in its first word.
+constexpr CharSet LineMarkers("РПP"_cp);  // РР, ПП or PP anywhere in the line
+constexpr CharSet WordMarkers("ТT"_cp);   // ТТ or TT in its first word
+constexpr CharSet PartLetters("ВСДDЦCБBАA"_cp);
+
 int MarkerPosition(const std::string& line, const std::string& w1) {
-  return DoubledLetterPositions("РПP"_cp, line) | DoubledLetterPositions("ТT"_cp, w1);
+  return DoubledLetterPositions(LineMarkers, line) | DoubledLetterPositions(WordMarkers, w1);
 }
 
 // A part pair: ВВ, СС, ДД, DD, ЦЦ, CC, ББ, BB, АА or AA.
 int PartPosition(const std::string& line) {
-  return DoubledLetterPositions("ВСДDЦCБBАA"_cp, line);
+  return DoubledLetterPositions(PartLetters, line);
 }
 
 // The value that ParseInt16 leaves: the number, or the position of the first bad character.
