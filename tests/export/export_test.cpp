@@ -198,7 +198,7 @@ TEST(Bufr, AReusedMessageKeepsNothingOfTheSoundingBefore) {
 TEST(Bufr, MessagesBeyondWhatTheEncoderKeepsAreMadeAgainAlike) {
   // Shapes that together take more ranks than the encoder keeps, taken in turns and again:
   // each message as a fresh encoder makes it.
-  const Sample& galeao = Samples()[0];
+  const Sample galeao = Samples()[0];
   auto with_levels = [&](int count) {
     std::vector<SoundingLevel> levels;
     for (int k = 0; k < count; ++k) {
