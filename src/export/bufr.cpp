@@ -143,7 +143,7 @@ Handle Expanded(int levels, int shears) {
   m.Long("inputExtendedDelayedDescriptorReplicationFactor", levels);
   m.Long("inputDelayedDescriptorReplicationFactor", shears);
   // Without the attribute keys of every element (its units, scale, width...), which ecCodes
-  // would otherwise make for each level and no encoding needs: a tenth of the memory.
+  // would otherwise make for each level and no encoding needs: a third of the memory less.
   m.Long("skipExtraKeyAttributes", 1);
   m.Long("unexpandedDescriptors", 309052);
   return handle;
@@ -152,9 +152,9 @@ Handle Expanded(int levels, int shears) {
 }  // namespace
 
 // The expanded messages by shape (levels, shear entries), the most recently used last. An
-// expanded message costs memory by its ranks (some 50 KB each in ecCodes), so the cache holds at
-// most Size messages and RankBudget ranks in all; the least recently used go first, before the
-// new one is made.
+// expanded message costs memory by its ranks (tens of kilobytes each in ecCodes), so the cache
+// holds at most Size messages and RankBudget ranks in all; the least recently used go first, before
+// the new one is made.
 struct BufrEncoder::Cache {
   static constexpr size_t Size = 8;
   static constexpr int RankBudget = 256;
