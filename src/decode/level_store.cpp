@@ -35,15 +35,19 @@ void LevelStore::StoreLevel(const DecodedLevel& values, uint8_t kinds) {
   int i = r.LevelCount + 1;  // where the level goes: after the last unless found otherwise
   if (r.LevelCount > 0 && r.Level(r.LevelCount).Pressure <= values.Pressure) {
     // Not below the last level. The elements stand by strictly decreasing pressure: the first
-    // one at or below the new pressure is found by a binary search, which starts after the
-    // level stored last when that one lies above (a part's levels come downwards).
-    auto from = r.Levels.begin();
+    // one at or below the new pressure is looked for after the level stored last when that one
+    // lies above (a part's levels come downwards, mostly just past the last one), the next few
+    // one by one, then by a binary search.
+    const auto above = [&](const SoundingLevel& level) { return level.Pressure > values.Pressure; };
+    const auto end = r.Levels.begin() + r.LevelCount;
+    auto first = r.Levels.begin();
     if (last_stored_ >= 1 && last_stored_ <= r.LevelCount &&
         r.Level(last_stored_).Pressure > values.Pressure) {
-      from += last_stored_;
+      first += last_stored_;
+      for (int step = 0; step < 4 && first != end && above(*first); ++step)
+        ++first;
     }
-    const auto above = [&](const SoundingLevel& level) { return level.Pressure > values.Pressure; };
-    const auto first = std::partition_point(from, r.Levels.begin() + r.LevelCount, above);
+    if (first != end && above(*first)) first = std::partition_point(first + 1, end, above);
     i = 1 + static_cast<int>(first - r.Levels.begin());
     if (r.Level(i).Pressure == values.Pressure) {
       last_stored_ = i;
