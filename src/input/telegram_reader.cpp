@@ -116,6 +116,16 @@ void NormaliseLine(std::string_view raw, std::string& line) {
         i += 8;
         continue;
       }
+      if (!eight.all) {
+        // The eight hold another character: no eight passes before it is taken. One at a time
+        // up to it and it.
+        for (bool more = true; more;) {
+          const auto c = static_cast<unsigned char>(raw[i]);
+          more = c == ' ' || GroupLineChars[c] == GroupLineChar::Figure;
+          take(raw[i++]);
+        }
+        continue;
+      }
     }
     take(raw[i++]);
   }
