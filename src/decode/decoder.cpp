@@ -36,14 +36,18 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   if (part == 4) return {false, record.LevelCount};
   state_.PartIndex = static_cast<uint8_t>(part);
 
+  // Observations that are thrown away are not made.
+  const bool observed = observations_.Kept();
   std::string heading;
-  heading.reserve(48);  // room for the whole line: the station name takes at most 25
-  heading += FormatInt(context.StationIndex);
-  heading += ' ';
-  heading += context.StationName;
-  heading += ' ';
-  heading += PartName(part);
-  observations_.WriteLine(heading);
+  if (observed) {
+    heading.reserve(48);  // room for the whole line: the station name takes at most 25
+    heading += FormatInt(context.StationIndex);
+    heading += ' ';
+    heading += context.StationName;
+    heading += ' ';
+    heading += PartName(part);
+    observations_.WriteLine(heading);
+  }
 
   const PartContext part_context{context.Day, context.StationIndex, settings_.Strict31313,
                                  context.StationHeight, settings_.Bulletins};
@@ -61,7 +65,7 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
     CheckHydrostaticLevels(scanner, record, part, context.StationIndex != 0);
 
   const Decoding result{record.LevelCount > 0 && !state_.FaultFlag, record.LevelCount};
-  if (record.LevelCount > 0) {
+  if (record.LevelCount > 0 && observed) {
     if (settings_.ResultsOutput) {
       std::string date = PadLeft(FormatInt(context.Year % 100), '0', 2);
       date += PadLeft(FormatInt(context.Month), '0', 2);

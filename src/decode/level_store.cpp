@@ -57,33 +57,41 @@ bool FromStandardPart(uint8_t kinds) {
 
 void LevelStore::StoreLevel(const DecodedLevel& values, uint8_t kinds) {
   SoundingRecord& r = sounding_;
-  int i = 1;
-  if (r.LevelCount > 0) {
-    // The first element at or below the new pressure among all but the last; none: the last.
-    // The elements stand by strictly decreasing pressure, so a binary search finds it.
+  int i = r.LevelCount + 1;  // where the level goes: after the last unless found otherwise
+  if (r.LevelCount > 0 && r.Level(r.LevelCount).Pressure <= values.Pressure) {
+    // Not below the last level. The elements stand by strictly decreasing pressure: the first
+    // one at or below the new pressure is looked for after the level stored last when that one
+    // lies above (a part's levels come downwards, mostly just past the last one), the next few
+    // one by one, then by a binary search.
     const auto above = [&](const SoundingLevel& level) { return level.Pressure > values.Pressure; };
-    const auto first =
-        std::partition_point(r.Levels.begin(), r.Levels.begin() + (r.LevelCount - 1), above);
+    const auto end = r.Levels.begin() + r.LevelCount;
+    auto first = r.Levels.begin();
+    if (last_stored_ >= 1 && last_stored_ <= r.LevelCount &&
+        r.Level(last_stored_).Pressure > values.Pressure) {
+      first += last_stored_;
+      for (int step = 0; step < 4 && first != end && above(*first); ++step)
+        ++first;
+    }
+    if (first != end && above(*first)) first = std::partition_point(first + 1, end, above);
     i = 1 + static_cast<int>(first - r.Levels.begin());
     if (r.Level(i).Pressure == values.Pressure) {
+      last_stored_ = i;
       Merge(r.Level(i), values, kinds);
       return;
     }
-    if (r.LevelCount >= level_limit_) {
-      scanner_.GroupFault("Слишком много уровней в телеграмме"_cp);
-      return;
-    }
-    if (r.Level(i).Pressure > values.Pressure) {
-      i = r.LevelCount + 1;
-    } else {
-      // LevelCount is below the limit, so below MaxLevels, here: the last element moves into a free
-      // place.
-      auto first = r.Levels.begin() + (i - 1);
-      std::copy_backward(first, r.Levels.begin() + r.LevelCount,
-                         r.Levels.begin() + r.LevelCount + 1);
-    }
+  }
+  if (r.LevelCount >= level_limit_) {
+    scanner_.GroupFault("Слишком много уровней в телеграмме"_cp);
+    return;
+  }
+  if (i <= r.LevelCount) {
+    // LevelCount is below the limit, so below MaxLevels, here: the elements from i on move up
+    // by one into a free place.
+    const auto first = r.Levels.begin() + (i - 1);
+    std::copy_backward(first, r.Levels.begin() + r.LevelCount, r.Levels.begin() + r.LevelCount + 1);
   }
   ++r.LevelCount;
+  last_stored_ = i;
   SoundingLevel& level = r.Level(i);
   level.Pressure = static_cast<uint16_t>(values.Pressure);
   level.Temperature = values.Temperature;

@@ -62,6 +62,7 @@ class LevelStore {
   int level_limit_;
   MergeRules rules_;
   ConflictAnswers* answers_;
+  int last_stored_ = 0;  // the element that the last level went into or merged with; 0: none
 };
 
 }  // namespace zontal

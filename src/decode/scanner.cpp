@@ -185,15 +185,28 @@ bool Scanner::NextGroup(bool strict) {
 
 void Scanner::GroupFault(std::string_view message) {
   const DecoderState& s = state_;
+  // The fields after the message, built in place: the group (at most 5) and the part (4),
+  // each padded, and two numbers of at most 11 characters, each with room for FormatScaledTo.
+  char fields[6 + 5 + 24 + 5 + 24 + 5];
+  char* at = fields;
+  const auto put = [&at](std::string_view text) {
+    std::copy(text.begin(), text.end(), at);
+    at += text.size();
+  };
+  const auto padded = [&at, &put](std::string_view text, size_t width) {
+    for (size_t i = text.size(); i < width; ++i)
+      *at++ = ' ';
+    put(text);
+  };
+  padded(s.CurrentGroup.View(), 6);
+  put(" Стр:"_cp);
+  at += FormatScaledTo(at, s.LineNo + 1, 3, 0);
+  put(" Кол:"_cp);
+  at += FormatScaledTo(at, s.ColPos - 4, 3, 0);
+  padded(PartName(s.PartIndex), 5);
   std::string line;
-  line.reserve(message.size() + 40);  // the fields after the message take about 30
-  line += message;
-  line += PadLeft(s.CurrentGroup.View(), ' ', 6);
-  line += " Стр:"_cp;
-  line += FormatScaled(s.LineNo + 1, 3, 0);
-  line += " Кол:"_cp;
-  line += FormatScaled(s.ColPos - 4, 3, 0);
-  line += PadLeft(PartName(s.PartIndex), ' ', 5);
+  line.reserve(message.size() + static_cast<size_t>(at - fields));
+  line.append(message).append(fields, static_cast<size_t>(at - fields));
   protocol_.WriteLine(line);
   state_.FaultFlag = true;
 }

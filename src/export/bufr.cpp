@@ -142,22 +142,30 @@ Handle Expanded(int levels, int shears) {
   m.Long("compressedData", 0);
   m.Long("inputExtendedDelayedDescriptorReplicationFactor", levels);
   m.Long("inputDelayedDescriptorReplicationFactor", shears);
+  // Without the attribute keys of every element (its units, scale, width...), which ecCodes
+  // would otherwise make for each level and no encoding needs: a third of the memory less.
+  m.Long("skipExtraKeyAttributes", 1);
   m.Long("unexpandedDescriptors", 309052);
   return handle;
 }
 
 }  // namespace
 
-// The expanded messages by shape (levels, shear entries), the most recently used last.
+// The expanded messages by shape (levels, shear entries), the most recently used last. An
+// expanded message costs memory by its ranks (tens of kilobytes each in ecCodes), so the cache
+// holds at most Size messages and RankBudget ranks in all; the least recently used go first, before
+// the new one is made.
 struct BufrEncoder::Cache {
   static constexpr size_t Size = 8;
+  static constexpr int RankBudget = 256;
   struct Entry {
     int Levels, Shears;
     Handle Message;
     HeaderValues Header;  // as last set; -1 never set
+    int Ranks() const { return Levels + Shears; }
   };
   std::vector<Entry> entries;
-
+  int ranks = 0;  // of all entries
   Entry& For(int levels, int shears) {
     for (size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].Levels != levels || entries[i].Shears != shears) continue;
@@ -165,11 +173,15 @@ struct BufrEncoder::Cache {
                   entries.begin() + static_cast<std::ptrdiff_t>(i) + 1, entries.end());
       return entries.back();
     }
+    while (!entries.empty() && (entries.size() == Size || ranks + levels + shears > RankBudget)) {
+      ranks -= entries.front().Ranks();
+      entries.erase(entries.begin());
+    }
     Handle handle = Expanded(levels, shears);
-    if (entries.size() == Size) entries.erase(entries.begin());
     HeaderValues unset;
     unset.fill(-1);
     entries.push_back(Entry{levels, shears, std::move(handle), unset});
+    ranks += levels + shears;
     return entries.back();
   }
 };

@@ -1,7 +1,6 @@
 #include "input/bulletin_lines.h"
 
 #include <array>
-#include <vector>
 
 #include "decode/group_decoders.h"
 #include "util/cp866.h"
@@ -69,6 +68,34 @@ bool IsNil(std::string_view w) {
   return w == "NIL" || w == "NIL=";
 }
 
+// The first words of a line, separated by blanks, and how many there are, counted up to one
+// more than they hold: every form is told by at most its first four words and whether more
+// follow. Held in place, since every line of a file is classified.
+class FirstWords {
+ public:
+  explicit FirstWords(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size() && size_ < words_.size()) {
+      if (text[at] == ' ') {
+        ++at;
+        continue;
+      }
+      size_t end = text.find(' ', at);
+      if (end == std::string_view::npos) end = text.size();
+      words_[size_++] = text.substr(at, end - at);
+      at = end;
+    }
+  }
+  bool empty() const { return size_ == 0; }
+  // The words, or 5 for five or more.
+  size_t size() const { return size_; }
+  std::string_view operator[](size_t i) const { return words_.at(i); }
+
+ private:
+  std::array<std::string_view, 5> words_;
+  size_t size_ = 0;
+};
+
 }  // namespace
 
 bool IsPartWord(std::string_view word) {
@@ -96,7 +123,7 @@ bool IsLevellessReport(std::string_view line) {
 
 BulletinLine ClassifyBulletinLine(std::string_view line) {
   BulletinLine result;
-  const std::vector<std::string_view> w = BlankSeparatedWords(line);
+  const FirstWords w(line);
   if (w.empty()) return result;
 
   bool only_stray = true;

@@ -1,6 +1,7 @@
 #include "input/heading_recogniser.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "input/bulletin_lines.h"
@@ -26,18 +27,58 @@ constexpr std::string_view NilReasonNoLevel = "Часть без уровней 
 constexpr CharSet Blank(" ");
 constexpr CharSet TabOrBlank("\t ");
 
-int MarkerPosition(const std::string& line, const std::string& w1) {
-  return FindPos("РР"_cp, line) | FindPos("ПП"_cp, line) | FindPos("PP", line) |
-         FindPos("ТТ"_cp, w1) | FindPos("TT", w1);
+// Calls `visit(i)` for every i, in order, at which text[i] and text[i + 1] are the same
+// character of code 41h ("A") or above: the only pairs that can be doubled letters. Eight
+// characters at a time, where figures and blanks, the bulk of a line, never make one.
+template <typename Visit>
+void ForEachDoubledLetter(std::string_view text, Visit visit) {
+  constexpr uint64_t Ones = 0x0101010101010101u;
+  constexpr uint64_t High = 0x8080808080808080u;
+  constexpr uint64_t FirstSeven = 0x0080808080808080u;  // the pairs that lie in the eight
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 7) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + i, sizeof w);
+    const uint64_t d = w ^ (w >> 8);  // byte k: zero where characters k and k + 1 are equal
+    const uint64_t equal = ~(((d & ~High) + ~High) | d) & High;
+    const uint64_t letter = (((w & ~High) + (0x80 - 0x41) * Ones) | w) & High;
+    for (uint64_t hits = equal & letter & FirstSeven; hits != 0; hits &= hits - 1)
+      visit(i + static_cast<size_t>(__builtin_ctzll(hits) / 8));
+  }
+  for (; i + 1 < text.size(); ++i) {
+    if (text[i] == text[i + 1] && static_cast<unsigned char>(text[i]) >= 0x41) visit(i);
+  }
 }
 
-int PartPosition(const std::string& line) {
-  static constexpr std::string_view Pairs[] = {"ВВ"_cp, "СС"_cp, "ДД"_cp, "DD",    "ЦЦ"_cp,
-                                               "CC",    "ББ"_cp, "BB",    "АА"_cp, "AA"};
-  int position = 0;
-  for (std::string_view pair : Pairs)
-    position |= FindPos(pair, line);
-  return position;
+constexpr CharSet LineMarkers("РПP"_cp);  // РР, ПП or PP anywhere in the line
+constexpr CharSet WordMarkers("ТT"_cp);   // ТТ or TT in its first word
+constexpr CharSet PartLetters("ВСДDЦCБBАA"_cp);
+
+// The positions (from 1) at which each marker and each part pair first stands, ORed for the
+// markers and for the parts: what FindPos of each pair would give, ORed, in one pass over the
+// line and one over its first word.
+struct PairPositions {
+  int Markers = 0;
+  int Parts = 0;
+};
+PairPositions FindPairs(std::string_view line, std::string_view w1) {
+  PairPositions found;
+  CharSet seen;
+  ForEachDoubledLetter(line, [&](size_t i) {
+    const char c = line[i];
+    if (seen.Contains(c)) return;
+    seen.Add(c);
+    if (LineMarkers.Contains(c)) found.Markers |= static_cast<int>(i) + 1;
+    if (PartLetters.Contains(c)) found.Parts |= static_cast<int>(i) + 1;
+  });
+  CharSet seen_in_word;
+  ForEachDoubledLetter(w1, [&](size_t i) {
+    const char c = w1[i];
+    if (!WordMarkers.Contains(c) || seen_in_word.Contains(c)) return;
+    seen_in_word.Add(c);
+    found.Markers |= static_cast<int>(i) + 1;
+  });
+  return found;
 }
 
 // The value that ParseInt16 leaves: the number, or the position of the first bad character.
@@ -89,7 +130,8 @@ Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
 
   // Heading form: TT or PP (Latin or Cyrillic) at position 1, a part pair at position 3.
   const std::string w1 = NthWord(1, line, Blank);
-  if (MarkerPosition(line, w1) != 1 || PartPosition(line) != 3) {
+  const PairPositions pairs = FindPairs(line, w1);
+  if (pairs.Markers != 1 || pairs.Parts != 3) {
     if (!in_telegram) return {Doubt("Сомнительный заголовок телеграммы"_cp)};
     return {};
   }

@@ -37,13 +37,19 @@ struct SelectionContext {
   // The same for any day and a two-figure hour.
   static void AppendDayAndHour(std::string& line, int16_t day, int16_t month, int16_t year,
                                std::string_view hour) {
-    line += PadLeft(FormatInt(day), ' ', 3);
-    line += '/';
-    line += FormatInt(month);
-    line += '/';
-    line += FormatInt(year);
-    line += '-';
-    line += PadLeft(hour, ' ', 3);
+    // Built in place: three numbers of at most 11 characters, each with the room that
+    // FormatScaledTo asks for, three signs and the hour.
+    char text[3 * 12 + 24 + 3];
+    char* at = text;
+    at += FormatScaledTo(at, day, 3, 0);
+    *at++ = '/';
+    at += FormatScaledTo(at, month, 0, 0);
+    *at++ = '/';
+    at += FormatScaledTo(at, year, 0, 0);
+    *at++ = '-';
+    line.append(text, static_cast<size_t>(at - text));
+    if (hour.size() < 3) line.append(3 - hour.size(), ' ');
+    line += hour;
   }
 };
 

@@ -116,6 +116,16 @@ void NormaliseLine(std::string_view raw, std::string& line) {
         i += 8;
         continue;
       }
+      if (!eight.all) {
+        // The eight hold another character: no eight passes before it is taken. One at a time
+        // up to it and it.
+        for (bool more = true; more;) {
+          const auto c = static_cast<unsigned char>(raw[i]);
+          more = c == ' ' || GroupLineChars[c] == GroupLineChar::Figure;
+          take(raw[i++]);
+        }
+        continue;
+      }
     }
     take(raw[i++]);
   }
@@ -224,8 +234,9 @@ bool TelegramReader::AtEnd() {
   }
 }
 
-bool TelegramReader::ReadRawLine(std::string& raw) {
+bool TelegramReader::ReadRawLine(std::string_view& raw) {
   held_.clear();
+  std::string_view line;  // the whole line, when it lies in the buffer
   Utf8Validator utf8;
   for (;;) {
     if (pos_ == len_ && !Refill()) break;
@@ -241,9 +252,14 @@ bool TelegramReader::ReadRawLine(std::string& raw) {
       // ASCII changes the validator only inside a character, and then its first byte decides.
       utf8.Feed(static_cast<unsigned char>(*begin));
     }
-    const size_t room = HeldBytes - held_.size();
-    held_.append(begin, std::min(static_cast<size_t>(p - begin), room));
-    pos_ += static_cast<size_t>(p - begin);
+    const size_t size = static_cast<size_t>(p - begin);
+    if (p != end && held_.empty()) {
+      line = std::string_view(begin, std::min(size, HeldBytes));
+    } else {
+      held_.append(begin, std::min(size, HeldBytes - held_.size()));
+      line = held_;
+    }
+    pos_ += size;
     if (p == end) continue;
     if (*p == static_cast<char>(EndOfFileMark)) {
       ended_ = true;
@@ -255,16 +271,15 @@ bool TelegramReader::ReadRawLine(std::string& raw) {
   }
   // A code page 866 line that is well-formed UTF-8 by chance decodes to rare scripts: it stays.
   if (utf8.Valid() && utf8.BeyondAscii() && utf8.Plausible()) {
-    raw = Utf8ToCp866(held_, '\0');
-  } else {
-    raw.swap(held_);  // held_ is emptied before the next line
+    raw_ = Utf8ToCp866(line, '\0');
+    line = raw_;
   }
-  if (raw.size() > MaxTelegramLine) raw.resize(MaxTelegramLine);
+  raw = line.substr(0, MaxTelegramLine);
   return error_ == 0;
 }
 
 bool TelegramReader::ReadTelegramLine(std::string& current_line, TextOutput& source_text) {
-  std::string& raw = raw_;
+  std::string_view raw;
   for (;;) {
     current_line.clear();
     if (!ReadRawLine(raw)) return false;

@@ -54,8 +54,9 @@ class TelegramReader {
   bool ReadTelegramLine(std::string& current_line, TextOutput& source_text);
 
   // The next line as read: ended by CR LF, CR or LF, or code 26; a line of UTF-8 beyond ASCII
-  // converted to code page 866; cut to 255 characters. Callers test AtEnd() first.
-  bool ReadRawLine(std::string& raw);
+  // converted to code page 866; cut to 255 characters. Callers test AtEnd() first. `raw` views
+  // the read buffer itself when the line lies whole in it, and stays valid until the next read.
+  bool ReadRawLine(std::string_view& raw);
 
  private:
   // The next byte, or -1 at the end of the file or on a failure.
@@ -68,8 +69,8 @@ class TelegramReader {
   size_t len_ = 0;
   bool ended_ = false;  // end of the file or code 26 met
   int error_ = 0;
-  std::string held_;  // the first bytes of the line being read
-  std::string raw_;
+  std::string held_;  // the first bytes of a line that crosses the end of the buffer
+  std::string raw_;   // a line converted from UTF-8
 };
 
 }  // namespace zontal

@@ -1,17 +1,10 @@
 #include "util/cp866.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace zontal {
-
-char32_t Cp866ToUnicode(unsigned char c, bool glyphs) {
-  if (c >= 0x80) return detail::kCp866High[c - 0x80];
-  if (glyphs) {
-    if (c < 0x20) return detail::kCp866Glyphs[c];
-    if (c == 0x7F) return detail::kCp866GlyphDel;
-  }
-  return c;
-}
 
 int UnicodeToCp866(char32_t u) {
   if (u < 0x80) return static_cast<int>(u);
@@ -155,11 +148,71 @@ bool IsUtf8BeyondAscii(std::string_view text) {
   return check.Valid() && check.BeyondAscii();
 }
 
+namespace {
+
+// The UTF-8 form of a code page 866 byte: every character of the code page and of its glyphs
+// lies below U+10000, so it takes at most three bytes.
+struct Utf8Form {
+  char bytes[3];
+  uint8_t size;
+};
+using Utf8Table = std::array<Utf8Form, 256>;
+
+constexpr Utf8Table MakeUtf8Table(bool glyphs) {
+  Utf8Table table{};
+  for (int c = 0; c < 256; ++c) {
+    const char32_t u = Cp866ToUnicode(static_cast<unsigned char>(c), glyphs);
+    Utf8Form& f = table[static_cast<size_t>(c)];
+    if (u < 0x80) {
+      f = {{static_cast<char>(u), 0, 0}, 1};
+    } else if (u < 0x800) {
+      f = {{static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F)), 0}, 2};
+    } else if (u < 0x10000) {
+      f = {{static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (u & 0x3F))},
+           3};
+    } else {
+      throw "a code page 866 character beyond U+FFFF";
+    }
+  }
+  return table;
+}
+
+constexpr Utf8Table Utf8Plain = MakeUtf8Table(false);
+constexpr Utf8Table Utf8Glyphs = MakeUtf8Table(true);
+
+}  // namespace
+
+void AppendCp866AsUtf8(std::string& out, std::string_view text, bool glyphs) {
+  const Utf8Table& table = glyphs ? Utf8Glyphs : Utf8Plain;
+  const size_t start = out.size();
+  out.resize(start + 3 * text.size());
+  char* at = out.data() + start;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end) {
+    // Eight characters of ASCII at once, where they stay as they are.
+    if (!glyphs && end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      if ((w & 0x8080808080808080u) == 0) {
+        std::memcpy(at, p, 8);
+        at += 8;
+        p += 8;
+        continue;
+      }
+    }
+    // All three bytes copied, as many kept: one copy of a fixed size and no test.
+    const Utf8Form& form = table[static_cast<unsigned char>(*p++)];
+    std::memcpy(at, form.bytes, 3);
+    at += form.size;
+  }
+  out.resize(static_cast<size_t>(at - out.data()));
+}
+
 std::string Cp866ToUtf8(std::string_view text, bool glyphs) {
   std::string out;
-  out.reserve(text.size() * 2);
-  for (char c : text)
-    AppendUtf8(out, Cp866ToUnicode(static_cast<unsigned char>(c), glyphs));
+  AppendCp866AsUtf8(out, text, glyphs);
   return out;
 }
 

@@ -39,12 +39,21 @@ inline constexpr char32_t kCp866GlyphDel = 0x2302;
 // The Unicode character of a code page 866 byte. With `glyphs`, the control codes 1 to 31 and
 // 127 give their classic screen glyphs (01 is a smiling face, 07 a bullet) and 0 a blank, as a
 // text screen shows them; without, they stay control characters.
-char32_t Cp866ToUnicode(unsigned char c, bool glyphs);
+constexpr char32_t Cp866ToUnicode(unsigned char c, bool glyphs) {
+  if (c >= 0x80) return detail::kCp866High[c - 0x80];
+  if (glyphs) {
+    if (c < 0x20) return detail::kCp866Glyphs[c];
+    if (c == 0x7F) return detail::kCp866GlyphDel;
+  }
+  return c;
+}
 // The code page 866 byte of a Unicode character, or -1 when the code page has none. Control
 // characters map to themselves; the screen glyphs of the control codes map back to them.
 int UnicodeToCp866(char32_t u);
 
 std::string Cp866ToUtf8(std::string_view text, bool glyphs = false);
+// Appends the UTF-8 form of `text` to `out` (whose room is kept by a caller that reuses it).
+void AppendCp866AsUtf8(std::string& out, std::string_view text, bool glyphs = false);
 // Each character without a code page 866 form becomes `missing`.
 std::string Utf8ToCp866(std::string_view text, char missing = '\0');
 

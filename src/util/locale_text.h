@@ -28,7 +28,10 @@ class RecodedOutput final : public TextOutput {
   RecodedOutput(TextOutput& out, std::string codeset) : out_(out), codeset_(std::move(codeset)) {}
   void Write(std::string_view text) override { out_.Write(Cp866ToCodeset(text, codeset_)); }
   void EndLine() override { out_.EndLine(); }
+  void WriteLine(std::string_view text) override { out_.WriteLine(Cp866ToCodeset(text, codeset_)); }
   int Error() const override { return out_.Error(); }
+  bool Kept() const override { return out_.Kept(); }
+  bool Flush() override { return out_.Flush(); }
 
  private:
   TextOutput& out_;

@@ -33,22 +33,17 @@ void FdTextOutput::EndLine() {
 }
 
 void FdTextOutput::WriteLine(std::string_view text) {
-  if (unbuffered_) {
-    Put(text);
-    Put(line_end_);
-    return;
-  }
   // The text and the line end as two Puts would write them, flushing where they would, with
-  // one test of the state and one of the room.
+  // one test of the state and one of the room; unbuffered, in one write.
   if (error_ != 0 || fd_ < 0) return;
   const size_t need = text.size() + line_end_.size();
   if (need > buffer_.size() - held_) buffer_.resize(held_ + need);
   if (!text.empty()) std::memcpy(buffer_.data() + held_, text.data(), text.size());
   held_ += text.size();
-  if (held_ >= BufferLimit && !Flush()) return;
+  if (!unbuffered_ && held_ >= BufferLimit && !Flush()) return;
   for (char c : line_end_)
     buffer_[held_++] = c;
-  if (held_ >= BufferLimit) Flush();
+  if (unbuffered_ || held_ >= BufferLimit) Flush();
 }
 
 void FdTextOutput::Put(std::string_view text) {

@@ -21,6 +21,10 @@ class TextOutput {
   // 0 while every write went through; otherwise the system's error number of the first failure.
   // Writes after a failure are dropped.
   virtual int Error() const { return 0; }
+  // False for an output that throws away all it is given: its text need not be made.
+  virtual bool Kept() const { return true; }
+  // Passes on at once what an output holds back; false when that fails.
+  virtual bool Flush() { return Error() == 0; }
 };
 
 // Keeps everything written in memory; the line end is "\n" unless given.
@@ -37,7 +41,8 @@ class MemoryTextOutput final : public TextOutput {
   std::string text_;
 };
 
-// Writes to a file descriptor through a buffer (none when `unbuffered`).
+// Writes to a file descriptor through a buffer. When `unbuffered`, every line is written as it
+// ends, in one write, and a piece written without a line end at once.
 class FdTextOutput : public TextOutput {
  public:
   FdTextOutput(int fd, std::string line_end, bool unbuffered = false);
@@ -50,7 +55,7 @@ class FdTextOutput : public TextOutput {
   void WriteLine(std::string_view text) override;
   int Error() const override { return error_; }
   // Writes out the buffer; false (with Error() set) when that fails.
-  bool Flush();
+  bool Flush() override;
   int Fd() const { return fd_; }
 
  protected:

@@ -64,6 +64,38 @@ TEST_F(Galeao, FourPartsIntoOneRecordWhenTheOperatorRefusesEveryChange) {
   ExpectGolden("galeao-observations.txt", Observations());
 }
 
+// An output that throws everything away, and fails the test when it is given anything.
+class ThrownAway final : public TextOutput {
+ public:
+  void Write(std::string_view text) override { ADD_FAILURE() << "written: " << text; }
+  void EndLine() override { ADD_FAILURE() << "line ended"; }
+  bool Kept() const override { return false; }
+};
+
+TEST_F(Galeao, ObservationsThatAreNotKeptAreNotMade) {
+  // The same decodings with the observations thrown away: the same protocol and record.
+  std::string kept_protocol;
+  for (const auto& t : telegrams)
+    Decode(t);
+  kept_protocol = ProtocolWithBells();
+  const SoundingRecord kept_record = record;
+
+  ThrownAway away;
+  MemoryTextOutput protocol_again;
+  Decoder decoder_again(settings, protocol_again, away, boxes);
+  SoundingRecord record_again;
+  for (const auto& t : telegrams) {
+    Load(t);
+    TelegramContext context = GaleaoContext();
+    context.StationHeight = height;
+    decoder_again.Decode(buffer, context, record_again);
+  }
+  EXPECT_EQ(Cp866ToUtf8(protocol_again.Text()), kept_protocol);
+  ASSERT_EQ(record_again.LevelCount, kept_record.LevelCount);
+  for (int k = 1; k <= kept_record.LevelCount; ++k)
+    EXPECT_EQ(record_again.Level(k).Pressure, kept_record.Level(k).Pressure) << k;
+}
+
 TEST_F(Galeao, LevelsCheckedByHandFromTheCodeForm) {
   for (const auto& t : telegrams)
     Decode(t);

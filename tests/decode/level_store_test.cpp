@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <vector>
 
 #include "decoder_fixture.h"
@@ -65,6 +67,43 @@ TEST(LevelStore, KeepsOnePlacePerPressureInDecreasingOrder) {
   EXPECT_EQ(l.DewDepression, 21);
   EXPECT_EQ(l.Flags, lfStandard);
   EXPECT_EQ(f.boxes.questions.size(), 0u);
+}
+
+TEST(LevelStore, AnyOrderOfArrivalGivesTheSameLevels) {
+  // Parts come downwards, one after another or interleaved, upwards or again: every order
+  // leaves each pressure once, in decreasing order, with the kinds of all its arrivals.
+  const std::vector<int16_t> downwards = {10000, 9250, 8500, 7000, 5000, 4000, 3000, 2500};
+  const std::vector<int16_t> between = {9900, 9000, 8500, 6000, 4000, 2600, 100};
+  const std::vector<std::vector<int16_t>> orders = {
+      [&] {  // part A, then part B
+        auto o = downwards;
+        o.insert(o.end(), between.begin(), between.end());
+        return o;
+      }(),
+      [&] {  // part B, then part A
+        auto o = between;
+        o.insert(o.end(), downwards.begin(), downwards.end());
+        return o;
+      }(),
+      {100, 2500, 2600, 3000, 4000, 5000, 6000, 7000, 8500, 9000, 9250, 9900, 10000},
+      {5000, 10000, 100, 8500, 2500, 9900, 3000, 9250, 2600, 7000, 9000, 4000, 6000, 8500, 100},
+  };
+  const Pressures want = {10000, 9900, 9250, 9000, 8500, 7000, 6000,
+                          5000,  4000, 3000, 2600, 2500, 100};
+  for (const auto& order : orders) {
+    // The first arrival of a pressure is a standard level, a second a significant one.
+    StoreFixture f(MaxLevels);
+    std::set<int16_t> seen;
+    for (int16_t p : order)
+      f.Store(p, 900, seen.insert(p).second ? lfStandard : lfSigTemp);
+    EXPECT_EQ(f.Pressures(), want);
+    for (int k = 1; k <= f.sounding.LevelCount; ++k) {
+      const SoundingLevel& l = f.sounding.Level(k);
+      const bool twice = std::count(order.begin(), order.end(), l.Pressure) > 1;
+      EXPECT_EQ(l.Flags, twice ? lfStandard | lfSigTemp : lfStandard) << l.Pressure;
+    }
+    EXPECT_EQ(f.Faults(), "");
+  }
 }
 
 TEST(LevelStore, EqualValuesOnlyAddTheKinds) {

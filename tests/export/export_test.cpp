@@ -18,6 +18,7 @@ namespace {
 using testing::Expected;
 using testing::ExpectedOf;
 using testing::Json;
+using testing::MakeRecord;
 using testing::Sample;
 using testing::Samples;
 
@@ -187,6 +188,28 @@ TEST(Bufr, AReusedMessageKeepsNothingOfTheSoundingBefore) {
     const ExportedSounding sounding{step.sample->station, step.sample->term, step.sample->record};
     EXPECT_EQ(reused.Encode(sounding, step.centre), ExportBufr(sounding, step.centre))
         << step.sample->name;
+  }
+}
+
+TEST(Bufr, MessagesBeyondWhatTheEncoderKeepsAreMadeAgainAlike) {
+  // Shapes that together take more ranks than the encoder keeps, taken in turns and again:
+  // each message as a fresh encoder makes it.
+  const Sample galeao = Samples()[0];
+  auto with_levels = [&](int count) {
+    std::vector<SoundingLevel> levels;
+    for (int k = 0; k < count; ++k) {
+      levels.push_back({static_cast<uint16_t>(10000 - 35 * k), static_cast<int16_t>(1200 - k), 30,
+                        9999, static_cast<int16_t>(k % 360), 7,
+                        static_cast<uint8_t>(k % 2 ? lfSigTemp : lfSigWind)});
+    }
+    return MakeRecord(levels, {});
+  };
+  const SoundingRecord records[] = {with_levels(255), with_levels(120), with_levels(3),
+                                    with_levels(255), with_levels(200), with_levels(120)};
+  BufrEncoder reused;
+  for (const SoundingRecord& record : records) {
+    const ExportedSounding sounding{galeao.station, galeao.term, record};
+    EXPECT_EQ(reused.Encode(sounding, {}), ExportBufr(sounding, {})) << record.LevelCount;
   }
 }
 

@@ -24,6 +24,31 @@ TEST(Cp866, ConvertsBothWays) {
   EXPECT_EQ(Utf8ToCp866("Ж€", '#'), "\x86#");
 }
 
+TEST(Cp866, TableConversionMatchesEachCharacterAlone) {
+  // Every byte, alone and in texts whose ASCII runs start and end anywhere in a block of eight.
+  std::string all;
+  for (int c = 0; c < 256; ++c)
+    all += static_cast<char>(c);
+  const std::string texts[] = {all,
+                               "TTAA 63001 72201 99017",
+                               "12345678\x80" + std::string("abcdefg"),
+                               "\x92\x92\x80\x80 1234567 \xe0\xe1",
+                               "",
+                               "abcdefgh",
+                               "abcdefghi"};
+  for (bool glyphs : {false, true}) {
+    for (const std::string& text : texts) {
+      std::string each;
+      for (char c : text)
+        AppendUtf8(each, Cp866ToUnicode(static_cast<unsigned char>(c), glyphs));
+      EXPECT_EQ(Cp866ToUtf8(text, glyphs), each) << text << glyphs;
+      std::string appended = "до ";
+      AppendCp866AsUtf8(appended, text, glyphs);
+      EXPECT_EQ(appended, "до " + each) << text << glyphs;
+    }
+  }
+}
+
 TEST(Cp866, Utf8Validity) {
   EXPECT_TRUE(IsValidUtf8("TTAA Привет"));
   EXPECT_FALSE(IsValidUtf8("\x92\x92\x80\x80"));

@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "util/cp866.h"
 #include "util/error_reporting.h"
+#include "util/locale_text.h"
 
 namespace zontal {
 namespace {
@@ -96,6 +100,42 @@ TEST(TextOutput, ALargeFileIsWrittenWhole) {
   text << in.rdbuf();
   EXPECT_TRUE(text.str() == expected);
   std::filesystem::remove_all(dir);
+}
+
+// The writes that reached the other end of a packet socket, one string each.
+std::vector<std::string> Packets(int fd) {
+  std::vector<std::string> packets;
+  char data[512];
+  for (ssize_t n; (n = ::recv(fd, data, sizeof data, MSG_DONTWAIT)) > 0;)
+    packets.emplace_back(data, static_cast<size_t>(n));
+  return packets;
+}
+
+TEST(TextOutput, UnbufferedWritesEachLineInOneWrite) {
+  // A packet socket keeps every write apart.
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds), 0);
+  {
+    FdTextOutput out(fds[0], "\n", /*unbuffered=*/true);
+    out.WriteLine("Ошибка"_cp);
+    RecodedOutput utf8(out, "UTF-8");
+    utf8.WriteLine("Ошибка"_cp);
+    out.Write("* ");  // a piece without a line end goes at once
+    EXPECT_EQ(Packets(fds[1]),
+              (std::vector<std::string>{std::string("Ошибка"_cp) + "\n", "Ошибка\n", "* "}));
+  }
+  {
+    // Buffered, nothing goes before the flush, then all in one write.
+    FdTextOutput out(fds[0], "\n");
+    out.WriteLine("a");
+    out.Write("b");
+    out.EndLine();
+    EXPECT_TRUE(Packets(fds[1]).empty());
+    EXPECT_TRUE(out.Flush());
+    EXPECT_EQ(Packets(fds[1]), (std::vector<std::string>{"a\nb\n"}));
+  }
+  ::close(fds[0]);
+  ::close(fds[1]);
 }
 
 TEST(OpenStdHandle, AcceptsOnlyTheStandardHandles) {

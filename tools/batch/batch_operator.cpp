@@ -45,24 +45,31 @@ Answer BatchOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t b
       const std::string_view name = text.substr(0, text.find(":\r"));
       if (name.ends_with(".TXT")) ++write_errors_;
       Log(text);
+      log_.Flush();
       return policy_.continue_after_write_error ? Answer::Yes : Answer::No;
     }
   }
   Log(text);
+  // A box is told at once, even where standard error is buffered: it may say that the run
+  // waits.
+  log_.Flush();
   return DefaultButton(buttons);
 }
 
-void BatchOperator::Log(std::string_view text) {
-  // One line: the centring marks and the bell dropped, line breaks as blanks.
-  std::string line;
-  for (char c : text) {
-    if (c == '\r') {
-      line += ' ';
-    } else if (c != '\x03' && c != '\a') {
-      line += c;
-    }
+void BatchOperator::Log(std::string_view text, std::string_view prefix) {
+  // One line: the centring marks and the bell dropped, line breaks as blanks; copied piece by
+  // piece into a line whose room is kept. Mostly there is nothing to drop.
+  line_.assign(prefix);
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\x03' && c != '\a') continue;
+    line_.append(text.substr(from, i - from));
+    if (c == '\r') line_ += ' ';
+    from = i + 1;
   }
-  log_.WriteLine(line);
+  line_.append(text.substr(from));
+  log_.WriteLine(line_);
 }
 
 bool BatchOperator::NewTermDialog(DayNumber& date, uint8_t /*hour_index*/) {
@@ -91,8 +98,13 @@ Answer BatchOperator::DoubtDialog(std::string_view title, std::string& line) {
   }
   // Passed over, and told: the title, then the line as it stands.
   ++doubts_ignored_;
-  const std::string_view bare = TrimTrailing(title);
-  Log(std::string(bare) + (bare.ends_with(':') ? " " : ": ") + line);
+  // The title's prefix is made once for a run of doubts under the same title.
+  if (title != title_) {
+    title_.assign(title);
+    const std::string_view bare = TrimTrailing(title);
+    title_prefix_.assign(bare).append(bare.ends_with(':') ? " " : ": ");
+  }
+  Log(line, title_prefix_);
   return Answer::Cancel;
 }
 

@@ -37,7 +37,8 @@ struct QuestionCounts {
 
 class BatchOperator final : public MessageBoxes, public SelectionDialogs {
  public:
-  // `log` receives the texts of the boxes that are not questions, one line each, code page 866.
+  // `log` receives the texts of the boxes that are not questions, one line each, code page 866,
+  // each box's passed on at once; the doubts passed over as `log` holds them back.
   BatchOperator(const BatchPolicy& policy, const DateDefaults& defaults, TextOutput& log)
       : policy_(policy), defaults_(defaults), log_(log) {}
 
@@ -57,7 +58,8 @@ class BatchOperator final : public MessageBoxes, public SelectionDialogs {
   int DoubtsIgnored() const { return doubts_ignored_; }
 
  private:
-  void Log(std::string_view text);
+  // Writes `text` as one line of the log, after `utf8_prefix`.
+  void Log(std::string_view text, std::string_view prefix = {});
 
   const BatchPolicy& policy_;
   const DateDefaults& defaults_;
@@ -65,6 +67,8 @@ class BatchOperator final : public MessageBoxes, public SelectionDialogs {
   int write_errors_ = 0;
   int doubts_ignored_ = 0;
   QuestionCounts questions_;
+  std::string line_;                // Log's line, kept for its room
+  std::string title_, title_prefix_;  // the last doubt's title, and it with ": "
 };
 
 // Runs the selection over the open file to its end. Each time the run hands a telegram to the

@@ -225,6 +225,7 @@ class NullOutput final : public TextOutput {
   void Write(std::string_view) override {}
   void EndLine() override {}
   void WriteLine(std::string_view) override {}
+  bool Kept() const override { return false; }
 };
 
 // One text device of the run: a file, standard output, or nothing. Auto puts standard output
@@ -337,7 +338,9 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   StartDirectory start;
   start.Enter("TLG", /*report_fd=*/2);
 
-  FdTextOutput log_file(2, "\n", /*unbuffered=*/true);
+  // Standard error: a line at a time on a terminal; to a file or a pipe through a buffer,
+  // written out before anything else goes there and at the end however the run ends.
+  FdTextOutput log_file(2, "\n", /*unbuffered=*/::isatty(2) == 1);
   RecodedOutput log(log_file, LocaleCodeset());
   BatchOperator op(o.policy, date_defaults, log);
   Decoder decoder(o.settings, protocol->Out(), observations->Out(), op);
@@ -352,6 +355,7 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   if (irregular) errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   if (irregular || !run.OpenTelegramFile(o.telegram_file)) {
     const int error = errno;
+    log.Flush();
     std::cerr << "zontal-batch: " << UserMessage("cannot open ") << o.telegram_file
               << UserMessage(" in TLG: ") << ToUser(SystemErrorText(error)) << "\n";
     start.Return();
@@ -361,6 +365,7 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   start.Return();
 
   bool written = protocol->Finish() & observations->Finish() & source->Finish();
+  log.Flush();
   const RunCounts& n = run.Counts();
   std::cerr << UserMessage("telegrams ") << n.Started << UserMessage(", decoded without faults ")
             << n.Clean << UserMessage(", with faults ") << n.Faulty << UserMessage(", NIL reports ")
