@@ -183,30 +183,38 @@ constexpr Utf8Table Utf8Glyphs = MakeUtf8Table(true);
 
 }  // namespace
 
-void AppendCp866AsUtf8(std::string& out, std::string_view text, bool glyphs) {
+char* Cp866AsUtf8Into(char* at, std::string_view text, bool glyphs) {
   const Utf8Table& table = glyphs ? Utf8Glyphs : Utf8Plain;
-  const size_t start = out.size();
-  out.resize(start + 3 * text.size());
-  char* at = out.data() + start;
   const char* p = text.data();
   const char* const end = p + text.size();
-  while (p != end) {
-    // Eight characters of ASCII at once, where they stay as they are.
-    if (!glyphs && end - p >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p, sizeof w);
-      if ((w & 0x8080808080808080u) == 0) {
-        std::memcpy(at, p, 8);
-        at += 8;
-        p += 8;
-        continue;
-      }
-    }
-    // All three bytes copied, as many kept: one copy of a fixed size and no test.
-    const Utf8Form& form = table[static_cast<unsigned char>(*p++)];
+  // All three bytes copied, as many kept: one copy of a fixed size and no test.
+  const auto one = [&](char c) {
+    const Utf8Form& form = table[static_cast<unsigned char>(c)];
     std::memcpy(at, form.bytes, 3);
     at += form.size;
+  };
+  // Eight characters at a time: as they are where all are ASCII, else each through the table.
+  while (end - p >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if (!glyphs && (w & 0x8080808080808080u) == 0) {
+      std::memcpy(at, p, 8);
+      at += 8;
+    } else {
+      for (int i = 0; i < 8; ++i)
+        one(p[i]);
+    }
+    p += 8;
   }
+  while (p != end)
+    one(*p++);
+  return at;
+}
+
+void AppendCp866AsUtf8(std::string& out, std::string_view text, bool glyphs) {
+  const size_t start = out.size();
+  out.resize(start + 3 * text.size());
+  char* const at = Cp866AsUtf8Into(out.data() + start, text, glyphs);
   out.resize(static_cast<size_t>(at - out.data()));
 }
 

@@ -48,6 +48,33 @@ std::string Cp866ToCodeset(std::string_view text, std::string_view codeset) {
   return std::string(text);
 }
 
+RecodedOutput::RecodedOutput(TextOutput& out, std::string codeset)
+    : out_(out), codeset_(std::move(codeset)) {
+  if (codeset_ == "UTF-8" || codeset_ == "ANSI_X3.4-1968") {
+    form_ = Form::Utf8;
+  } else if (codeset_ == "IBM866" || codeset_ == "CP866") {
+    form_ = Form::Unchanged;
+  } else {
+    form_ = Form::Other;
+  }
+}
+
+std::string_view RecodedOutput::Recoded(std::string_view text) {
+  switch (form_) {
+    case Form::Unchanged:
+      return text;
+    case Form::Utf8: {
+      if (room_.size() < 3 * text.size()) room_.resize(3 * text.size());
+      const char* const end = Cp866AsUtf8Into(room_.data(), text);
+      return {room_.data(), static_cast<size_t>(end - room_.data())};
+    }
+    case Form::Other:
+      break;
+  }
+  buffer_ = Cp866ToCodeset(text, codeset_);
+  return buffer_;
+}
+
 std::string SystemErrorText(int error) {
   // In a Russian locale the C library's words may be UTF-8.
   const std::string text = std::strerror(error);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/text_output.h"
 
@@ -22,20 +23,27 @@ std::string Cp866ToCodeset(std::string_view text, std::string_view codeset);
 // The system's reason for `error` as strerror words it, in code page 866.
 std::string SystemErrorText(int error);
 
-// Passes code page 866 text on to `out` in `codeset`.
+// Passes code page 866 text on to `out` in `codeset`. UTF-8 goes through one buffer kept for
+// its room, since every line of a run's protocol may pass here.
 class RecodedOutput final : public TextOutput {
  public:
-  RecodedOutput(TextOutput& out, std::string codeset) : out_(out), codeset_(std::move(codeset)) {}
-  void Write(std::string_view text) override { out_.Write(Cp866ToCodeset(text, codeset_)); }
+  RecodedOutput(TextOutput& out, std::string codeset);
+  void Write(std::string_view text) override { out_.Write(Recoded(text)); }
   void EndLine() override { out_.EndLine(); }
-  void WriteLine(std::string_view text) override { out_.WriteLine(Cp866ToCodeset(text, codeset_)); }
+  void WriteLine(std::string_view text) override { out_.WriteLine(Recoded(text)); }
   int Error() const override { return out_.Error(); }
   bool Kept() const override { return out_.Kept(); }
   bool Flush() override { return out_.Flush(); }
 
  private:
+  enum class Form { Utf8, Unchanged, Other };
+  std::string_view Recoded(std::string_view text);
+
   TextOutput& out_;
   std::string codeset_;
+  Form form_;
+  std::string buffer_;
+  std::vector<char> room_;  // for UTF-8: three bytes a character, grown, never filled again
 };
 
 }  // namespace zontal
