@@ -45,10 +45,13 @@ constexpr double LowSpread = 0.65;          // K, layers from the ground to 850 
 constexpr double MiddleSpread = 1.1;        // K, layers from 850 to 500 hPa
 constexpr double HighSpread = 0.6;          // K, layers from 500 to 100 hPa
 constexpr double StratosphereSpread = 1.0;  // K, layers above 100 hPa
-constexpr double ResolvedLowSpread = 0.3;   // K, drawn by significant levels, up to 100 hPa
-constexpr double ResolvedHighSpread = 0.5;  // K, and above
-constexpr double MaxBendSpread = 3.0;       // K
-constexpr double ColdPointRegion = 100;     // hPa: the tropical cold point and above
+// Where the significant levels draw the curve, it lies within 1 K of their line, so the mean
+// temperature of a layer may lie anywhere within 1 K of it: uniform, 1 K / sqrt(3). Above 300 hPa
+// the sonde may leave 2 K, but the residuals there show no more, and a wider tolerance would let
+// the curve alone decide on a standard temperature that the heights cannot bear out.
+constexpr double ResolvedSpread = 0.577;  // K
+constexpr double MaxBendSpread = 3.0;     // K
+constexpr double ColdPointRegion = 100;   // hPa: the tropical cold point and above
 // The surface layer adds the station's elevation (the catalogue's and the one the station
 // uses differ by metres), the surface pressure's step of 1 hPa, and the surface temperature.
 constexpr double SurfaceSpread = 3.0;        // K
@@ -57,8 +60,7 @@ constexpr double SurfacePressureStep = 1.0;  // hPa
 
 double Spread(const Node& lower, const Node& upper) {
   if (upper.P >= 850) return LowSpread;
-  if (lower.Resolved() && upper.Resolved())
-    return upper.P >= 100 ? ResolvedLowSpread : ResolvedHighSpread;
+  if (lower.Resolved() && upper.Resolved()) return ResolvedSpread;
   if (lower.P <= 100) return StratosphereSpread;
   if (lower.P <= 500) return HighSpread;
   return MiddleSpread;
@@ -410,6 +412,14 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
           std::fabs(residual[c.Level - 1] - c.Estimate * c.Below) <= FitLimit * sigma[c.Level - 1];
     if (c.HasAbove)
       fits &= std::fabs(residual[c.Level] - c.Estimate * c.Above) <= FitLimit * sigma[c.Level];
+    // Where the significant levels draw both layers of a height, each is sharp enough that a
+    // wrong height shows in it by itself: a pair of residuals that only together reach the limit
+    // is the curve between the levels, not a wrong figure.
+    if (c.Element == HydroElement::Height && c.HasBelow && c.HasAbove &&
+        nodes[checked[c.Level - 1]].Resolved() && nodes[checked[c.Level]].Resolved() &&
+        nodes[checked[c.Level + 1]].Resolved())
+      fits &= std::fabs(residual[c.Level - 1]) >= FitLimit * sigma[c.Level - 1] &&
+              std::fabs(residual[c.Level]) >= FitLimit * sigma[c.Level];
     if (pattern && fits && c.Gain - second >= Margin) {
       const Node& n = nodes[checked[c.Level]];
       HydroFinding f;

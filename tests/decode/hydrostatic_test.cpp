@@ -347,7 +347,7 @@ TEST_F(HydrostaticDecoding, EachPartReportsWhatItsLevelsShow) {
   EXPECT_EQ(Protocol().find("Гидростатика"), std::string::npos);
   ClearOutputs();
   ASSERT_TRUE(Decode(galeao[2]));
-  EXPECT_EQ(Protocol(), "Гидростатика: 100 гПа H 16750, по слоям 16647\n");
+  EXPECT_EQ(Protocol(), "Гидростатика: 100 гПа H 16750, по слоям 16648\n");
   EXPECT_EQ(decoder.HydrostaticWarnings(), 2);
 }
 
@@ -530,6 +530,11 @@ TEST_F(ReceivedDecoding, SoundingsItWarnedAboutWronglyAreClean) {
       // 81 m from the ground (1008 hPa, 15 m) to 1000 hPa, 71 m by the temperature: the
       // surface pressure in whole hPa and the station's own elevation carry that.
       {"the surface layer", "91413", "A"},
+      // 850 hPa 1514 m: the layers below and above miss by -6 and +8 m where the significant
+      // levels draw both, each within 3 of its tolerances; together they made "850 гПа H 1514,
+      // по слоям 1521".
+      {"a height between layers the significant levels draw", "76405", "ABCD"},
+      {"  whatever the order", "76405", "BDCA"},
       // An elevation in the catalogue 12 m off the one the station uses.
       {"  and the elevation", "72201", "A", 12},
       {"  and the elevation", "72201", "A", -12},
@@ -555,6 +560,8 @@ TEST_F(ReceivedDecoding, ErrorsPutIntoThemAreFoundAtTheirLevel) {
        "Гидростатика: 500 гПа T -11.1, по особым точкам -6.9\n"},
       // 14 hPa above the ground (1014 hPa, 1 m): the surface layer's tolerance carries a few
       // metres, not twenty.
+      {"850 hPa 1514 m read as 1534 m, with parts B to D", "76405", "ABCD", "85514", "85534",
+       "Гидростатика: 850 гПа H 1534, по слоям 1520\n"},
       {"1000 hPa 140 m read as 290 m", "72201", "A", "00140", "00290",
        "Гидростатика: 1000 гПа H 290, по слоям 138\n"},
       {"  as 160 m", "72201", "A", "00140", "00160",
