@@ -463,6 +463,21 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
   return result;
 }
 
+SoundingRecord WithoutPart(const SoundingRecord& record, int part) {
+  constexpr uint16_t Lowest100 = 1000;  // tenths of hPa: parts A and B end there
+  const bool upper = part >= 2;
+  uint8_t kinds = part % 2 == 0 ? lfStandard | lfTropopause | lfMaxWind : lfSigTemp | lfSigWind;
+  if (part == 0) kinds |= lfSurface;
+  SoundingRecord without = record;
+  for (int i = 1; i <= without.LevelCount; ++i) {
+    SoundingLevel& l = without.Level(i);
+    if ((l.Pressure < Lowest100) != upper || (l.Flags & kinds) == 0) continue;
+    l.Flags = static_cast<uint8_t>(l.Flags & ~kinds);
+    if (l.Flags == 0) l.Temperature = NoValue;
+  }
+  return without;
+}
+
 std::string HydroWarningText(const HydroFinding& f) {
   std::string text = std::string("Гидростатика: "_cp);
   switch (f.Element) {

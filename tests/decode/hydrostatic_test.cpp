@@ -338,17 +338,36 @@ TEST_F(HydrostaticDecoding, OffChangesNothingAndOnWarnsWithoutAFault) {
 
 TEST_F(HydrostaticDecoding, EachPartReportsWhatItsLevelsShow) {
   settings.Hydrostatic = true;
-  // 100 hPa 16650 m read as 16750 m: part A alone sees its top layer only; part C adds the
-  // layer above, and the level with it; part B and D add no check.
-  ASSERT_TRUE(Decode(Changed(0, "10665", "10675")));
-  EXPECT_EQ(Protocol(), "Гидростатика: слой 150-100 гПа толщина 2530, по температуре 2431\n");
-  ClearOutputs();
-  Decode(galeao[1]);
-  EXPECT_EQ(Protocol().find("Гидростатика"), std::string::npos);
-  ClearOutputs();
-  ASSERT_TRUE(Decode(galeao[2]));
-  EXPECT_EQ(Protocol(), "Гидростатика: 100 гПа H 16750, по слоям 16648\n");
-  EXPECT_EQ(decoder.HydrostaticWarnings(), 2);
+  settings.Bulletins = true;  // room for the levels of all four parts
+  // 100 hPa 16650 m read as 16750 m: part A alone sees its top layer only; part B's significant
+  // levels bear out the temperatures at both its ends, part C adds the layer above: either
+  // names the level, whichever comes first, and the other says nothing more.
+  const std::string a = Changed(0, "10665", "10675");
+  const std::string layer = "Гидростатика: слой 150-100 гПа толщина 2530, по температуре 2431\n";
+  const std::string by_b = "Гидростатика: 100 гПа H 16750, по слоям 16646\n";
+  const std::string by_c = "Гидростатика: 100 гПа H 16750, по слоям 16654\n";
+  const std::string by_all = "Гидростатика: 100 гПа H 16750, по слоям 16653\n";
+  struct Order {
+    std::vector<std::string> parts;
+    std::vector<std::string> lines;  // the hydrostatic lines after each part
+  } orders[] = {
+      {{a, galeao[1], galeao[2], galeao[3]}, {layer, by_b, "", ""}},
+      {{a, galeao[2], galeao[1], galeao[3]}, {layer, by_c, "", ""}},
+      {{galeao[1], galeao[3], galeao[2], a}, {"", "", "", by_all}},
+      {{galeao[2], a, galeao[3], galeao[1]}, {"", by_c, "", ""}},
+  };
+  for (const Order& order : orders) {
+    record = SoundingRecord{};
+    for (size_t i = 0; i < order.parts.size(); ++i) {
+      ClearOutputs();
+      Decode(order.parts[i]);
+      std::string lines;
+      std::istringstream protocol(Protocol());
+      for (std::string line; std::getline(protocol, line);)
+        if (line.starts_with("Гидростатика")) lines += line + "\n";
+      EXPECT_EQ(lines, order.lines[i]) << "part " << i << " of order " << &order - orders;
+    }
+  }
 }
 
 TEST_F(HydrostaticDecoding, TheSecondOfPartsAAndBComparesThemAndSoDoCAndD) {
@@ -574,6 +593,21 @@ TEST_F(ReceivedDecoding, ErrorsPutIntoThemAreFoundAtTheirLevel) {
     std::vector<std::string> parts = Parts(c.index, c.parts);
     parts[0].replace(parts[0].find(c.from), std::string(c.from).size(), c.to);
     EXPECT_EQ(Lines(c.index, parts), c.lines);
+  }
+}
+
+TEST_F(ReceivedDecoding, WhatTheSignificantLevelsBringOutIsSaidOnceInAnyOrder) {
+  // 700 hPa 3180 m read as 3196 m: part A alone cannot tell 16 m between its layers; the
+  // significant levels of part B can. Whichever of the two comes second says so, once.
+  const std::string line = "Гидростатика: 700 гПа H 3196, по слоям 3172\n";
+  for (const std::string order : {"A", "AB", "BA", "ABCD", "BDCA", "DCBA", "ABAB"}) {
+    SCOPED_TRACE(order);
+    std::vector<std::string> parts = Parts("76405", order);
+    for (std::string& text : parts)
+      if (text.starts_with("TTAA")) text.replace(text.find(" 70180 ") + 1, 5, "70196");
+    std::string expected = order == "A" ? "" : line;
+    if (order == "ABAB") expected += line + line;  // each copy says again what its part shows
+    EXPECT_EQ(Lines("76405", parts), expected);
   }
 }
 
