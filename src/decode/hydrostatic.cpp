@@ -412,14 +412,20 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
           std::fabs(residual[c.Level - 1] - c.Estimate * c.Below) <= FitLimit * sigma[c.Level - 1];
     if (c.HasAbove)
       fits &= std::fabs(residual[c.Level] - c.Estimate * c.Above) <= FitLimit * sigma[c.Level];
-    // Where the significant levels draw both layers of a height, each is sharp enough that a
-    // wrong height shows in it by itself: a pair of residuals that only together reach the limit
-    // is the curve between the levels, not a wrong figure.
-    if (c.Element == HydroElement::Height && c.HasBelow && c.HasAbove &&
-        nodes[checked[c.Level - 1]].Resolved() && nodes[checked[c.Level]].Resolved() &&
-        nodes[checked[c.Level + 1]].Resolved())
-      fits &= std::fabs(residual[c.Level - 1]) >= FitLimit * sigma[c.Level - 1] &&
-              std::fabs(residual[c.Level]) >= FitLimit * sigma[c.Level];
+    // A wrong height moves the layers below and above it alike, so each must show it by itself,
+    // on the estimate's side: beyond its own tolerance, and beyond FitLimit tolerances where the
+    // significant levels draw both (there a wrong figure stands out in each, while a pair of
+    // residuals that reach the limit only together is the curve between the levels). A large
+    // residual of one layer beside a quiet other is that layer's own, such as the ground's.
+    if (c.Element == HydroElement::Height && c.HasBelow && c.HasAbove) {
+      const bool drawn = nodes[checked[c.Level - 1]].Resolved() &&
+                         nodes[checked[c.Level]].Resolved() &&
+                         nodes[checked[c.Level + 1]].Resolved();
+      const double limit = drawn ? FitLimit : 1.0;
+      const double side = c.Estimate < 0 ? -1 : 1;
+      fits &= side * residual[c.Level - 1] >= limit * sigma[c.Level - 1] &&
+              -side * residual[c.Level] >= limit * sigma[c.Level];
+    }
     if (pattern && fits && c.Gain - second >= Margin) {
       const Node& n = nodes[checked[c.Level]];
       HydroFinding f;

@@ -564,6 +564,24 @@ TEST_F(ReceivedDecoding, SoundingsItWarnedAboutWronglyAreClean) {
   }
 }
 
+TEST_F(ReceivedDecoding, TheStreamsOwnFaultsAreShownWhereTheyAre) {
+  // The catalogue's elevation or the telegram's ground is off: the layer from the ground says
+  // so, and no height above it is blamed (Mexico's 700 hPa height fits the layer above it).
+  // Part C first, as the stream sends Mexico's and Chihuahua's.
+  const struct {
+    const char* index;
+    const char* line;
+  } cases[] = {
+      {"78397", "Гидростатика: слой 1014-1000 гПа толщина -655, по температуре 124\n"},
+      {"76225", "Гидростатика: слой 860-850 гПа толщина 26, по температуре 105\n"},
+      {"76679", "Гидростатика: слой 773-700 гПа толщина 928, по температуре 859\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(Lines(c.index, Parts(c.index, "CABD")), c.line);
+  }
+}
+
 TEST_F(ReceivedDecoding, ErrorsPutIntoThemAreFoundAtTheirLevel) {
   struct Case {
     const char* why;
