@@ -66,9 +66,8 @@ class PartsDecoder {
       for (const HydroFinding& f : decoder_.HydrostaticSuspects())
         out.Warnings.push_back(Cp866ToUtf8(HydroWarningText(f)));
     }
-    // The parts of a stream arrive in any order, and each reports only what rests on its own
-    // levels: what the whole record shows is said by whichever part comes last, so it counts
-    // whatever the order.
+    // Each part says what its levels bring out, so together they say what the whole record
+    // shows, in any order; the record's own check counts as well, should they not.
     for (const HydroFinding& f : CheckHydrostatic(out.Record).Findings) {
       const std::string text = "(record) " + Cp866ToUtf8(HydroWarningText(f));
       if (std::find(out.Warnings.begin(), out.Warnings.end(), text.substr(9)) == out.Warnings.end())

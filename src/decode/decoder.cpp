@@ -1,5 +1,6 @@
 #include "decode/decoder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "util/cp866.h"
@@ -82,24 +83,20 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   return result;
 }
 
-// Part A holds the surfaces from the ground to 100 hPa, part C those above: a finding from the
-// layers is this part's when a layer it rests on ends at one of them. A temperature found off
-// the significant levels' curve is reported by whichever of parts A and B (up to 100 hPa), or
-// C and D (above), comes second: the first could not see it. Without a station from the
-// catalogue the surface has no known height.
+// Each part says what it brings out: the findings of the record that the record without its
+// levels does not show. Those were said by the part that brought them out, or will be by the
+// part that completes them, so nothing is said twice and nothing is lost, whatever the order the
+// parts come in. Without a station from the catalogue the surface has no known height.
 void Decoder::CheckHydrostaticLevels(Scanner& scanner, const SoundingRecord& record, int part,
                                      bool station_known) {
-  constexpr uint16_t LowestOfC = 700;  // tenths of hPa
+  const std::vector<HydroFinding> without =
+      CheckHydrostatic(WithoutPart(record, part), station_known).Findings;
   for (const HydroFinding& f : CheckHydrostatic(record, station_known).Findings) {
-    const bool low_part = part == 0 || part == 1;
-    bool ours;
-    if (f.Basis == HydroBasis::SignificantLevels)
-      ours = low_part == (f.Pressure > LowestOfC);
-    else if (part == 0 || part == 2)
-      ours = part == 0 ? f.SpanLower > LowestOfC : f.SpanUpper <= LowestOfC;
-    else
-      ours = false;
-    if (!ours) continue;
+    if (std::any_of(without.begin(), without.end(), [&](const HydroFinding& w) {
+          return w.Element == f.Element && w.Pressure == f.Pressure &&
+                 w.UpperPressure == f.UpperPressure;
+        }))
+      continue;
     scanner.ProtocolLine(HydroWarningText(f));
     hydrostatic_suspects_.push_back(f);
     ++hydrostatic_warnings_;

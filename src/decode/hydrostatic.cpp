@@ -45,10 +45,13 @@ constexpr double LowSpread = 0.65;          // K, layers from the ground to 850 
 constexpr double MiddleSpread = 1.1;        // K, layers from 850 to 500 hPa
 constexpr double HighSpread = 0.6;          // K, layers from 500 to 100 hPa
 constexpr double StratosphereSpread = 1.0;  // K, layers above 100 hPa
-constexpr double ResolvedLowSpread = 0.3;   // K, drawn by significant levels, up to 100 hPa
-constexpr double ResolvedHighSpread = 0.5;  // K, and above
-constexpr double MaxBendSpread = 3.0;       // K
-constexpr double ColdPointRegion = 100;     // hPa: the tropical cold point and above
+// Where the significant levels draw the curve, it lies within 1 K of their line, so the mean
+// temperature of a layer may lie anywhere within 1 K of it: uniform, 1 K / sqrt(3). Above 300 hPa
+// the sonde may leave 2 K, but the residuals there show no more, and a wider tolerance would let
+// the curve alone decide on a standard temperature that the heights cannot bear out.
+constexpr double ResolvedSpread = 0.577;  // K
+constexpr double MaxBendSpread = 3.0;     // K
+constexpr double ColdPointRegion = 100;   // hPa: the tropical cold point and above
 // The surface layer adds the station's elevation (the catalogue's and the one the station
 // uses differ by metres), the surface pressure's step of 1 hPa, and the surface temperature.
 constexpr double SurfaceSpread = 3.0;        // K
@@ -57,8 +60,7 @@ constexpr double SurfacePressureStep = 1.0;  // hPa
 
 double Spread(const Node& lower, const Node& upper) {
   if (upper.P >= 850) return LowSpread;
-  if (lower.Resolved() && upper.Resolved())
-    return upper.P >= 100 ? ResolvedLowSpread : ResolvedHighSpread;
+  if (lower.Resolved() && upper.Resolved()) return ResolvedSpread;
   if (lower.P <= 100) return StratosphereSpread;
   if (lower.P <= 500) return HighSpread;
   return MiddleSpread;
@@ -410,6 +412,20 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
           std::fabs(residual[c.Level - 1] - c.Estimate * c.Below) <= FitLimit * sigma[c.Level - 1];
     if (c.HasAbove)
       fits &= std::fabs(residual[c.Level] - c.Estimate * c.Above) <= FitLimit * sigma[c.Level];
+    // A wrong height moves the layers below and above it alike, so each must show it by itself,
+    // on the estimate's side: beyond its own tolerance, and beyond FitLimit tolerances where the
+    // significant levels draw both (there a wrong figure stands out in each, while a pair of
+    // residuals that reach the limit only together is the curve between the levels). A large
+    // residual of one layer beside a quiet other is that layer's own, such as the ground's.
+    if (c.Element == HydroElement::Height && c.HasBelow && c.HasAbove) {
+      const bool drawn = nodes[checked[c.Level - 1]].Resolved() &&
+                         nodes[checked[c.Level]].Resolved() &&
+                         nodes[checked[c.Level + 1]].Resolved();
+      const double limit = drawn ? FitLimit : 1.0;
+      const double side = c.Estimate < 0 ? -1 : 1;
+      fits &= side * residual[c.Level - 1] >= limit * sigma[c.Level - 1] &&
+              -side * residual[c.Level] >= limit * sigma[c.Level];
+    }
     if (pattern && fits && c.Gain - second >= Margin) {
       const Node& n = nodes[checked[c.Level]];
       HydroFinding f;
@@ -451,6 +467,21 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
       result.Findings.begin(), result.Findings.end(),
       [](const HydroFinding& a, const HydroFinding& b) { return a.Pressure > b.Pressure; });
   return result;
+}
+
+SoundingRecord WithoutPart(const SoundingRecord& record, int part) {
+  constexpr uint16_t Lowest100 = 1000;  // tenths of hPa: parts A and B end there
+  const bool upper = part >= 2;
+  uint8_t kinds = part % 2 == 0 ? lfStandard | lfTropopause | lfMaxWind : lfSigTemp | lfSigWind;
+  if (part == 0) kinds |= lfSurface;
+  SoundingRecord without = record;
+  for (int i = 1; i <= without.LevelCount; ++i) {
+    SoundingLevel& l = without.Level(i);
+    if ((l.Pressure < Lowest100) != upper || (l.Flags & kinds) == 0) continue;
+    l.Flags = static_cast<uint8_t>(l.Flags & ~kinds);
+    if (l.Flags == 0) l.Temperature = NoValue;
+  }
+  return without;
 }
 
 std::string HydroWarningText(const HydroFinding& f) {

@@ -67,6 +67,12 @@ struct HydroResult {
 // heights bear that out, and then enters the layers with the line's value.
 HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_known = true);
 
+// `record` without what part `part` (0 for A .. 3 for D) brings to it: the standard surfaces,
+// tropopause, maximum wind and surface of part A (100 hPa and below) or the first three of
+// part C (above), the significant levels of part B (100 hPa and below) or D (above). A level
+// that only that part gave is no longer a level of the curve.
+SoundingRecord WithoutPart(const SoundingRecord& record, int part);
+
 // The protocol line for a finding, code page 866.
 std::string HydroWarningText(const HydroFinding& finding);
 

@@ -338,17 +338,36 @@ TEST_F(HydrostaticDecoding, OffChangesNothingAndOnWarnsWithoutAFault) {
 
 TEST_F(HydrostaticDecoding, EachPartReportsWhatItsLevelsShow) {
   settings.Hydrostatic = true;
-  // 100 hPa 16650 m read as 16750 m: part A alone sees its top layer only; part C adds the
-  // layer above, and the level with it; part B and D add no check.
-  ASSERT_TRUE(Decode(Changed(0, "10665", "10675")));
-  EXPECT_EQ(Protocol(), "Гидростатика: слой 150-100 гПа толщина 2530, по температуре 2431\n");
-  ClearOutputs();
-  Decode(galeao[1]);
-  EXPECT_EQ(Protocol().find("Гидростатика"), std::string::npos);
-  ClearOutputs();
-  ASSERT_TRUE(Decode(galeao[2]));
-  EXPECT_EQ(Protocol(), "Гидростатика: 100 гПа H 16750, по слоям 16647\n");
-  EXPECT_EQ(decoder.HydrostaticWarnings(), 2);
+  settings.Bulletins = true;  // room for the levels of all four parts
+  // 100 hPa 16650 m read as 16750 m: part A alone sees its top layer only; part B's significant
+  // levels bear out the temperatures at both its ends, part C adds the layer above: either
+  // names the level, whichever comes first, and the other says nothing more.
+  const std::string a = Changed(0, "10665", "10675");
+  const std::string layer = "Гидростатика: слой 150-100 гПа толщина 2530, по температуре 2431\n";
+  const std::string by_b = "Гидростатика: 100 гПа H 16750, по слоям 16646\n";
+  const std::string by_c = "Гидростатика: 100 гПа H 16750, по слоям 16654\n";
+  const std::string by_all = "Гидростатика: 100 гПа H 16750, по слоям 16653\n";
+  struct Order {
+    std::vector<std::string> parts;
+    std::vector<std::string> lines;  // the hydrostatic lines after each part
+  } orders[] = {
+      {{a, galeao[1], galeao[2], galeao[3]}, {layer, by_b, "", ""}},
+      {{a, galeao[2], galeao[1], galeao[3]}, {layer, by_c, "", ""}},
+      {{galeao[1], galeao[3], galeao[2], a}, {"", "", "", by_all}},
+      {{galeao[2], a, galeao[3], galeao[1]}, {"", by_c, "", ""}},
+  };
+  for (const Order& order : orders) {
+    record = SoundingRecord{};
+    for (size_t i = 0; i < order.parts.size(); ++i) {
+      ClearOutputs();
+      Decode(order.parts[i]);
+      std::string lines;
+      std::istringstream protocol(Protocol());
+      for (std::string line; std::getline(protocol, line);)
+        if (line.starts_with("Гидростатика")) lines += line + "\n";
+      EXPECT_EQ(lines, order.lines[i]) << "part " << i << " of order " << &order - orders;
+    }
+  }
 }
 
 TEST_F(HydrostaticDecoding, TheSecondOfPartsAAndBComparesThemAndSoDoCAndD) {
@@ -530,6 +549,11 @@ TEST_F(ReceivedDecoding, SoundingsItWarnedAboutWronglyAreClean) {
       // 81 m from the ground (1008 hPa, 15 m) to 1000 hPa, 71 m by the temperature: the
       // surface pressure in whole hPa and the station's own elevation carry that.
       {"the surface layer", "91413", "A"},
+      // 850 hPa 1514 m: the layers below and above miss by -6 and +8 m where the significant
+      // levels draw both, each within 3 of its tolerances; together they made "850 гПа H 1514,
+      // по слоям 1521".
+      {"a height between layers the significant levels draw", "76405", "ABCD"},
+      {"  whatever the order", "76405", "BDCA"},
       // An elevation in the catalogue 12 m off the one the station uses.
       {"  and the elevation", "72201", "A", 12},
       {"  and the elevation", "72201", "A", -12},
@@ -537,6 +561,24 @@ TEST_F(ReceivedDecoding, SoundingsItWarnedAboutWronglyAreClean) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.why) + " " + c.index);
     EXPECT_EQ(Lines(c.index, Parts(c.index, c.parts), c.elevation_change), "");
+  }
+}
+
+TEST_F(ReceivedDecoding, TheStreamsOwnFaultsAreShownWhereTheyAre) {
+  // The catalogue's elevation or the telegram's ground is off: the layer from the ground says
+  // so, and no height above it is blamed (Mexico's 700 hPa height fits the layer above it).
+  // Part C first, as the stream sends Mexico's and Chihuahua's.
+  const struct {
+    const char* index;
+    const char* line;
+  } cases[] = {
+      {"78397", "Гидростатика: слой 1014-1000 гПа толщина -655, по температуре 124\n"},
+      {"76225", "Гидростатика: слой 860-850 гПа толщина 26, по температуре 105\n"},
+      {"76679", "Гидростатика: слой 773-700 гПа толщина 928, по температуре 859\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(Lines(c.index, Parts(c.index, "CABD")), c.line);
   }
 }
 
@@ -555,6 +597,8 @@ TEST_F(ReceivedDecoding, ErrorsPutIntoThemAreFoundAtTheirLevel) {
        "Гидростатика: 500 гПа T -11.1, по особым точкам -6.9\n"},
       // 14 hPa above the ground (1014 hPa, 1 m): the surface layer's tolerance carries a few
       // metres, not twenty.
+      {"850 hPa 1514 m read as 1534 m, with parts B to D", "76405", "ABCD", "85514", "85534",
+       "Гидростатика: 850 гПа H 1534, по слоям 1520\n"},
       {"1000 hPa 140 m read as 290 m", "72201", "A", "00140", "00290",
        "Гидростатика: 1000 гПа H 290, по слоям 138\n"},
       {"  as 160 m", "72201", "A", "00140", "00160",
@@ -567,6 +611,21 @@ TEST_F(ReceivedDecoding, ErrorsPutIntoThemAreFoundAtTheirLevel) {
     std::vector<std::string> parts = Parts(c.index, c.parts);
     parts[0].replace(parts[0].find(c.from), std::string(c.from).size(), c.to);
     EXPECT_EQ(Lines(c.index, parts), c.lines);
+  }
+}
+
+TEST_F(ReceivedDecoding, WhatTheSignificantLevelsBringOutIsSaidOnceInAnyOrder) {
+  // 700 hPa 3180 m read as 3196 m: part A alone cannot tell 16 m between its layers; the
+  // significant levels of part B can. Whichever of the two comes second says so, once.
+  const std::string line = "Гидростатика: 700 гПа H 3196, по слоям 3172\n";
+  for (const std::string order : {"A", "AB", "BA", "ABCD", "BDCA", "DCBA", "ABAB"}) {
+    SCOPED_TRACE(order);
+    std::vector<std::string> parts = Parts("76405", order);
+    for (std::string& text : parts)
+      if (text.starts_with("TTAA")) text.replace(text.find(" 70180 ") + 1, 5, "70196");
+    std::string expected = order == "A" ? "" : line;
+    if (order == "ABAB") expected += line + line;  // each copy says again what its part shows
+    EXPECT_EQ(Lines("76405", parts), expected);
   }
 }
 
