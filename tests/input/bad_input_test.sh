@@ -190,6 +190,21 @@ $good_summary
 zontal-batch: an output could not be written" "$err"
 good_results "observations on a full disk"
 
+# Standard output a pipe whose reader is gone (as with `| head -1` once head has its line): the
+# same, not an end by SIGPIPE with no result file written.
+new_workspace
+mkfifo "$work/closed"
+exec 3<>"$work/closed" 4>"$work/closed" 3<&-
+(cd "$ws" && timeout 60 "$batch" $today BULLETIN.TXT >&4 2>"$work/err")
+rc=$?
+exec 4>&-
+err=$(messages)
+check "standard output a closed pipe: exit" 1 $rc
+check "standard output a closed pipe: messages" "BULLETIN.TXT Файл весь! 
+$good_summary
+zontal-batch: an output could not be written" "$err"
+good_results "standard output a closed pipe"
+
 # A result file in the way of a station directory: "write error! Continue?" for that station,
 # the others written, exit 1.
 new_workspace
