@@ -65,7 +65,7 @@ class ResultFiles {
  private:
   std::string root_;
   bool told_waiting_ = false;
-  std::set<std::string> cleaned_;  // station directories rid of dead temporary files
+  std::set<std::string> cleaned_;  // directories rid of dead temporary files
   std::vector<SoundingFile> sounding_files_;
   ExportPlace export_;
 };

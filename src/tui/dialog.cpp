@@ -312,6 +312,7 @@ void InputLine::HandleEvent(Event& event) {
       // The selection's fixed end is its start; a new one starts at the cursor.
       if (!HasSelection()) sel_start_ = cur_;
       sel_end_ = to;
+      if (!HasSelection()) sel_start_ = sel_end_ = 0;  // moved back to its start: none left
     } else {
       sel_start_ = sel_end_ = 0;
     }

@@ -373,6 +373,10 @@ TEST_F(AppTest, ASelectionKeptThroughInsGrowsFromItsStart) {
       {{Event::Key(kbEnd), Event::Key(kbLeft, kmShift), Event::Key(kbIns),
         Event::Key(kbRight, kmShift), Event::Key(kbLeft, kmShift), Event::Key('Y')},
        "123456789Y"},
+      // Shift moves back to where the selection began leave none, and none past the text.
+      {{Event::Key(kbEnd), Event::Key(kbLeft, kmShift), Event::Key(kbRight, kmShift),
+        Event::Key(kbBack)},
+       "123456789"},
   };
   for (const Case& c : cases) {
     auto dialog = std::make_unique<Dialog>(Rect(0, 0, 30, 6), "T");
