@@ -177,6 +177,33 @@ echo "bulletins=perhaps" >"$ws/.config/zontal/settings.conf"
 restart damaged
 check "a damaged settings file is told" wait_for "Файл установок испорчен"
 quit
+# A settings file that is a link: written through, the link stays. One that cannot be read (a
+# pipe, which would also hang the start): told with its reason, never written over.
+conf=$ws/.config/zontal/settings.conf
+mv "$conf" "$ws/kept.conf"
+ln -s ../../kept.conf "$conf"
+restart linked
+keys M-e
+wait_for "Директория DBR"
+text "б"
+wait_for "Бюллетени ГСТ?"
+keys Enter
+check "a linked settings file is written through" wait_until grep -qx "bulletins=yes" "$ws/kept.conf"
+check "  and stays a link" test -L "$conf"
+quit
+rm "$conf"
+mkfifo "$conf"
+restart unreadable
+check "a settings file that cannot be read is told" wait_for "Не могу прочесть файл установок"
+check "  with its reason" wait_for "это канал или устройство, а не файл"
+keys M-e
+wait_for "Директория DBR"
+text "б"
+wait_for "Бюллетени ГСТ?"
+keys Enter
+wait_for "Бюллетени ГСТ TRUE"
+quit
+check "  and it is not written over" test -p "$conf"
 
 # --- A whole run over MOSKVA.TXT, then the data of a second run guarded against Alt-X ---
 start moskva

@@ -1,5 +1,6 @@
 // zontal-batch with exports, bufr_dump on its BUFR files, and zontal-export over its result
 // files, in a workspace made from the sample.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -229,14 +230,22 @@ TEST(ZontalBatch, ExportOptionsAreChecked) {
       {"--export=csv,pdf", "bad value for --export: csv,pdf"},
       {"--export=", "bad value for --export: "},
       {"--bufr-centre=65535", "bad value for --bufr-centre: 65535"},
-      {"--stations /nonexistent/stations.tsv", "/nonexistent/stations.tsv"},
+      {"--stations /nonexistent/stations.tsv",
+       "/nonexistent/stations.tsv: не могу прочесть: No such file or directory"},
+      // Never opened: a pipe would hang the start, a device would be read without end.
+      {"--stations fifo.tsv", "fifo.tsv: не могу прочесть: это канал или устройство, а не файл"},
+      {"--stations /dev/zero", "/dev/zero: не могу прочесть: это канал или устройство, а не файл"},
+      {"--stations TLG", "TLG: не могу прочесть: Is a directory"},
+      {"--stations sparse.tsv", "sparse.tsv: больше 64 МБ, это не таблица станций"},
   };
   TempDir dir;
   fs::copy_file(Source + "/sample/STATION.CAT", dir / "STATION.CAT");
   fs::copy(Source + "/sample/TLG", dir / "TLG");
+  ASSERT_EQ(::mkfifo((dir / "fifo.tsv").c_str(), 0600), 0);
+  fs::resize_file(dir.Write("sparse.tsv", ""), std::uintmax_t{3} << 30);
   for (const Case& c : cases) {
-    const Output out = Shell("cd " + dir.Path().string() + " && " + Binary + "/zontal-batch " +
-                             c.options + " MOSKVA.TXT");
+    const Output out = Shell("cd " + dir.Path().string() + " && timeout 20 " + Binary +
+                             "/zontal-batch " + c.options + " MOSKVA.TXT");
     EXPECT_EQ(out.status, 2) << c.options << ": " << out.text;
     EXPECT_NE(out.text.find(c.message), std::string::npos) << out.text;
   }

@@ -22,8 +22,6 @@ using namespace zontal;
 
 constexpr int BadInput = 2;
 constexpr int WriteFailed = 1;
-// A station table is some 20 KB; anything beyond this is not one (/dev/zero, say).
-constexpr size_t MaxInput = size_t{64} << 20;
 
 void Say(const std::string& utf8) {
   std::cerr << "zontal-catalog: " << utf8 << "\n";
@@ -40,31 +38,6 @@ std::string Usage() {
       "  --help     эта справка\n"
       "  --version  название и версия\n"
       "Руководство: man zontal-catalog\n"_cp);
-}
-
-// Reads all of `path` (a file or a pipe) into `text`, up to MaxInput; false with a message.
-bool ReadInput(const std::string& path, std::string& text, std::string& message) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat info {};
-  int error = fd < 0 ? errno : 0;
-  if (error == 0 && ::fstat(fd, &info) != 0) error = errno;
-  if (error == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
-  char chunk[1 << 16];
-  while (error == 0) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = errno;
-    if (n <= 0) break;
-    if (text.size() + static_cast<size_t>(n) > MaxInput) {
-      message = path + Cp866ToUtf8(": больше 64 МБ, это не таблица станций"_cp);
-      ::close(fd);
-      return false;
-    }
-    text.append(chunk, static_cast<size_t>(n));
-  }
-  if (fd >= 0) ::close(fd);
-  if (error != 0) message = path + Cp866ToUtf8(": не могу прочесть: "_cp) + std::strerror(error);
-  return error == 0;
 }
 
 }  // namespace
@@ -97,14 +70,10 @@ int main(int argc, char** argv) {
     std::cerr << Usage();
     return BadInput;
   }
-  std::string table, message;
-  if (!ReadInput(input, table, message)) {
-    Say(message);
-    return BadInput;
-  }
   std::string catalogue;
   try {
-    catalogue = WriteStationCatalog(ReadStationTable(table, input));
+    catalogue =
+        WriteStationCatalog(ReadStationTable(ReadTableFile(input, TableSource::Stream), input));
   } catch (const TableError& fault) {
     Say(fault.what());
     return BadInput;
