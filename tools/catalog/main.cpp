@@ -1,11 +1,6 @@
 // zontal-catalog [-o FILE] STATIONS.TSV: writes STATION.CAT (code page 866, CR LF) from a
 // UTF-8 station table. Exit code 0 when written, 2 for bad arguments or a bad table (nothing
 // is written then), 1 when the output cannot be written.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
