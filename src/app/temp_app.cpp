@@ -300,12 +300,12 @@ void TTempApp::OpenTelegramFile() {
   if (ExecKeptDialog(dialog, std::as_writable_bytes(std::span(&name, 1))) == tui::cmCancel) return;
   // The whole path as the system spells it; the data record holds only 79 characters of it.
   const std::string path = static_cast<tui::FileDialog&>(*dialog).FileNameUtf8();
-  // A name that is no file says nothing. Only a regular file is opened: opening a pipe would
-  // wait for a writer, and a device would never end.
+  // A name that is no file, or a directory, says nothing. Only a regular file is opened:
+  // opening a pipe would wait for a writer, and a device would never end.
   struct stat info {};
   int error = path.empty() || ::stat(path.c_str(), &info) != 0 ? errno : 0;
-  if (path.empty() || error == ENOENT) return;
-  if (error == 0 && !S_ISREG(info.st_mode)) error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  if (path.empty() || error == ENOENT || (error == 0 && S_ISDIR(info.st_mode))) return;
+  if (error == 0 && !S_ISREG(info.st_mode)) error = EINVAL;
   if (error == 0 && !run_->OpenTelegramFile(path)) error = errno;
   if (error != 0) {
     MessageBox(BoxKind::Error,
