@@ -365,7 +365,7 @@ save_all
 quit
 
 # --- Presses on the status line with no release between: one loop follows them to the release
-# (a loop a press never ended) ---
+# (each press began a loop of its own, and one release never ended them) ---
 start presses
 press=$(printf '\033[<0;5;25M')
 text "$(for i in $(seq 300); do printf '%s' "$press"; done)"
