@@ -1,8 +1,8 @@
 // Arbitrary key, mouse, command, clock and resize events for the framework's memo editor (in a
-// window on the desktop, with a menu bar of the edit and window items) or for a dialog's input
-// lines with a history list, on the headless screen. After every event the editors' invariants
-// must hold (the indicator shows the memo's cursor); when the events are used up, Esc, a mouse
-// release and a quit must end every view.
+// window on the desktop, with a menu bar of the edit and window items and a status line) or for
+// a dialog's input lines with a history list, on the headless screen. After every event the
+// editors' invariants must hold (the indicator shows the memo's cursor); when the events are used
+// up, Esc, a mouse release and a quit must end every view.
 //
 // Input: a 4-byte header, then the events.
 //   0      bit 0 the dialog in place of the memo; bits 1-7 (n) the memo's buffer, 64 (1 + n)
@@ -183,6 +183,8 @@ void CheckMemo(const Memo& memo) {
 void CheckInputLine(const InputLine& input) {
   Check(static_cast<int>(input.Text().size()) <= input.MaxLength());
   Check(input.CursorPos() >= 0 && input.CursorPos() <= static_cast<int>(input.Text().size()));
+  const auto [first, last] = input.SelectionRange();
+  Check(first >= 0 && first <= last && last <= static_cast<int>(input.Text().size()));
 }
 
 void RunMemo(Application& app, FuzzEvents& events, size_t buffer_size) {
@@ -253,6 +255,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       app.MenuBarBounds(),
       std::vector<MenuItem>{MenuItem::Submenu("~E~dit", StandardEditItems()),
                             MenuItem::Submenu("~W~indow", StandardWindowItems())}));
+  std::vector<StatusItem> status{{std::string("~Alt-X~ Выход"_cp), kbAltX, cmQuit},
+                                 {std::string("~F6~ Окно"_cp), kbF6, cmNext}};
+  for (StatusItem& item : StandardStatusKeys())
+    status.push_back(std::move(item));
+  app.SetStatusLine(std::make_unique<StatusLine>(app.StatusLineBounds(), std::move(status)));
   if (data[0] & 1) {
     RunDialog(app, events, 1 + (data[0] >> 1) * 2, data[3] % 8);
   } else {

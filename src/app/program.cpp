@@ -75,8 +75,10 @@ int RunProgram(int argc, char** argv, const EventFilter& filter) {
     // The settings of the last run, kept in the settings file.
     Settings settings;
     const std::string settings_path = SettingsFilePath();
-    const SettingsLoad loaded =
-        settings_path.empty() ? SettingsLoad::Missing : LoadSettings(settings_path, settings);
+    int settings_error = 0;
+    const SettingsLoad loaded = settings_path.empty()
+                                    ? SettingsLoad::Missing
+                                    : LoadSettings(settings_path, settings, settings_error);
     ExportPlace export_place;
     if (::access(StationTableFile, F_OK) == 0) {
       try {
@@ -111,7 +113,18 @@ int RunProgram(int argc, char** argv, const EventFilter& filter) {
             std::string("Файл установок испорчен, взяты установки по умолчанию: "_cp) +
             Utf8ToCp866(settings_path, '?'));
       }
-      app.KeepSettingsIn(settings_path);
+      // A file that could not be read is never written over: the changes of this run are not
+      // kept.
+      if (loaded == SettingsLoad::Unreadable) {
+        for (const std::string& line :
+             {std::string("Не могу прочесть файл установок:"_cp), Utf8ToCp866(settings_path, '?'),
+              OpenFailureReason(settings_error), std::string("взяты установки по умолчанию,"_cp),
+              std::string("изменения не будут сохранены"_cp)}) {
+          app.Protocol().WriteLine(line);
+        }
+      } else {
+        app.KeepSettingsIn(settings_path);
+      }
       app.Run();
     }
     terminal.reset();

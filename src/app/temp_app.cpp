@@ -26,28 +26,6 @@ std::string_view TrueFalse(bool value) {
   return value ? "TRUE" : "FALSE";
 }
 
-// Why a file could not be opened, in the operator's words.
-std::string OpenFailureReason(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      return std::string("нет права на чтение"_cp);
-    case ENOENT:
-      return std::string("файл не найден"_cp);
-    case EISDIR:
-      return std::string("это каталог"_cp);
-    case EMFILE:
-    case ENFILE:
-      return std::string("слишком много открытых файлов"_cp);
-    case ENOMEM:
-      return std::string("не хватает памяти"_cp);
-    case EIO:
-      return std::string("сбой ввода-вывода"_cp);
-    default:
-      return std::string("ошибка "_cp) + FormatInt(error);
-  }
-}
-
 // Why the settings file could not be written.
 std::string WriteFailureReason(int error) {
   switch (error) {
@@ -66,6 +44,31 @@ std::string WriteFailureReason(int error) {
 }
 
 }  // namespace
+
+std::string OpenFailureReason(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return std::string("нет права на чтение"_cp);
+    case ENOENT:
+      return std::string("файл не найден"_cp);
+    case EISDIR:
+      return std::string("это каталог"_cp);
+    case EINVAL:
+      return std::string("это канал или устройство, а не файл"_cp);
+    case ENOTDIR:
+      return std::string("в пути не каталог"_cp);
+    case EMFILE:
+    case ENFILE:
+      return std::string("слишком много открытых файлов"_cp);
+    case ENOMEM:
+      return std::string("не хватает памяти"_cp);
+    case EIO:
+      return std::string("сбой ввода-вывода"_cp);
+    default:
+      return std::string("ошибка "_cp) + FormatInt(error);
+  }
+}
 
 TTempApp::TTempApp(tui::Screen& screen, tui::EventSource& events, const StationCatalog& catalog,
                    Settings& settings, const DateDefaults& defaults, DayNumber term_date,
@@ -297,10 +300,14 @@ void TTempApp::OpenTelegramFile() {
   if (ExecKeptDialog(dialog, std::as_writable_bytes(std::span(&name, 1))) == tui::cmCancel) return;
   // The whole path as the system spells it; the data record holds only 79 characters of it.
   const std::string path = static_cast<tui::FileDialog&>(*dialog).FileNameUtf8();
+  // A name that is no file, or a directory, says nothing. Only a regular file is opened:
+  // opening a pipe would wait for a writer, and a device would never end.
   struct stat info {};
-  if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-  if (!run_->OpenTelegramFile(path)) {
-    const int error = errno;
+  int error = path.empty() || ::stat(path.c_str(), &info) != 0 ? errno : 0;
+  if (path.empty() || error == ENOENT || (error == 0 && S_ISDIR(info.st_mode))) return;
+  if (error == 0 && !S_ISREG(info.st_mode)) error = EINVAL;
+  if (error == 0 && !run_->OpenTelegramFile(path)) error = errno;
+  if (error != 0) {
     MessageBox(BoxKind::Error,
                std::string("\x03Не могу открыть файл\r\x03"_cp) + Utf8ToCp866(path, '?') +
                    "\r\x03" + OpenFailureReason(error),

@@ -27,6 +27,10 @@ namespace zontal {
 class TTelegramWindow;
 class TDiagramWindow;
 
+// Why a file could not be opened or read (an errno; EINVAL for a pipe or a device), in the
+// operator's words.
+std::string OpenFailureReason(int error);
+
 class TTempApp final : public tui::Application, public SelectionDialogs {
  public:
   // `term_date` is TermDate of the first selection run (today); `memory` gives the figures of

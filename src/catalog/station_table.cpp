@@ -1,5 +1,11 @@
 #include "catalog/station_table.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <string_view>
 
@@ -197,6 +203,49 @@ class TableReader {
 };
 
 }  // namespace
+
+std::string ReadTableFile(const std::string& path, TableSource source) {
+  auto fail = [&path](const std::string& reason_utf8) {
+    throw TableError(path + Utf8Message(": cannot read: ") + reason_utf8);
+  };
+  // Why a file of this kind is no table, or nothing.
+  auto irregular = [source](const struct stat& info) -> std::string {
+    if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+    if (S_ISREG(info.st_mode) || source == TableSource::Stream) return {};
+    return Utf8Message("a pipe or a device, not a file");
+  };
+  // Looked at before it is opened: opening a pipe would wait for a writer.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) fail(std::strerror(errno));
+  if (const std::string why = irregular(info); !why.empty()) fail(why);
+  const auto too_large_message = [&path] {
+    return TableError(path + Utf8Message(": larger than 64 MB, not a station table"));
+  };
+  if (S_ISREG(info.st_mode) && static_cast<uintmax_t>(info.st_size) > MaxTableBytes)
+    throw too_large_message();
+  const int fd = ::open(
+      path.c_str(), O_RDONLY | O_CLOEXEC | (source == TableSource::RegularFile ? O_NONBLOCK : 0));
+  if (fd < 0) fail(std::strerror(errno));
+  std::string text, why;
+  int error = ::fstat(fd, &info) != 0 ? errno : 0;
+  if (error == 0) why = irregular(info);  // replaced since it was looked at
+  bool too_large = false;
+  char chunk[1 << 16];
+  while (error == 0 && why.empty() && !too_large) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    too_large = text.size() + static_cast<size_t>(n) > MaxTableBytes;
+    if (!too_large) text.append(chunk, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (error != 0) fail(std::strerror(error));
+  if (!why.empty()) fail(why);
+  if (too_large) throw too_large_message();
+  text.erase(0, ByteOrderMarkLength(text));
+  return text;
+}
 
 std::vector<CatalogEntry> ReadStationTable(const std::string& text, const std::string& file_name,
                                            TableUse use) {

@@ -1,9 +1,5 @@
 #include "export/stations.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "catalog/station_table.h"
@@ -12,13 +8,8 @@
 namespace zontal {
 
 ExportStations ExportStations::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
-    throw ExportError(path + ": " + std::strerror(errno != 0 ? errno : EIO));
-  }
-  return ExportStations(ReadStationTable(text.str(), path, TableUse::Coordinates));
+  return ExportStations(
+      ReadStationTable(ReadTableFile(path, TableSource::RegularFile), path, TableUse::Coordinates));
 }
 
 ExportStations::ExportStations(const std::vector<CatalogEntry>& stations) {

@@ -13,8 +13,8 @@ namespace zontal {
 class ExportStations {
  public:
   ExportStations() = default;
-  // Reads the table `path`. Throws TableError (from the table's checks, naming the file and
-  // the line) or ExportError when the file cannot be read.
+  // Reads the table `path`, a regular file (ReadTableFile). Throws TableError, naming the file
+  // and the line or why it cannot be read.
   static ExportStations Load(const std::string& path);
   // Stations as given; every index of a station finds it.
   explicit ExportStations(const std::vector<CatalogEntry>& stations);

@@ -49,6 +49,12 @@ bool ContinueAfterWriteError(MessageBoxes& boxes, const std::string& name, int e
   return boxes.MessageBox(BoxKind::Confirmation, question, mbYes | mbNo) == Answer::Yes;
 }
 
+// Rids `dir` of the temporary files of dead batches, once in a run (`cleaned` holds the
+// directories done).
+void CleanOnce(std::set<std::string>& cleaned, const std::string& dir) {
+  if (cleaned.insert(dir).second) RemoveDeadTemporaryFiles(dir);
+}
+
 // Adds the export files of one station's sounding to the batch, their names to `names`. Each
 // file stands on its own: one that cannot be made or added asks "write error! Continue?" and
 // counts in `failed`, and the others are still added (each is the whole sounding, as the result
@@ -56,7 +62,7 @@ bool ContinueAfterWriteError(MessageBoxes& boxes, const std::string& name, int e
 bool AddExports(FileBatch& batch, ExportPlace& place, ExportSet formats,
                 const std::string& station_dir, const std::string& stem,
                 const ExportedSounding& sounding, MessageBoxes& boxes,
-                std::vector<std::string>& names, int& failed) {
+                std::vector<std::string>& names, int& failed, std::set<std::string>& cleaned) {
   std::string dir = station_dir;
   if (!place.Directory.empty()) {
     dir = place.Directory + "/" + FormatInt(sounding.Station.Index);
@@ -73,6 +79,7 @@ bool AddExports(FileBatch& batch, ExportPlace& place, ExportSet formats,
       }
       return ContinueAfterWriteError(boxes, missing, error);
     }
+    CleanOnce(cleaned, dir);
   }
   for (const ExportFormatInfo& info : ExportFormatTable) {
     if ((formats & ExportBit(info.Format)) == 0) continue;
@@ -148,8 +155,8 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
       break;
     }
     int error = MakeDirectory(dir);
-    // A temporary file found under the lock was left by a batch that died before its rename.
-    if (error == 0 && lock->Held() && cleaned_.insert(dir).second) RemoveDeadTemporaryFiles(dir);
+    // A temporary file no batch holds was left by one that died before its rename.
+    if (error == 0) CleanOnce(cleaned_, dir);
     bool exists = false;
     if (error == 0) error = ProbeExistingFile(name, exists);
     FilePolicy policy = FilePolicy::Replace;
@@ -181,7 +188,7 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
           export_.Stations.Station(index, catalog.StationName(static_cast<uint8_t>(s)));
       std::vector<std::string> names;
       asking = AddExports(batch, export_, formats, dir, stem, {station, term, *record}, boxes,
-                          names, exports_not_written_);
+                          names, exports_not_written_, cleaned_);
       for (std::string& export_name : names)
         added.push_back({s, std::move(export_name), false});
     }
@@ -190,6 +197,7 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
       const std::string extra_name =
           extra.directory + "/" + FormatInt(index) + "-" + stem + extra.suffix;
       error = MakeDirectory(extra.directory);
+      if (error == 0) CleanOnce(cleaned_, extra.directory);
       if (error == 0) {
         error = batch.Add({extra_name, extra.render(*record, index, block.Date, block.HourIndex),
                            FilePolicy::Replace});

@@ -75,7 +75,7 @@ class ResultFiles {
   bool told_waiting_ = false;
   bool told_without_levels_ = false;
   int exports_not_written_ = 0;
-  std::set<std::string> cleaned_;  // station directories rid of dead temporary files
+  std::set<std::string> cleaned_;  // directories rid of dead temporary files
   std::vector<SoundingFile> sounding_files_;
   ExportPlace export_;
 };

@@ -183,6 +183,7 @@ bool TelegramReader::Open(const std::string& path) {
   pos_ = len_ = 0;
   ended_ = false;
   error_ = 0;
+  at_start_ = true;
   return true;
 }
 
@@ -210,6 +211,11 @@ bool TelegramReader::Refill() {
     }
     pos_ = 0;
     len_ = static_cast<size_t>(n);
+    if (at_start_) {
+      at_start_ = false;
+      pos_ = ByteOrderMarkLength(std::string_view(buffer_.data(), len_));
+      if (pos_ == len_) continue;
+    }
     return true;
   }
 }

@@ -67,7 +67,8 @@ class TelegramReader {
   std::vector<char> buffer_;
   size_t pos_ = 0;
   size_t len_ = 0;
-  bool ended_ = false;  // end of the file or code 26 met
+  bool ended_ = false;     // end of the file or code 26 met
+  bool at_start_ = false;  // nothing read yet: a UTF-8 byte-order mark is passed over
   int error_ = 0;
   std::string held_;  // the first bytes of a line that crosses the end of the buffer
   std::string raw_;   // a line converted from UTF-8

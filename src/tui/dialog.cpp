@@ -232,12 +232,11 @@ InputLine::InputLine(const Rect& bounds, int max_length)
 void InputLine::SetText(std::string_view text) {
   text_ = std::string(text.substr(0, std::min(text.size(), static_cast<size_t>(max_length_))));
   cur_ = first_ = sel_start_ = sel_end_ = 0;
-  anchor_ = -1;
 }
 
 void InputLine::SelectAll() {
-  // The anchor too: a Shift move that follows keeps the selection's start.
-  anchor_ = sel_start_ = 0;
+  // A Shift move that follows keeps the selection's start.
+  sel_start_ = 0;
   sel_end_ = static_cast<int>(text_.size());
   cur_ = sel_end_;
   MakeVisible();
@@ -310,9 +309,10 @@ void InputLine::HandleEvent(Event& event) {
   auto move = [&](int to) {
     to = std::clamp(to, 0, len);
     if (shift) {
-      if (!HasSelection()) anchor_ = cur_;
-      sel_start_ = anchor_;
+      // The selection's fixed end is its start; a new one starts at the cursor.
+      if (!HasSelection()) sel_start_ = cur_;
       sel_end_ = to;
+      if (!HasSelection()) sel_start_ = sel_end_ = 0;  // moved back to its start: none left
     } else {
       sel_start_ = sel_end_ = 0;
     }
@@ -378,7 +378,6 @@ void InputLine::HandleEvent(Event& event) {
       break;
     }
   }
-  if (!shift) anchor_ = -1;
   MakeVisible();
   ClearEvent(event);
 }

@@ -2,11 +2,13 @@
 // history lists.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tui/window.h"
@@ -112,6 +114,10 @@ class InputLine : public View {
   int CursorPos() const { return cur_; }
   bool Overwrite() const { return GetState(sfCursorIns); }
   void SelectAll();
+  // The selected characters: from the first to behind the last; equal when none is.
+  std::pair<int, int> SelectionRange() const {
+    return {std::min(sel_start_, sel_end_), std::max(sel_start_, sel_end_)};
+  }
 
  private:
   bool HasSelection() const { return sel_start_ != sel_end_; }
@@ -121,9 +127,10 @@ class InputLine : public View {
   int max_length_;
   int cur_ = 0;
   int first_ = 0;
+  // The selection runs from sel_start_ to sel_end_, which is the cursor's place; none when they
+  // are equal. Every key that keeps it (Ins among them) keeps both.
   int sel_start_ = 0;
   int sel_end_ = 0;
-  int anchor_ = -1;
 };
 
 class ListBox : public View {

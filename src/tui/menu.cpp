@@ -435,6 +435,14 @@ void StatusLine::HandleEvent(Event& event) {
       }
     }
   } else if (event.what == evMouseDown) {
+    // A press that comes while the button is held (no release between: the events reach the
+    // status line first) belongs to the loop already tracking it: one loop at a time.
+    if (tracking_) return;
+    tracking_ = true;
+    struct Untrack {
+      bool& flag;
+      ~Untrack() { flag = false; }
+    } untrack{tracking_};
     // The key acts when the button is let go over it.
     Event e = event;
     pressed_ = ItemAt(MakeLocal(e.where).x);

@@ -84,6 +84,7 @@ class StatusLine : public View {
  private:
   std::vector<StatusItem> items_;
   int pressed_ = -1;
+  bool tracking_ = false;  // a press is being followed to its release
 };
 
 }  // namespace zontal::tui

@@ -61,6 +61,13 @@ char* Cp866AsUtf8Into(char* at, std::string_view text, bool glyphs = false);
 std::string Utf8ToCp866(std::string_view text, char missing = '\0');
 
 // Checks UTF-8 well-formedness one byte at a time, for text too long to hold.
+// The length of a UTF-8 byte-order mark (EF BB BF) at the start of a file's first bytes, else
+// 0. Editors on other systems put one before text they save as UTF-8; in code page 866 the
+// three bytes would be "я╗┐", which begins no telegram file or table.
+inline size_t ByteOrderMarkLength(std::string_view file_start) {
+  return file_start.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
 class Utf8Validator {
  public:
   void Feed(unsigned char b) {

@@ -25,6 +25,8 @@ constexpr size_t FewFiles = 8;
 constexpr std::string_view NameCharacters =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr size_t SuffixLength = 6;
+// What a batch puts between a file's name and the random suffix of its temporary file.
+constexpr std::string_view TemporaryTag = ".zontal-";
 
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -83,17 +85,22 @@ bool IsNameCharacter(char c) {
   return NameCharacters.find(c) != std::string_view::npos;
 }
 
-// "YYMMDDHH.EXT.XXXXXX": what a batch names its temporary files in a station directory.
+// "NAME.zontal-XXXXXX": what a batch names its temporary files.
 bool IsTemporaryName(std::string_view name) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || name.size() - dot - 1 != SuffixLength) return false;
-  for (char c : name.substr(dot + 1))
+  const size_t tail = TemporaryTag.size() + SuffixLength;
+  if (name.size() <= tail) return false;
+  const std::string_view end = name.substr(name.size() - tail);
+  if (!end.starts_with(TemporaryTag)) return false;
+  for (char c : end.substr(TemporaryTag.size()))
     if (!IsNameCharacter(c)) return false;
-  const std::string_view base = name.substr(0, dot);
-  if (base.size() < 10 || base.size() > 13 || base[8] != '.') return false;
-  for (size_t i = 0; i < base.size(); ++i) {
-    if (i < 8 && (base[i] < '0' || base[i] > '9')) return false;
-    if (i > 8 && !IsNameCharacter(base[i])) return false;
+  return true;
+}
+
+// The lock that a batch holds on each of its temporary files while it lives; a cleaner that
+// gets it has proven the file dead.
+bool LockFile(int fd) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EINTR) return false;
   }
   return true;
 }
@@ -114,10 +121,17 @@ void RemoveDeadTemporaryFiles(const std::string& dir) {
   const int dir_fd = ::dirfd(d);
   while (const dirent* e = ::readdir(d)) {
     if (!IsTemporaryName(e->d_name)) continue;
-    struct stat info {};
-    if (::fstatat(dir_fd, e->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+    const int fd = ::openat(dir_fd, e->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {
+    }, named{};
+    // A regular file still under that name, whose batch no longer holds its lock.
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::fstatat(dir_fd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_ino == opened.st_ino && named.st_dev == opened.st_dev && LockFile(fd)) {
       ::unlinkat(dir_fd, e->d_name, 0);
     }
+    ::close(fd);
   }
   ::closedir(d);
 }
@@ -172,11 +186,16 @@ int FileBatch::Add(const FileEntry& entry) {
   // such files.
   p.fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
   if (p.fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-    p.temporary = entry.Path + ".XXXXXX";
+    p.temporary = entry.Path + std::string(TemporaryTag) + "XXXXXX";
     p.fd = ::mkstemp(p.temporary.data());
     if (p.fd < 0) p.temporary.clear();
   }
+  // Locked from the start, so that a cleaner never takes it for a dead batch's: the unnamed
+  // file before it has a name; a named one just after it is made, and should a cleaner have
+  // locked it first, it is given up. Where the file system has no locks, no cleaner removes it.
   if (p.fd < 0) {
+    error = errno;
+  } else if (!LockFile(p.fd) && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) {
     error = errno;
   } else if (::fchmod(p.fd, 0644) != 0) {
     error = errno;
@@ -214,7 +233,7 @@ std::string FileBatch::TemporaryName(const std::string& path) {
   }
   names_ = names_ * 6364136223846793005u + 1442695040888963407u;
   uint64_t seed = names_ >> 16;
-  std::string name = path + ".";
+  std::string name = path + std::string(TemporaryTag);
   for (size_t i = 0; i < SuffixLength; ++i) {
     name += NameCharacters[seed % NameCharacters.size()];
     seed /= NameCharacters.size();

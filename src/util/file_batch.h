@@ -33,10 +33,10 @@ struct FileEntry {
 // waiting).
 int ProbeExistingFile(const std::string& path, bool& exists);
 
-// Removes from `dir` the temporary files that a batch killed before its rename left there
-// (`name.XXXXXX` beside a file `name` of eight figures and an extension). Only for a caller
-// that holds the DirectoryLock which every batch writing into `dir` holds, so that the
-// temporary files it finds are proven dead.
+// Removes from `dir` the temporary files that a batch killed before its rename left there:
+// only regular files named as a batch names them (`NAME.zontal-XXXXXX`) and no longer locked
+// (a batch holds an flock on each of its temporary files while it lives, so the lock proves a
+// file dead; a file system without locks keeps them). Other files are never touched.
 void RemoveDeadTemporaryFiles(const std::string& dir);
 
 // An exclusive advisory lock (flock) on a directory, held while the object lives, that

@@ -1,11 +1,11 @@
 #include "util/settings_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
@@ -63,6 +63,28 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
+// The file that `path` names once its symbolic links are followed (also one that does not
+// exist yet, where a link leads nowhere), so that it is replaced and the links stay. False,
+// with errno set, for a loop of links.
+bool FollowLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    std::string to(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4095) + 1, '\0');
+    const ssize_t n = ::readlink(target.c_str(), to.data(), to.size());
+    if (n < 0) return false;
+    to.resize(static_cast<size_t>(n));
+    if (to.empty() || to[0] != '/') {
+      const size_t slash = target.find_last_of('/');
+      if (slash != std::string::npos) to = target.substr(0, slash + 1) + to;
+    }
+    target = std::move(to);
+  }
+  errno = ELOOP;
+  return false;
+}
+
 }  // namespace
 
 std::string SettingsFilePath() {
@@ -78,21 +100,40 @@ std::string SettingsFilePath() {
   return base + "/zontal/settings.conf";
 }
 
-SettingsLoad LoadSettings(const std::string& path, Settings& settings) {
+SettingsLoad LoadSettings(const std::string& path, Settings& settings, int& error) {
+  error = 0;
+  // Looked at before it is opened: opening a pipe would wait for a writer.
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return SettingsLoad::Missing;
-  std::ifstream in(path, std::ios::binary);
-  if (!S_ISREG(info.st_mode) || !in) {
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return SettingsLoad::Missing;
+    error = errno;  // a directory on the way that cannot be searched, say
+  } else if (!S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  }
+  std::string text;
+  const int fd = error != 0 ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (error == 0 && fd < 0) error = errno;
+  if (fd >= 0) {
+    // One byte beyond the largest file tells a larger one; no more is read.
+    char chunk[4096];
+    while (text.size() <= LargestFile) {
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) error = errno;
+      if (n <= 0) break;
+      text.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+  }
+  if (error != 0) {
+    settings = Settings{};
+    return SettingsLoad::Unreadable;
+  }
+  if (text.size() > LargestFile || !IsValidUtf8(text)) {
     settings = Settings{};
     return SettingsLoad::Damaged;
   }
-  std::ostringstream whole;
-  whole << in.rdbuf();
-  const std::string text = whole.str();
-  if (in.bad() || text.size() > LargestFile || !IsValidUtf8(text)) {
-    settings = Settings{};
-    return SettingsLoad::Damaged;
-  }
+  text.erase(0, ByteOrderMarkLength(text));  // an editor's, on another system
 
   Settings read;
   std::istringstream lines(text);
@@ -137,7 +178,9 @@ SettingsLoad LoadSettings(const std::string& path, Settings& settings) {
   return SettingsLoad::Loaded;
 }
 
-bool SaveSettings(const std::string& path, const Settings& settings) {
+bool SaveSettings(const std::string& link_path, const Settings& settings) {
+  std::string path;
+  if (!FollowLinks(link_path, path)) return false;
   const size_t slash = path.find_last_of('/');
   if (slash != std::string::npos && slash > 0 && !MakeDirectories(path.substr(0, slash))) {
     return false;

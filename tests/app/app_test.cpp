@@ -218,7 +218,8 @@ TEST_F(AppTest, ExportAsksEachFormatAndEchoesIt) {
   Call([&] {
     EXPECT_EQ(ExportListText(settings.ExportFormats), "csv,bufr");
     Settings kept;
-    EXPECT_EQ(LoadSettings(path, kept), SettingsLoad::Loaded);
+    int error = 0;
+    EXPECT_EQ(LoadSettings(path, kept, error), SettingsLoad::Loaded);
     EXPECT_EQ(kept, settings);
   });
   Command(cmExport);
@@ -240,7 +241,8 @@ TEST_F(AppTest, ChangedSettingsAreKeptInTheSettingsFile) {
   Key(tui::kbEnter);
   Call([&] {
     Settings kept;
-    EXPECT_EQ(LoadSettings(path, kept), SettingsLoad::Loaded);
+    int error = 0;
+    EXPECT_EQ(LoadSettings(path, kept, error), SettingsLoad::Loaded);
     EXPECT_TRUE(kept.Bulletins);
     EXPECT_EQ(kept, settings);
     std::filesystem::remove(path);
@@ -349,6 +351,13 @@ TEST_F(AppTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
     cases.push_back({"DOUBTS.TXT", [&] { chmod(WorkPath("TLG/DOUBTS.TXT").c_str(), 0); }, [] {},
                      "нет права на чтение"});
   }
+  // A pipe (opening it would wait for a writer for ever) and a device are not opened.
+  cases.push_back({"PIPE.TXT",
+                   [&] { ASSERT_EQ(mkfifo(WorkPath("TLG/PIPE.TXT").c_str(), 0600), 0); }, [] {},
+                   "канал или устройство"});
+  cases.push_back({"ZERO.TXT",
+                   [&] { ASSERT_EQ(symlink("/dev/zero", WorkPath("TLG/ZERO.TXT").c_str()), 0); },
+                   [] {}, "канал или устройство"});
   for (const Case& c : cases) {
     Key(tui::kbF3);
     Type(c.name);

@@ -37,6 +37,8 @@ start() {
     "env LANG=C.UTF-8 ESCDELAY=25 TERM=${term:-tmux-256color} XDG_CONFIG_HOME=$ws/.config $zontal; echo \$? >rc"
   check "$1: starts with the three windows" wait_for "Исходный текст"
 }
+# alive: the program still runs.
+alive() { tm has-session -t t 2>/dev/null && [ ! -s "$ws/rc" ]; }
 ended() { ! tm has-session -t t 2>/dev/null && [ -s "$ws/rc" ]; }
 # quit: Alt-X (and OK to the data-loss question when `held` is given); the exit code is 0.
 quit() {
@@ -181,6 +183,33 @@ check "  End in the protocol shows the end of the line" wait_for "zontal/setting
 keys Home
 check "  Home its beginning again" wait_for "║Файл установок испорчен"
 quit
+# A settings file that is a link: written through, the link stays. One that cannot be read (a
+# pipe, which would also hang the start): told with its reason, never written over.
+conf=$ws/.config/zontal/settings.conf
+mv "$conf" "$ws/kept.conf"
+ln -s ../../kept.conf "$conf"
+restart linked
+keys M-e
+wait_for "Директория DBR"
+text "б"
+wait_for "Бюллетени ГСТ?"
+keys Enter
+check "a linked settings file is written through" wait_until grep -qx "bulletins=yes" "$ws/kept.conf"
+check "  and stays a link" test -L "$conf"
+quit
+rm "$conf"
+mkfifo "$conf"
+restart unreadable
+check "a settings file that cannot be read is told" wait_for "Не могу прочесть файл установок"
+check "  with its reason" wait_for "это канал или устройство, а не файл"
+keys M-e
+wait_for "Директория DBR"
+text "б"
+wait_for "Бюллетени ГСТ?"
+keys Enter
+wait_for "Бюллетени ГСТ TRUE"
+quit
+check "  and it is not written over" test -p "$conf"
 
 # --- A whole run over MOSKVA.TXT, then the data of a second run guarded against Alt-X ---
 start moskva
@@ -327,9 +356,36 @@ check "  Прекратить ends the run for now" wait_gone "неизвест�
 check "the corrected heading was taken" wait_for "1 26477 VELIKIE LUKI TTAA"
 quit held
 
+# --- An input line's selection kept through Ins: Shift and an arrow grow it from its start, and
+# typing replaces it (the start was lost and the program ended) ---
+start selection
+open_file VARIANTS.TXT
+keys F9
+check "the first new term" wait_for "Новый срок 00 ?"
+keys Enter
+check "the second new term" wait_for "Новый срок 12 ?"
+keys End S-Left IC S-Left
+text 1
+check "  the selection is replaced by the typing" wait_for "◄1/01/201 "
+check "  and the program goes on" alive
+keys Escape
+save_all
+quit
+
+# --- Presses on the status line with no release between: one loop follows them to the release
+# (each press began a loop of its own, and one release never ended them) ---
+start presses
+press=$(printf '\033[<0;5;25M')
+text "$(for i in $(seq 300); do printf '%s' "$press"; done)"
+text "$(printf '\033[<0;5;25m')"
+keys F3
+check "  after one release the keys work" wait_for "Открыть телеграмму"
+keys Escape
+wait_gone "Открыть телеграмму"
+quit
+
 
 # --- Tiny terminals and storms of resizes: nothing breaks, and everything comes back ---
-alive() { tm has-session -t t 2>/dev/null && [ ! -s "$ws/rc" ]; }
 line_has() { screen | sed -n "$1p" | grep -qF -- "$2"; }
 # The layout of 80 by 25: the observations window's title on line 2, the source window's top
 # on line 13 (its number at the right), the status line on line 25; a dialog's title on line 3.
@@ -459,7 +515,8 @@ tm kill-server
 # start_kept NAME PROGRAM [PREFIX]: as start, but the pane outlives the program (its exit code
 # in rc, the tty attributes from before and after in stty.before and stty.after, the directory
 # the test build ends in in end.txt, standard error in stderr.txt). PREFIX goes before it in
-# the pane's shell. The sanitizers leave the crash signals to the program.
+# the pane's shell. The sanitizers leave the crash signals to the program. The pane then reads
+# its terminal until it is gone, so that nothing outlives the test (a hang-up ignored included).
 start_kept() {
   ws=$work/$1
   cp -r "$sample" "$ws"
@@ -467,7 +524,7 @@ start_kept() {
   tm -f /dev/null new-session -d -x 80 -y 25 -s t -c "$ws" \
     "${3:-} stty -g >stty.before; env LANG=C.UTF-8 ESCDELAY=25 TERM=tmux-256color XDG_CONFIG_HOME=$ws/.config \
      ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0 ZONTAL_END_DIRECTORY=$ws/end.txt \
-     $2 2>stderr.txt; echo \$? >rc; stty -g >stty.after; exec sleep 600"
+     $2 2>stderr.txt; echo \$? >rc; stty -g >stty.after; exec cat >/dev/null"
   check "$1: starts" wait_for "Исходный текст"
 }
 # The pane's alternate screen, mouse (any, SGR), keypad, cursor-key and cursor-shown flags.
@@ -543,11 +600,14 @@ put_back 0
 # nothing for ever.
 start_kept hangup "$zontal" "trap '' HUP;"
 pid=$(program_pid)
+pane=$(tm display -p -t t '#{pane_pid}')
 tm kill-server
 gone_pid() { ! kill -0 "$pid" 2>/dev/null; }
 check "hang-up with SIGHUP ignored: the program ends" wait_until gone_pid
 check "  with exit code 0" wait_until finished
 check "  exit code 0" [ "$(cat "$ws/rc")" = 0 ]
+pane_gone() { ! kill -0 "$pane" 2>/dev/null; }
+check "  and the pane's shell ends too" wait_until pane_gone
 
 # Crashes: the signal from outside, then a real fault and a fatal error with the screen up in
 # the test build.

@@ -36,6 +36,11 @@ table_with() {  # line text
 table 231 >good.tsv
 "$tool" -o good.cat good.tsv
 check "231 stations are written" 0 $?
+{ printf '\357\273\277'; table 231; } >marked.tsv
+"$tool" -o marked.cat marked.tsv
+check "a table behind a UTF-8 byte-order mark is written" 0 $?
+cmp -s marked.cat good.cat
+check "  as the same table without it" 0 $?
 table 255 >most.tsv
 "$tool" -o most.cat most.tsv
 check "255 stations are written" 0 $?

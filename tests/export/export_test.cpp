@@ -430,17 +430,20 @@ TEST(SvgExport, TheDiagramTitledWithTheStationAndTheTerm) {
 
 TEST(ExportStations, ATableOfAFewStationsGivesTheirCoordinates) {
   // A table for coordinates need not be a whole catalogue of 231 stations.
+  // A byte-order mark before the first line (an editor's on another system) is passed over.
   const std::string path = ::testing::TempDir() + "few-stations.tsv";
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << "# two stations\n27612\t55.93\t37.5183\t187\tMOSKVA\tRussia\n"
-        << "83746\t-22.8167\t-43.25\t9\tRIO DE JANEIRO GALEAO INTERNATIONAL\tBrazil\n";
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << mark << "27612\t55.93\t37.5183\t187\tMOSKVA\tRussia\n# two stations\n"
+          << "83746\t-22.8167\t-43.25\t9\tRIO DE JANEIRO GALEAO INTERNATIONAL\tBrazil\n";
+    }
+    const ExportStations stations = ExportStations::Load(path);
+    // The name whole, not the catalogue's 25 characters.
+    EXPECT_EQ(stations.Station(83746, "").Name, "RIO DE JANEIRO GALEAO INTERNATIONAL");
+    ASSERT_TRUE(stations.Station(27612, "").Latitude);
+    EXPECT_NEAR(*stations.Station(27612, "").Latitude, 55.93, 1e-6);
   }
-  const ExportStations stations = ExportStations::Load(path);
-  // The name whole, not the catalogue's 25 characters.
-  EXPECT_EQ(stations.Station(83746, "").Name, "RIO DE JANEIRO GALEAO INTERNATIONAL");
-  ASSERT_TRUE(stations.Station(27612, "").Latitude);
-  EXPECT_NEAR(*stations.Station(27612, "").Latitude, 55.93, 1e-6);
   std::remove(path.c_str());
 }
 

@@ -363,14 +363,22 @@ TEST(ZontalBatch, ExportOptionsAreChecked) {
       {"--export=csv,pdf", "bad value for --export: csv,pdf"},
       {"--export=", "bad value for --export: "},
       {"--bufr-centre=65535", "bad value for --bufr-centre: 65535"},
-      {"--stations /nonexistent/stations.tsv", "/nonexistent/stations.tsv"},
+      {"--stations /nonexistent/stations.tsv",
+       "/nonexistent/stations.tsv: cannot read: No such file or directory"},
+      // Never opened: a pipe would hang the start, a device would be read without end.
+      {"--stations fifo.tsv", "fifo.tsv: cannot read: a pipe or a device, not a file"},
+      {"--stations /dev/zero", "/dev/zero: cannot read: a pipe or a device, not a file"},
+      {"--stations TLG", "TLG: cannot read: Is a directory"},
+      {"--stations sparse.tsv", "sparse.tsv: larger than 64 MB, not a station table"},
   };
   TempDir dir;
   fs::copy_file(Source + "/sample/STATION.CAT", dir / "STATION.CAT");
   fs::copy(Source + "/sample/TLG", dir / "TLG");
+  ASSERT_EQ(::mkfifo((dir / "fifo.tsv").c_str(), 0600), 0);
+  fs::resize_file(dir.Write("sparse.tsv", ""), std::uintmax_t{3} << 30);
   for (const Case& c : cases) {
-    const Output out = Shell("cd " + dir.Path().string() + " && " + Binary + "/zontal-batch " +
-                             c.options + " MOSKVA.TXT");
+    const Output out = Shell("cd " + dir.Path().string() + " && timeout 20 " + Binary +
+                             "/zontal-batch " + c.options + " MOSKVA.TXT");
     EXPECT_EQ(out.status, 2) << c.options << ": " << out.text;
     EXPECT_NE(out.text.find(c.message), std::string::npos) << out.text;
   }

@@ -191,6 +191,21 @@ $good_summary
 zontal-batch: an output could not be written" "$err"
 good_results "observations on a full disk"
 
+# Standard output a pipe whose reader is gone (as with `| head -1` once head has its line): the
+# same, not an end by SIGPIPE with no result file written.
+new_workspace
+mkfifo "$work/closed"
+exec 3<>"$work/closed" 4>"$work/closed" 3<&-
+(cd "$ws" && timeout 60 "$batch" $today BULLETIN.TXT >&4 2>"$work/err")
+rc=$?
+exec 4>&-
+err=$(messages)
+check "standard output a closed pipe: exit" 1 $rc
+check "standard output a closed pipe: messages" "BULLETIN.TXT Файл весь! 
+$good_summary
+zontal-batch: an output could not be written" "$err"
+good_results "standard output a closed pipe"
+
 # A result file in the way of a station directory: "write error! Continue?" for that station,
 # the others written, exit 1.
 new_workspace
@@ -283,17 +298,28 @@ for delay in 0 0.05 0.1 0.2 0.3; do
   check "killed $delay s into its result files: no file torn" 0 $torn
 done
 
-# A temporary file that a killed run left behind (named, as where the file system has no
-# unnamed ones) is removed by the next run that writes into its directory; other files stay.
+# Temporary files that a killed run left behind (named, as where the file system has no
+# unnamed ones, or just before a rename) are removed by the next run that writes into their
+# directory: a station's, the export directory's and the diagrams'. The operator's files stay,
+# whatever their names.
 new_workspace
-mkdir "$ws/83746"
-echo "left" >"$ws/83746/26111100.TXT.a1B2c3"
-echo "note" >"$ws/83746/26111100.TXT.bak"
-echo "note" >"$ws/83746/NOTES.TXT.a1B2c3"
-run BULLETIN.TXT
-check "dead temporary file: exit" 0 $rc
-check "dead temporary file: removed, the rest kept" "26111100.TXT 26111100.TXT.bak NOTES.TXT.a1B2c3" \
-  "$(ls "$ws/83746" | sort | tr '\n' ' ' | sed 's/ $//')"
+mkdir -p "$ws/83746" "$ws/EXP/83746" "$ws/SVG"
+echo "left" >"$ws/83746/26111100.TXT.zontal-a1B2c3"
+echo "left" >"$ws/EXP/83746/26111100.csv.zontal-Zz09Aa"
+echo "left" >"$ws/SVG/83746-26111100.svg.zontal-000000"
+for f in 26111100.TXT.backup 26111100.csv.before 26111200.TXT.orig00 26111100.TXT.bak \
+  NOTES.TXT.a1B2c3; do
+  echo "note" >"$ws/83746/$f"
+done
+echo "note" >"$ws/EXP/83746/26111100.csv.before"
+run BULLETIN.TXT --export=csv --export-dir EXP --diagrams SVG
+listing() { (cd "$ws/$1" && ls | sort | tr '\n' ' ' | sed 's/ $//'); }
+check "dead temporary files: exit" 0 $rc
+check "dead temporary files: removed from a station, the operator's kept" \
+  "26111100.TXT 26111100.TXT.backup 26111100.TXT.bak 26111100.csv.before 26111200.TXT.orig00 NOTES.TXT.a1B2c3" \
+  "$(listing 83746)"
+check "  from the export directory" "26111100.csv 26111100.csv.before" "$(listing EXP/83746)"
+check "  from the diagrams" "83612-26113012.svg 83746-26111100.svg" "$(listing SVG)"
 
 # Several runs appending to one workspace at once: every record is there, and a run that had
 # to wait says so once.

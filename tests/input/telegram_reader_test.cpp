@@ -164,6 +164,19 @@ TEST(TelegramReader, Utf8LinesAreConvertedCodePage866LinesKept) {
   EXPECT_EQ(ReadAll(mixed).source.Text().substr(0, 12), "ЖЖЖЖЖЖ");
 }
 
+TEST(TelegramReader, AByteOrderMarkAtTheStartIsPassedOver) {
+  // Only the file's first three bytes; the mark elsewhere is text as any other.
+  const std::string bom = "\xEF\xBB\xBF";
+  EXPECT_EQ(ReadAll(bom + "TTAA 61001 83746\r\n").lines, (Lines{"TTAA 61001 83746"}));
+  EXPECT_EQ(ReadAll(bom + "TTAA 61001 83746\r\n").source.Text(), "TTAA 61001 83746\n");
+  EXPECT_EQ(ReadAll(bom + "тТаА 12345\n").lines, (Lines{std::string("ТТАА 12345"_cp)}));
+  EXPECT_EQ(ReadAll(bom).lines, Lines{});
+  EXPECT_EQ(ReadAll(bom + "\r\n12345\r\n").lines, (Lines{"12345"}));
+  EXPECT_EQ(ReadAll("12345\r\n" + bom + "TTAA 1\r\n").lines,
+            (Lines{"12345", std::string("Я##TTAA 1"_cp)}));
+  EXPECT_EQ(ReadAll("\xEF\xBBTTAA 1\r\n").lines, (Lines{std::string("Я#TTAA 1"_cp)}));
+}
+
 TEST(TelegramReader, ReadFailureIsReported) {
   TempDir dir;
   TelegramReader reader;

@@ -189,6 +189,25 @@ TEST_F(AppTest, DisabledCommandsAreDimmedAndDoNothing) {
   EXPECT_EQ(screen.At(p.x, p.y).attr, kTheme.menu_hot);
 }
 
+TEST_F(AppTest, PressesOnTheStatusLineWithoutReleasesAreFollowedByOneLoop) {
+  // Presses with no release between (a terminal that drops releases, a storm of reports): the
+  // first press is followed to the one release, and the key acts once.
+  app->SetStatusLine(std::make_unique<StatusLine>(
+      app->StatusLineBounds(),
+      std::vector<StatusItem>{{std::string("~F9~ Выборка телеграмм"_cp), kbF9, 200},
+                              {"", kbAltX, cmQuit}}));
+  auto* rec = app->Insert(std::make_unique<Recorder>());
+  app->Update();
+  const Point p = screen.Find("F9");
+  ASSERT_GE(p.x, 0);
+  for (int i = 0; i < 20000; ++i)
+    events.Add(Event::Mouse(evMouseDown, p, mbLeftButton));
+  events.Add(Event::Mouse(evMouseUp, p));
+  events.Key(kbF9);
+  RunScript();
+  EXPECT_EQ(rec->seen, (std::vector<uint16_t>{200, 200}));
+}
+
 TEST_F(AppTest, PollInputTakesKeysAndPressesOnly) {
   ScriptedEvents& in = events;
   in.Add(Event::Mouse(evMouseMove, {3, 3}));
@@ -335,6 +354,48 @@ TEST_F(AppTest, ShiftWithAnArrowShrinksAWholeSelection) {
     events.Key(kbEsc);
     app->ExecDialog(std::move(dialog), std::as_writable_bytes(std::span(&data, 1)));
   }
+}
+
+TEST_F(AppTest, ASelectionKeptThroughInsGrowsFromItsStart) {
+  // Ins keeps the selection and its start: the next Shift move grows it, typing replaces it.
+  struct Case {
+    std::vector<Event> keys;
+    std::string after;
+  };
+  const Case cases[] = {
+      {{Event::Key(kbEnd), Event::Key(kbLeft, kmShift), Event::Key(kbIns),
+        Event::Key(kbLeft, kmShift), Event::Key('1')},
+       "123456781"},
+      {{Event::Key(kbHome), Event::Key(kbRight, kmShift), Event::Key(kbIns),
+        Event::Key(kbRight, kmShift), Event::Key(kbIns), Event::Key(kbEnd, kmShift),
+        Event::Key('X')},
+       "X"},
+      {{Event::Key(kbEnd), Event::Key(kbLeft, kmShift), Event::Key(kbIns),
+        Event::Key(kbRight, kmShift), Event::Key(kbLeft, kmShift), Event::Key('Y')},
+       "123456789Y"},
+      // Shift moves back to where the selection began leave none, and none past the text.
+      {{Event::Key(kbEnd), Event::Key(kbLeft, kmShift), Event::Key(kbRight, kmShift),
+        Event::Key(kbBack)},
+       "123456789"},
+  };
+  for (const Case& c : cases) {
+    auto dialog = std::make_unique<Dialog>(Rect(0, 0, 30, 6), "T");
+    auto* input = dialog->Insert(std::make_unique<InputLine>(Rect(1, 2, 20, 3), 10));
+    input->Select();
+    InputData<10> data;
+    data.Set("1234567890");
+    for (const Event& e : c.keys) {
+      events.Add(e);
+      events.Call([input] {
+        auto [first, last] = input->SelectionRange();
+        EXPECT_TRUE(0 <= first && first <= last && last <= static_cast<int>(input->Text().size()));
+      });
+    }
+    events.Call([&] { EXPECT_EQ(input->Text(), c.after); });
+    events.Key(kbEsc);
+    app->ExecDialog(std::move(dialog), std::as_writable_bytes(std::span(&data, 1)));
+  }
+  EXPECT_EQ(events.Left(), 0u);
 }
 
 TEST_F(AppTest, MessageBoxesOfTheFourKinds) {

@@ -1,10 +1,14 @@
 #include "util/file_batch.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -94,14 +98,34 @@ TEST(FileBatch, WhatIsNotCommittedLeavesNothing) {
 }
 
 TEST(FileBatch, DeadTemporaryFilesAreTheBatchesOwnOnly) {
+  // Only a regular file named as a batch names its temporary files and locked by none is
+  // removed; the operator's files of any name stay, and so do a live batch's (it holds the
+  // lock), a link and a directory of that name.
   TempDir dir;
-  for (const char* name : {"26111100.TXT.a1B2c3", "26111100.csv.Zz09Aa", "26111100.TXT",
-                           "26111100.TXT.bak", "NOTES.TXT.a1B2c3", "26111100.TXT.a1B2c"}) {
+  const std::vector<std::string> kept = {
+      "26111100.TXT",        "26111100.TXT.backup",       "26111100.csv.before",
+      "26111200.TXT.orig00", "26111100.TXT.a1B2c3",       "NOTES.TXT.a1B2c3",
+      "26111100.TXT.bak",    "26111100.TXT.zontal-a1B2c", "26111100.TXT.zontal-LIVE00",
+      "link.zontal-a1B2c3",  "subdir.zontal-a1B2c3",      ".zontal-a1B2c3"};
+  for (const std::string& name : kept) {
+    if (name.starts_with("link") || name.starts_with("subdir")) continue;
+    dir.Write("s/" + name, "x");
+  }
+  for (const char* name : {"26111100.TXT.zontal-a1B2c3", "26111100.csv.zontal-Zz09Aa",
+                           "83746-26111100.svg.zontal-000000"}) {
     dir.Write(std::string("s/") + name, "x");
   }
-  RemoveDeadTemporaryFiles(dir / "s");
-  EXPECT_EQ(Names(dir / "s"), (std::vector<std::string>{"26111100.TXT", "26111100.TXT.a1B2c",
-                                                        "26111100.TXT.bak", "NOTES.TXT.a1B2c3"}));
+  const std::filesystem::path s = dir / "s";
+  std::filesystem::create_symlink(s / "26111100.TXT", s / "link.zontal-a1B2c3");
+  std::filesystem::create_directory(s / "subdir.zontal-a1B2c3");
+  const int live = ::open((s / "26111100.TXT.zontal-LIVE00").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  RemoveDeadTemporaryFiles(s);
+  ::close(live);
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(s), expected);
 }
 
 }  // namespace

@@ -15,6 +15,12 @@
 namespace zontal {
 namespace {
 
+// LoadSettings where its errno does not matter.
+SettingsLoad Load(const std::string& path, Settings& settings) {
+  int error = 0;
+  return LoadSettings(path, settings, error);
+}
+
 // Sets an environment variable for one scope, then puts the old value back.
 class ScopedEnv {
  public:
@@ -74,7 +80,7 @@ TEST(SettingsFile, EverySettingSurvivesARoundTrip) {
   s.ExportFormats = ExportBit(ExportFormat::Csv) | ExportBit(ExportFormat::Bufr);
   ASSERT_TRUE(SaveSettings(path, s));
   Settings read;
-  EXPECT_EQ(LoadSettings(path, read), SettingsLoad::Loaded);
+  EXPECT_EQ(Load(path, read), SettingsLoad::Loaded);
   EXPECT_EQ(read, s);
   // The directory is written in UTF-8; no temporary file is left.
   EXPECT_NE(TempDir::Read(path).find("dbr-directory=C:\\DBR\\Архив = 1\n"), std::string::npos);
@@ -84,7 +90,7 @@ TEST(SettingsFile, EverySettingSurvivesARoundTrip) {
   s.Bulletins = false;
   s.ExportFormats = 0;
   ASSERT_TRUE(SaveSettings(path, s));
-  EXPECT_EQ(LoadSettings(path, read), SettingsLoad::Loaded);
+  EXPECT_EQ(Load(path, read), SettingsLoad::Loaded);
   EXPECT_FALSE(read.Bulletins);
   EXPECT_EQ(read.ExportFormats, 0);
 }
@@ -115,7 +121,7 @@ TEST(SettingsFile, MissingDamagedAndLaterFiles) {
     const std::string path = dir.Write("settings.conf", c.text);
     Settings read;
     read.Pauses = true;  // a damaged file gives the defaults, not what was there
-    EXPECT_EQ(LoadSettings(path, read), c.result) << c.text;
+    EXPECT_EQ(Load(path, read), c.result) << c.text;
     EXPECT_EQ(read.Bulletins, c.bulletins) << c.text;
     if (c.result == SettingsLoad::Damaged) {
       EXPECT_EQ(read, Settings{}) << c.text;
@@ -124,9 +130,70 @@ TEST(SettingsFile, MissingDamagedAndLaterFiles) {
   TempDir dir;
   Settings kept;
   kept.Pauses = true;
-  EXPECT_EQ(LoadSettings(dir / "none.conf", kept), SettingsLoad::Missing);
+  EXPECT_EQ(Load(dir / "none.conf", kept), SettingsLoad::Missing);
   EXPECT_TRUE(kept.Pauses);
-  EXPECT_EQ(LoadSettings(dir.Path().string(), kept), SettingsLoad::Damaged);  // a directory
+}
+
+TEST(SettingsFile, AFileThatCannotBeReadSaysWhyAndNeverBlocks) {
+  // Neither a pipe (opening it would wait for a writer) nor a device is opened; a directory on
+  // the way is no missing file. A file larger than any settings file is damaged, and only the
+  // first bytes of it are read. A byte-order mark before the first name is passed over.
+  TempDir dir;
+  const std::string fifo = dir / "fifo.conf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string file = dir.Write("plain.conf", "bulletins=yes\n");
+  const std::string large = dir / "large.conf";
+  std::filesystem::resize_file(dir.Write("large.conf", ""), std::uintmax_t{3} << 30);
+  const std::string marked = dir.Write("marked.conf",
+                                       "\xEF\xBB\xBF"
+                                       "bulletins=yes\n");
+  struct Case {
+    std::string path;
+    SettingsLoad result;
+    int error;
+  };
+  const Case cases[] = {
+      {fifo, SettingsLoad::Unreadable, EINVAL},
+      {"/dev/zero", SettingsLoad::Unreadable, EINVAL},
+      {dir.Path().string(), SettingsLoad::Unreadable, EISDIR},
+      {file + "/settings.conf", SettingsLoad::Unreadable, ENOTDIR},
+      {large, SettingsLoad::Damaged, 0},
+      {marked, SettingsLoad::Loaded, 0},
+  };
+  for (const Case& c : cases) {
+    Settings read;
+    read.Pauses = true;
+    int error = -1;
+    EXPECT_EQ(LoadSettings(c.path, read, error), c.result) << c.path;
+    EXPECT_EQ(error, c.error) << c.path;
+    EXPECT_EQ(read.Pauses, false) << c.path;  // the defaults
+    EXPECT_EQ(read.Bulletins, c.result == SettingsLoad::Loaded) << c.path;
+  }
+}
+
+TEST(SettingsFile, ALinkIsWrittenThrough) {
+  // The file the link leads to is replaced (made, where it leads nowhere yet); the link stays.
+  TempDir dir;
+  const std::string real = dir.Write("kept/settings.conf", "bulletins=no\n");
+  std::filesystem::create_directories(dir / "config/zontal");
+  const std::string link = dir / "config/zontal/settings.conf";
+  std::filesystem::create_symlink("../../kept/settings.conf", link);
+  const std::string dangling = dir / "config/zontal/other.conf";
+  std::filesystem::create_symlink(dir / "kept/new.conf", dangling);
+  Settings s;
+  s.Bulletins = true;
+  for (const std::string& path : {link, dangling}) {
+    ASSERT_TRUE(SaveSettings(path, s)) << path;
+    EXPECT_TRUE(std::filesystem::is_symlink(path)) << path;
+    Settings read;
+    EXPECT_EQ(Load(path, read), SettingsLoad::Loaded) << path;
+    EXPECT_TRUE(read.Bulletins) << path;
+  }
+  EXPECT_NE(TempDir::Read(real).find("bulletins=yes\n"), std::string::npos);
+  EXPECT_NE(TempDir::Read(dir / "kept/new.conf").find("bulletins=yes\n"), std::string::npos);
+  std::filesystem::create_symlink("loop.conf", dir / "config/zontal/loop.conf");
+  EXPECT_FALSE(SaveSettings(dir / "config/zontal/loop.conf", s));
+  EXPECT_EQ(errno, ELOOP);
 }
 
 TEST(SettingsFile, AFailedSaveLeavesTheOldFile) {

@@ -404,6 +404,9 @@ int main(int argc, char** argv) {
   // An exceeded file-size limit is a write error of the result file, not the end.
   signal(SIGXFSZ, SIG_IGN);
   InitMessages();
+  // So is a reader that went away (`| head`): the run goes on, every result file is written,
+  // and the closed output is reported at the end as one that could not be written.
+  signal(SIGPIPE, SIG_IGN);
   // Objects whose clean-up is on the exit chain are declared before it, so they outlive it.
   ErrorReporter errors;
   ExitChain exit_chain;

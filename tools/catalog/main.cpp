@@ -1,11 +1,6 @@
 // zontal-catalog [-o FILE] STATIONS.TSV: writes STATION.CAT (code page 866, CR LF) from a
 // UTF-8 station table. Exit code 0 when written, 2 for bad arguments or a bad table (nothing
 // is written then), 1 when the output cannot be written.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -24,8 +19,6 @@ using namespace zontal;
 
 constexpr int BadInput = 2;
 constexpr int WriteFailed = 1;
-// A station table is some 20 KB; anything beyond this is not one (/dev/zero, say).
-constexpr size_t MaxInput = size_t{64} << 20;
 
 // `text` is in the locale's codeset already.
 void Say(const std::string& text) {
@@ -47,31 +40,6 @@ std::string Usage() {
 // The path as given, a message (in the locale's codeset) and the system's reason.
 std::string Fault(const std::string& path, const std::string& message, int error) {
   return path + message + ToUser(SystemErrorText(error));
-}
-
-// Reads all of `path` (a file or a pipe) into `text`, up to MaxInput; false with a message.
-bool ReadInput(const std::string& path, std::string& text, std::string& message) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat info {};
-  int error = fd < 0 ? errno : 0;
-  if (error == 0 && ::fstat(fd, &info) != 0) error = errno;
-  if (error == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
-  char chunk[1 << 16];
-  while (error == 0) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = errno;
-    if (n <= 0) break;
-    if (text.size() + static_cast<size_t>(n) > MaxInput) {
-      message = path + ToUser(Message(": larger than 64 MB, not a station table"));
-      ::close(fd);
-      return false;
-    }
-    text.append(chunk, static_cast<size_t>(n));
-  }
-  if (fd >= 0) ::close(fd);
-  if (error != 0) message = Fault(path, UserMessage(": cannot read: "), error);
-  return error == 0;
 }
 
 }  // namespace
@@ -105,14 +73,10 @@ int main(int argc, char** argv) {
     std::cerr << Usage();
     return BadInput;
   }
-  std::string table, message;
-  if (!ReadInput(input, table, message)) {
-    Say(message);
-    return BadInput;
-  }
   std::string catalogue;
   try {
-    catalogue = WriteStationCatalog(ReadStationTable(table, input));
+    catalogue =
+        WriteStationCatalog(ReadStationTable(ReadTableFile(input, TableSource::Stream), input));
   } catch (const TableError& fault) {
     Say(fault.what());
     return BadInput;
