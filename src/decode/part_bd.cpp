@@ -104,7 +104,7 @@ bool PartDecoders::WindSection() {
     level.Height = NoValue;
     level.Temperature = NoValue;
     level.DewDepression = NoValue;
-    store_.StoreLevel(level, lfSurface | lfSigWind);
+    StoreWind(level, lfSurface | lfSigWind);
     if (!Next()) return false;
   } else {
     surface_pressure_ = NoSurface;
@@ -124,7 +124,7 @@ bool PartDecoders::WindSection() {
     level.DewDepression = NoValue;
     level.Height = NoValue;
     if (level.Pressure != NoValue) {
-      store_.StoreLevel(level, lfSigWind);
+      StoreWind(level, lfSigWind);
     } else if (level.WindDir != NoValue || level.WindSpeed != NoValue) {
       scanner_.GroupFault("Пропуск давления"_cp);
     }

@@ -86,7 +86,9 @@ bool Scanner::NextLine() {
       i += 7;
       continue;
     }
-    const char form = CleanForms[static_cast<unsigned char>(line[i])];
+    char form = CleanForms[static_cast<unsigned char>(line[i])];
+    // A PILOT report's part name holds P, Latin or keyed in Cyrillic (Р, П).
+    if (s.Pilot && (line[i] == 'P' || line[i] == '\x90' || line[i] == '\x8F')) form = 'P';
     if (form == 0) {
       if (invalid < 5) collected[invalid] = line[i];
       ++invalid;
@@ -157,7 +159,9 @@ bool Scanner::NextGroup(bool strict) {
       break;
     }
     ++col;
-    switch (CharKinds[static_cast<unsigned char>(c)]) {
+    const CharKind kind =
+        s.Pilot && c == 'P' ? CharKind::Letter : CharKinds[static_cast<unsigned char>(c)];
+    switch (kind) {
       case CharKind::Letter:
         if (!letters && size > 0) return fault();  // a letter after figures
         letters = true;
@@ -193,7 +197,7 @@ void Scanner::GroupFault(std::string_view message) {
   line += FormatScaled(s.LineNo + 1, 3, 0);
   line += " Кол:"_cp;
   line += FormatScaled(s.ColPos - 4, 3, 0);
-  line += PadLeft(PartName(s.PartIndex), ' ', 5);
+  line += PadLeft(PartName(s.PartIndex, s.Pilot), ' ', 5);
   protocol_.WriteLine(line);
   state_.FaultFlag = true;
 }

@@ -18,6 +18,8 @@ inline constexpr int16_t NoSurface = 19999;
 inline constexpr int MaxLevels = 255;
 inline constexpr int ClassicLevelLimit = 90;
 inline constexpr int MaxShears = 3;
+// The winds of PILOT reports that a record keeps until they are joined to its levels.
+inline constexpr int MaxPilotWinds = 160;
 
 // True when a stored or current value means "missing".
 constexpr bool IsMissing(int value) {
@@ -33,6 +35,9 @@ enum LevelKind : uint8_t {
   lfTropopause = 16,
   lfMaxWind = 32,
 };
+// A bit that no result shows: the wind of the level was joined from a PILOT report.
+inline constexpr uint8_t lfJoinedWind = 64;
+inline constexpr uint8_t ShownKinds = 63;
 // The letters of the kinds, bit 0 first, as the result text shows them.
 inline constexpr std::string_view LevelKindLetters = "SPTWRM";
 
@@ -52,6 +57,25 @@ struct WindShear {
   int16_t ShearAbove;
 };
 
+// One wind of a PILOT report: at a pressure (part A and C surfaces, maximum winds, winds by
+// pressure) or at an altitude above sea level, which the join turns into a pressure from the
+// record's heights.
+struct PilotWind {
+  int16_t Pressure;  // tenths of hPa; NoValue when the wind is given by altitude
+  int32_t Altitude;  // metres above sea level; NoValue when given by pressure
+  int16_t WindDir;
+  int16_t WindSpeed;
+  uint8_t Kinds;  // lfSigWind, lfMaxWind, or lfSurface + lfSigWind for the surface wind
+  // The operator's answer where the wind differed from a level's own: 0 not asked, 1 the
+  // level's wind kept, 2 the PILOT wind taken (the level's own is then in Replaced*).
+  uint8_t Settled;
+  int16_t ReplacedDir;
+  int16_t ReplacedSpeed;
+  // Where the join put it: the level's pressure (0: not joined) and the kinds it added there.
+  uint16_t JoinedAt;
+  uint8_t AddedKinds;
+};
+
 // A new record is all zeros; records copy by value. Elements are numbered
 // from 1 as the code tables number them; every access is checked.
 struct SoundingRecord {
@@ -62,11 +86,16 @@ struct SoundingRecord {
   uint8_t ShearCount = 0;
   std::array<WindShear, MaxShears> Shears{};
   std::array<SoundingLevel, MaxLevels> Levels{};
+  // PILOT winds of the station and term, joined to Levels after every decoding.
+  uint8_t PilotWindCount = 0;
+  std::array<PilotWind, MaxPilotWinds> PilotWinds{};
 
   SoundingLevel& Level(int i) { return Levels.at(Checked(i, MaxLevels)); }
   const SoundingLevel& Level(int i) const { return Levels.at(Checked(i, MaxLevels)); }
   WindShear& Shear(int i) { return Shears.at(Checked(i, MaxShears)); }
   const WindShear& Shear(int i) const { return Shears.at(Checked(i, MaxShears)); }
+  PilotWind& Pilot(int i) { return PilotWinds.at(Checked(i, MaxPilotWinds)); }
+  const PilotWind& Pilot(int i) const { return PilotWinds.at(Checked(i, MaxPilotWinds)); }
 
  private:
   static size_t Checked(int i, int limit) {
@@ -108,10 +137,11 @@ inline const StandardLevel& StandardLevelAt(int index) {
   return StandardLevelTable[static_cast<size_t>(index - 1)];
 }
 
-// Part names by PartIndex: 0 A, 1 B, 2 C, 3 D.
+// Part names by PartIndex: 0 A, 1 B, 2 C, 3 D; of TEMP and of PILOT reports.
 inline constexpr std::array<std::string_view, 4> PartNames = {"TTAA", "TTBB", "TTCC", "TTDD"};
-inline std::string_view PartName(int part_index) {
-  return PartNames.at(static_cast<size_t>(part_index));
+inline constexpr std::array<std::string_view, 4> PilotPartNames = {"PPAA", "PPBB", "PPCC", "PPDD"};
+inline std::string_view PartName(int part_index, bool pilot = false) {
+  return (pilot ? PilotPartNames : PartNames).at(static_cast<size_t>(part_index));
 }
 
 // A saved scanner position.
@@ -146,6 +176,7 @@ struct DecoderState {
 
   bool FaultFlag = false;
   uint8_t PartIndex = 0;
+  bool Pilot = false;  // the report is a PILOT one: its part names begin with PP
   bool WindsIncluded = false;
   bool SpeedsInKnots = false;
   uint8_t StdLevelIndex = 0;

@@ -84,6 +84,12 @@ bool IsPartWord(std::string_view word) {
   return marker && part;
 }
 
+bool IsPilotPartWord(std::string_view word) {
+  if (!IsPartWord(word)) return false;
+  const std::string_view marker = word.substr(0, 2);
+  return marker == "PP" || marker == "ПП"_cp || marker == "РР"_cp;
+}
+
 BulletinLine ClassifyBulletinLine(std::string_view line) {
   BulletinLine result;
   const std::vector<std::string_view> w = BlankSeparatedWords(line);

@@ -155,7 +155,9 @@ void HeadingRecogniser::SettleTerm(int16_t yy, int16_t gg) {
 
 void HeadingRecogniser::ReportNil(uint8_t station, const std::string& w1, const std::string& w2) {
   const size_t reason = w2[4] == '/' ? 10 : static_cast<size_t>(w2[4] - '0');
-  std::string text(NilReason[reason]);
+  // The last figure of a PILOT report's YYGGa4 is its equipment, no reason.
+  std::string text(settings_.Bulletins && IsPilotPartWord(w1) ? NilReasonNotGiven
+                                                              : NilReason[reason]);
   text += " NIL ";
   text += catalog_.StationName(station);
   text += ' ';

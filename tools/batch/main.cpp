@@ -354,6 +354,8 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
             << ", with faults " << n.Faulty << ", NIL reports " << n.NilReports << ", terms "
             << n.Terms << ", result files written " << n.ResultFiles << ", doubts ignored "
             << op.DoubtsIgnored() << ", telegrams without a term " << n.WithoutTerm;
+  if (o.settings.Bulletins)
+    std::cerr << ", PILOT reports " << n.PilotReports << ", PILOT levels added " << n.PilotLevels;
   if (o.settings.Hydrostatic)
     std::cerr << ", hydrostatic warnings " << decoder.HydrostaticWarnings();
   const QuestionCounts& q = op.Questions();
