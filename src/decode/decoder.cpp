@@ -77,7 +77,7 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   observations_.WriteLine(heading);
 
   const PartContext part_context{context.Day, context.StationIndex, settings_.Strict31313,
-                                 context.StationHeight};
+                                 context.StationHeight, settings_.Bulletins};
   if (state_.Pilot) {
     if (part == 0 || part == 2) {
       parts.DecodePilotAC(part_context);

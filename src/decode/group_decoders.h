@@ -24,6 +24,11 @@ inline std::string_view GroupTail(std::string_view group) {
   return GroupChars(group, 3, 5);
 }
 
+// A regional section group, 51515 to 59595.
+inline bool IsRegionalSectionGroup(std::string_view g) {
+  return g.size() == 5 && g[0] == '5' && g[2] == '5' && g[4] == '5' && g[1] == g[3] &&
+         g[1] >= '1' && g[1] <= '9';
+}
 // True when `field` has `width` characters, all "/": a missing value.
 inline bool AllSlashes(std::string_view field, size_t width) {
   if (field.size() != width) return false;
@@ -67,8 +72,9 @@ class GroupDecoders {
   bool DecodeDewDepression(int16_t& dew_depression);
   // ddfff into `dir` and `speed` (m/s); keeps MaxSpeedSeen in the telegram's unit.
   bool DecodeWind(int16_t& dir, int16_t& speed);
-  // The StandardLevelTable index of the part's surface coded `pp`; 0 when none.
-  uint8_t FindStdLevel(std::string_view pp, int part_index);
+  // The StandardLevelTable index of the part's surface coded `pp`; 0 when none. `regional`:
+  // part C takes the surfaces of 7 to 1 hPa too.
+  uint8_t FindStdLevel(std::string_view pp, int part_index, bool regional = false);
   // vbvb and vava of 4vbvbvava into `below` and `above`.
   bool DecodeShear(int16_t& below, int16_t& above);
 

@@ -77,6 +77,11 @@ bool GroupDecoders::DecodeHeight(uint8_t std_level_index, int16_t& height) {
   }
   int h = 0;
   if (!FieldNumber(hhh, 3, h)) return Fault("Ошибка в группе HHH"_cp);
+  // The surfaces above 10 hPa lie above 33 km, beyond the record's 16-bit heights.
+  if (std_level_index > LastLevelC) {
+    height = NoValue;
+    return true;
+  }
   height = static_cast<int16_t>(CompleteHeight(std_level_index, h));
   return true;
 }
@@ -154,7 +159,7 @@ bool GroupDecoders::DecodeWind(int16_t& dir, int16_t& speed) {
   return true;
 }
 
-uint8_t GroupDecoders::FindStdLevel(std::string_view pp, int part_index) {
+uint8_t GroupDecoders::FindStdLevel(std::string_view pp, int part_index, bool regional) {
   int code = 0;
   if (!FieldNumber(pp, 2, code)) {
     scanner_.GroupFault("Ошибка PP в группе PPHHH"_cp);
@@ -167,7 +172,7 @@ uint8_t GroupDecoders::FindStdLevel(std::string_view pp, int part_index) {
     last = LastLevelA;
   } else if (part_index == 2) {
     first = FirstLevelC;
-    last = LastLevelC;
+    last = regional ? LastRegionalLevelC : LastLevelC;
   }
   for (int i = first; i <= last; ++i) {
     if (StandardLevelAt(i).Code == code) return static_cast<uint8_t>(i);

@@ -75,6 +75,8 @@ void LevelStore::Merge(SoundingLevel& level, const DecodedLevel& values, uint8_t
     const int16_t fresh = values.*field.fresh;
     if (IsMissing(stored)) {
       stored = fresh;
+    } else if (IsMissing(fresh)) {
+      // A value the new report does not give is no conflict and never replaces one.
     } else if (stored != fresh && (kinds & field.passed_over) == 0) {
       const std::string pressure = FormatScaled(level.Pressure, 6, 1);
       const std::string was = FormatInt(stored - field.shown_offset);

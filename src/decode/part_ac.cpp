@@ -32,19 +32,22 @@ void PartDecoders::DecodePartAC(const PartContext& context) {
   }
   s_.PrevHeight = surface_pressure_ != NoSurface ? context.StationHeight : -9999;
   s_.PrevPressure = surface_pressure_;
-  if (!StandardSurfaces(last_wind_level) || !Tropopause()) return;
+  // Winds up to 10 hPa include those of the surfaces above it.
+  if (context.Regional && s_.PartIndex == 2 && last_wind_level == LastLevelC)
+    last_wind_level = LastRegionalLevelC;
+  if (!StandardSurfaces(last_wind_level, context.Regional) || !Tropopause()) return;
   MaximumWind();
 }
 
-bool PartDecoders::StandardSurfaces(uint8_t last_wind_level) {
+bool PartDecoders::StandardSurfaces(uint8_t last_wind_level, bool regional) {
   const bool part_a = s_.PartIndex == 0;
   const int first = part_a ? FirstLevelA : FirstLevelC;
-  const int last = part_a ? LastLevelA : LastLevelC;
+  const int last = part_a ? LastLevelA : regional ? LastRegionalLevelC : LastLevelC;
   DecodedLevel level;
   uint8_t found = 0;
   for (int i = first; i <= last; ++i) {
     if (!Next()) return false;
-    found = groups_.FindStdLevel(Tag(), s_.PartIndex);
+    found = groups_.FindStdLevel(Tag(), s_.PartIndex, regional);
     if (found == 0) {
       // The group opens the tropopause section.
       if (part_a && s_.StdLevelIndex == 0) scanner_.GroupFault("Нет и/б"_cp);
@@ -64,12 +67,17 @@ bool PartDecoders::StandardSurfaces(uint8_t last_wind_level) {
     const int16_t pressure = static_cast<int16_t>(StandardLevelAt(i).Pressure * 10);
     level.Pressure = pressure;
     if (!groups_.DecodeHeight(s_.StdLevelIndex, level.Height)) return false;
-    // Above the ground a surface lies higher than the previous one; below it, not.
+    // A surface of lower pressure lies higher than the level before it (the ground, or the
+    // previous surface with a height), one of higher pressure lower: height and pressure are
+    // both the previous level's, so that surfaces under the ground keep their order too. A
+    // surface at the ground's own pressure has no order to keep.
     if (level.Height != NoValue) {
-      if ((level.Height > s_.PrevHeight) != (level.Pressure < s_.PrevPressure)) {
+      if (level.Pressure != s_.PrevPressure &&
+          (level.Height > s_.PrevHeight) != (level.Pressure < s_.PrevPressure)) {
         scanner_.GroupFault("Нарушен порядок высот "_cp);
       }
       s_.PrevHeight = level.Height;
+      s_.PrevPressure = level.Pressure;
     }
     if (!Next() || !groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
         !groups_.DecodeDewDepression(level.DewDepression))

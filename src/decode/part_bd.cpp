@@ -14,6 +14,13 @@ bool IsNumbered(std::string_view group) {
   return group.size() >= 2 && group[0] == group[1];
 }
 
+// The end of the part ("=", or a group cut short) or a regional section 51515 to 59595: where a
+// part of Region IV may go on without the sections it does not send.
+bool EndOrRegionalGroup(std::string_view group) {
+  return group.size() < 5 || group.find('=') != std::string_view::npos ||
+         IsRegionalSectionGroup(group);
+}
+
 }  // namespace
 
 void PartDecoders::DecodePartBD(const PartContext& context) {
@@ -21,8 +28,8 @@ void PartDecoders::DecodePartBD(const PartContext& context) {
       !groups_.CheckStation(context.StationIndex) || !Next()) {
     return;
   }
-  if (!TemperatureSection(context.StationHeight) || !WindSection()) return;
-  if (s_.PartIndex == 1) RegionalSections(context.Strict31313);
+  if (!TemperatureSection(context.StationHeight) || !WindSection(context.Regional)) return;
+  if (s_.PartIndex == 1) RegionalSections(context.Strict31313, context.Regional);
 }
 
 bool PartDecoders::TemperatureSection(int16_t station_height) {
@@ -79,11 +86,14 @@ bool PartDecoders::TemperatureSection(int16_t station_height) {
   return true;
 }
 
-bool PartDecoders::WindSection() {
+bool PartDecoders::WindSection(bool regional) {
   const bool part_b = s_.PartIndex == 1;
   DecodedLevel level;
   if (Group() != "21212") {
-    scanner_.GroupFault("Нет о.т. ветра"_cp);
+    // Region IV sends the winds of parts B and D as PILOT reports.
+    const bool next_section =
+        Group() == "31313" || Group() == "41414" || EndOrRegionalGroup(Group());
+    if (!regional || !next_section) scanner_.GroupFault("Нет о.т. ветра"_cp);
     return true;
   }
   if (!Next()) return false;
@@ -143,7 +153,7 @@ void PartDecoders::CheckPressureOrder(int16_t pressure) {
   }
 }
 
-void PartDecoders::RegionalSections(bool strict31313) {
+void PartDecoders::RegionalSections(bool strict31313, bool regional) {
   const bool seen = Group() == "31313";
   if (!seen && strict31313) scanner_.GroupFault("Нет 31313"_cp);
   sounding_.InstrumentGroup.Clear();
@@ -174,7 +184,7 @@ void PartDecoders::RegionalSections(bool strict31313) {
   }
   if (count < 3 && strict31313) scanner_.GroupFault("Неполностью 31313"_cp);
   if (Group() != "41414") {
-    scanner_.GroupFault("Нет 41414"_cp);
+    if (!regional || !EndOrRegionalGroup(Group())) scanner_.GroupFault("Нет 41414"_cp);
     return;
   }
   if (scanner_.NextGroup(true)) {

@@ -19,6 +19,9 @@ struct PartContext {
   int32_t StationIndex = 0;   // the primary index that IIiii must be
   bool Strict31313 = false;   // a missing or incomplete section 31313 is a fault
   int16_t StationHeight = 0;  // metres: the height of the surface levels of parts A and B
+  // The practice of Region IV (bulletin setting): part C goes on after 10 hPa with 7, 5, 3, 2
+  // and 1 hPa; parts B and D may come without section 21212, part B without 41414.
+  bool Regional = false;
 };
 
 class PartDecoders {
@@ -48,15 +51,15 @@ class PartDecoders {
   std::string_view Group() const { return s_.CurrentGroup.View(); }
   std::string_view Tag() const { return GroupTag(Group()); }
   // Parts A and C after the identification groups; false on a stop.
-  bool StandardSurfaces(uint8_t last_wind_level);
+  bool StandardSurfaces(uint8_t last_wind_level, bool regional);
   bool Tropopause();
   void MaximumWind();
   // Parts B and D after the identification groups; false on a stop.
   bool TemperatureSection(int16_t station_height);
-  bool WindSection();
+  bool WindSection(bool regional);
   // A pressure below the previous one of its section moves the mark down.
   void CheckPressureOrder(int16_t pressure);
-  void RegionalSections(bool strict31313);
+  void RegionalSections(bool strict31313, bool regional);
   // A level of the wind section: into the level store, or for a PILOT report among its winds.
   void StoreWind(const DecodedLevel& level, uint8_t kinds);
   // PILOT: YYGGa4 and IIiii; false on a fault.

@@ -48,8 +48,8 @@ bool IsFigure(char c) {
 
 // 51515 to 59595 and 61616 to 69696: regional and national sections, which end the winds.
 bool OpensRegionalSection(std::string_view g) {
-  return g.size() == 5 && (g[0] == '5' || g[0] == '6') && g[1] >= '1' && g[1] <= '9' &&
-         g[2] == g[0] && g[3] == g[1] && g[4] == g[0];
+  return IsRegionalSectionGroup(g) || (g.size() == 5 && g[0] == '6' && g[2] == '6' && g[4] == '6' &&
+                                       g[1] == g[3] && g[1] >= '1' && g[1] <= '9');
 }
 
 }  // namespace
@@ -154,7 +154,7 @@ void PartDecoders::DecodePilotBD(const PartContext& context) {
     const std::string_view g = Group();
     if (g.size() < 5 || OpensRegionalSection(g)) return;  // the end, or sections 5 and 6
     if (g == "21212") {
-      if (!WindSection()) return;
+      if (!WindSection(true) || Group() == "99990") return;
       continue;
     }
     if (!AltitudeSet(previous, first_set)) return;

@@ -109,31 +109,20 @@ struct StandardLevel {
   uint16_t Pressure;  // hPa
 };
 
-// Standard isobaric surfaces by index 1..16: 1..11 part A, 12..16 part C.
+// Standard isobaric surfaces by index 1..21: 1..11 part A, 12..16 part C; 17..21 the surfaces
+// that Region IV sends in part C after 10 hPa (taken with the bulletin setting).
 inline constexpr int FirstLevelA = 1;
 inline constexpr int LastLevelA = 11;
 inline constexpr int FirstLevelC = 12;
 inline constexpr int LastLevelC = 16;
-inline constexpr std::array<StandardLevel, 16> StandardLevelTable = {{
-    {0, 1000},
-    {92, 925},
-    {85, 850},
-    {70, 700},
-    {50, 500},
-    {40, 400},
-    {30, 300},
-    {25, 250},
-    {20, 200},
-    {15, 150},
-    {10, 100},
-    {70, 70},
-    {50, 50},
-    {30, 30},
-    {20, 20},
-    {10, 10},
+inline constexpr int LastRegionalLevelC = 21;
+inline constexpr std::array<StandardLevel, 21> StandardLevelTable = {{
+    {0, 1000}, {92, 925}, {85, 850}, {70, 700}, {50, 500}, {40, 400}, {30, 300},
+    {25, 250}, {20, 200}, {15, 150}, {10, 100}, {70, 70},  {50, 50},  {30, 30},
+    {20, 20},  {10, 10},  {7, 7},    {5, 5},    {3, 3},    {2, 2},    {1, 1},
 }};
 inline const StandardLevel& StandardLevelAt(int index) {
-  if (index < 1 || index > 16) throw std::out_of_range("standard level index");
+  if (index < 1 || index > LastRegionalLevelC) throw std::out_of_range("standard level index");
   return StandardLevelTable[static_cast<size_t>(index - 1)];
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "decode/group_decoders.h"
 #include "util/cp866.h"
 #include "util/strings.h"
 
@@ -88,6 +89,15 @@ bool IsPilotPartWord(std::string_view word) {
   if (!IsPartWord(word)) return false;
   const std::string_view marker = word.substr(0, 2);
   return marker == "PP" || marker == "ПП"_cp || marker == "РР"_cp;
+}
+
+bool IsLevellessReport(std::string_view line) {
+  if (line.find('=') == std::string_view::npos) return false;
+  const std::vector<std::string_view> w = BlankSeparatedWords(line);
+  if (w.size() < 5 || !IsPartWord(w[0])) return false;
+  const auto group = [](std::string_view word) { return word.substr(0, word.find('=')); };
+  if (IsRegionalSectionGroup(group(w[3]))) return true;
+  return w[3] == "88999" && group(w[4]) == "77999";
 }
 
 BulletinLine ClassifyBulletinLine(std::string_view line) {

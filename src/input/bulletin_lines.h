@@ -33,6 +33,11 @@ bool IsPartWord(std::string_view word);
 // The same for the parts of a PILOT report: PP (Latin, or Cyrillic ПП or РР).
 bool IsPilotPartWord(std::string_view word);
 
+// True for a whole report on its heading line ("=" in it) that holds no level: after the part,
+// YYGGId and IIiii only regional sections (`51515 10159=`), or no standard surface, tropopause
+// or maximum wind (`88999 77999 31313 …`). Pure.
+bool IsLevellessReport(std::string_view line);
+
 // Classifies a normalised line that is no line of code groups. Pure.
 BulletinLine ClassifyBulletinLine(std::string_view line);
 

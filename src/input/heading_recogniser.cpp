@@ -21,6 +21,7 @@ constexpr std::array<std::string_view, 11> NilReason = {
 };
 // The reason of a short NIL form, which has no indicator figure.
 constexpr std::string_view NilReasonNotGiven = "Причина не указана  "_cp;
+constexpr std::string_view NilReasonNoLevel = "Часть без уровней   "_cp;
 
 constexpr CharSet Blank(" ");
 constexpr CharSet TabOrBlank("\t ");
@@ -112,7 +113,16 @@ Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
 
   if (FindPos("NIL", line) != 0) {
     if (w2.size() != 5 || !(w2[4] == '/' || (w2[4] >= '0' && w2[4] <= '9'))) return {};
-    ReportNil(station, w1, w2);
+    // The last figure of a PILOT report's YYGGa4 is its equipment, no reason.
+    const bool pilot = settings_.Bulletins && IsPilotPartWord(w1);
+    ReportNil(station, w1,
+              pilot ? NilReasonNotGiven
+                    : NilReason[w2[4] == '/' ? 10 : static_cast<size_t>(w2[4] - '0')]);
+    return {HeadingResult::NilReport};
+  }
+  // A whole report on its heading line that holds no level is reported as a NIL report is.
+  if (settings_.Bulletins && IsLevellessReport(line)) {
+    ReportNil(station, w1, NilReasonNoLevel);
     return {HeadingResult::NilReport};
   }
 
@@ -153,11 +163,8 @@ void HeadingRecogniser::SettleTerm(int16_t yy, int16_t gg) {
   c_.CurrentTerm = store_.SelectTerm(c_.TermDate, c_.TermHourIndex, boxes_);
 }
 
-void HeadingRecogniser::ReportNil(uint8_t station, const std::string& w1, const std::string& w2) {
-  const size_t reason = w2[4] == '/' ? 10 : static_cast<size_t>(w2[4] - '0');
-  // The last figure of a PILOT report's YYGGa4 is its equipment, no reason.
-  std::string text(settings_.Bulletins && IsPilotPartWord(w1) ? NilReasonNotGiven
-                                                              : NilReason[reason]);
+void HeadingRecogniser::ReportNil(uint8_t station, const std::string& w1, std::string_view reason) {
+  std::string text(reason);
   text += " NIL ";
   text += catalog_.StationName(station);
   text += ' ';

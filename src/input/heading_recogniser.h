@@ -64,7 +64,8 @@ class HeadingRecogniser {
   HeadingResult Doubt(std::string_view title);
   // Settles the term of a heading of day `yy` and hour `gg`.
   void SettleTerm(int16_t yy, int16_t gg);
-  void ReportNil(uint8_t station, const std::string& w1, const std::string& w2);
+  // The NIL line of `station`'s part `w1` with the 20-character `reason`.
+  void ReportNil(uint8_t station, const std::string& w1, std::string_view reason);
   // With the bulletin setting: the bulletin forms (bulletin_lines.h). Sets `claimed` and returns
   // what was found in a line of one of them; an index-first line is left cut to its heading and
   // unclaimed, for the steps that follow.

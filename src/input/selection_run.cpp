@@ -96,6 +96,12 @@ RunResult SelectionRun::Run() {
         ReadFailure();
         return result_;
       }
+      // A bulletin's last line ends with its ETX (and the next bulletin's SOH) before the line
+      // end: control characters that normalise to a trailing blank, which is no doubt.
+      if (settings_.Bulletins && !context_.CurrentLine.empty() &&
+          context_.CurrentLine.back() == ' ') {
+        context_.CurrentLine.pop_back();
+      }
     } else {
       flags_.ReadNext = true;
     }

@@ -112,13 +112,13 @@ TEST(LevelStore, AConflictAsksTheOperator) {
 TEST(LevelStore, QuestionsAndFaultsOfEveryField) {
   StoreFixture f;
   f.Store(10000, 1050, lfStandard, 12, 110, 270, 15);
-  f.Store(10000, NoValue, lfSurface, NoValue, NoValue, NoValue, NoValue);
+  f.Store(10000, 1052, lfSurface, 14, 115, 275, 16);
   EXPECT_EQ(f.Questions(), (std::vector<std::string>{
-                               "1000.0?T 50<=8999",
-                               "1000.0?dD 12<=9999",
-                               "1000.0?H 110<=9999",
-                               "1000.0?D 270<=9999",
-                               "1000.0?V 15<=9999",
+                               "1000.0?T 50<=52",
+                               "1000.0?dD 12<=14",
+                               "1000.0?H 110<=115",
+                               "1000.0?D 270<=275",
+                               "1000.0?V 15<=16",
                            }));
   EXPECT_EQ(f.Faults(),
             "1000.0T<>50 12345 Стр:  1 Кол:  6 TTBB\n"
@@ -126,13 +126,24 @@ TEST(LevelStore, QuestionsAndFaultsOfEveryField) {
             "1000.0H<>110 12345 Стр:  1 Кол:  6 TTBB\n"
             "1000.0D<>270 12345 Стр:  1 Кол:  6 TTBB\n"
             "1000.0V<>15 12345 Стр:  1 Кол:  6 TTBB\n");
+}
 
-  StoreFixture ok;
-  ok.boxes.fallback = Answer::OK;
-  ok.Store(75, 1050, lfStandard);
-  ok.Store(75, NoValue, lfSurface);
-  EXPECT_EQ(ok.Questions(), (std::vector<std::string>{"   7.5?T 50<=8999"}));
-  EXPECT_EQ(ok.sounding.Level(1).Temperature, NoValue);  // OK stores the missing value
+// A later report without a value (9999, the temperature -9999 as well) asks nothing, whatever
+// the answer would be, and keeps the stored value.
+TEST(LevelStore, AMissingNewValueNeverConflictsNorReplaces) {
+  for (Answer answer : {Answer::OK, Answer::Cancel}) {
+    StoreFixture f;
+    f.boxes.fallback = answer;
+    f.Store(9250, 1050, lfStandard, 12, 746, 270, 15);
+    f.Store(9250, NoValue, lfSurface, NoValue, NoValue, NoValue, NoValue);
+    f.Store(9250, -NoValue, lfSurface, -NoValue, NoValue, NoValue, NoValue);
+    EXPECT_EQ(f.Questions(), std::vector<std::string>{});
+    EXPECT_EQ(f.Faults(), "");
+    const SoundingLevel& l = f.sounding.Level(1);
+    EXPECT_EQ((std::vector<int>{l.Temperature, l.DewDepression, l.Height, l.WindDir, l.WindSpeed}),
+              (std::vector<int>{1050, 12, 746, 270, 15}));
+    EXPECT_EQ(l.Flags, lfStandard | lfSurface);
+  }
 }
 
 TEST(LevelStore, KindsThatDoNotCarryAValuePassItOver) {

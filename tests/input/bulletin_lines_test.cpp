@@ -78,6 +78,22 @@ TEST(BulletinLines, Forms) {
   }
 }
 
+TEST(BulletinLines, LevellessReports) {
+  const std::pair<const char*, bool> cases[] = {
+      {"TTAA 6300/ 72501 51515 10159=", true},
+      {"TTBB 63008 72403 51515 10145=", true},
+      {"TTCC 6300/ 76225 88999 77999 31313 73508 82302=", true},
+      {"TTCC 6300/ 76225 88999 77999=", true},
+      {"TTAA 6300/ 72501 51515 10159", false},  // not the whole report
+      {"TTAA 63001 72501 99014 32259 11504=", false},
+      {"TTCC 6300/ 76225 88999 77141 09561=", false},  // a maximum wind
+      {"TTBB 63008 72403 21212 00998 22621=", false},
+      {"TTAA 72501 51515=", false},
+  };
+  for (const auto& [line, levelless] : cases)
+    EXPECT_EQ(IsLevellessReport(line), levelless) << line;
+}
+
 // Every line of the sample and test telegram files that begins with a part is the recogniser's
 // alone: no heading they hold matches a bulletin form.
 TEST(BulletinLines, NoHeadingOfTheSampleFilesIsABulletinForm) {

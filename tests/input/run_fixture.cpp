@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "catalog/station_table.h"
 #include "util/error_reporting.h"
 
 namespace zontal {
@@ -146,9 +147,15 @@ std::vector<CatalogEntry> TestStations() {
   return stations;
 }
 
-RunFixture::RunFixture(DayNumber today, size_t record_limit) {
+std::vector<CatalogEntry> GtsStations() {
+  const std::string name = std::string(ZONTAL_SOURCE_DIR) + "/tests/data/gts/catalog.tsv";
+  return ReadStationTable(TempDir::Read(name), name);
+}
+
+RunFixture::RunFixture(DayNumber today, size_t record_limit,
+                       const std::vector<CatalogEntry>& stations) {
   start_ = std::filesystem::current_path().string();
-  dir.Write("STATION.CAT", WriteStationCatalog(TestStations()));
+  dir.Write("STATION.CAT", WriteStationCatalog(stations));
   std::filesystem::create_directory(dir / "TLG");
   std::filesystem::current_path(dir.Path());
   ErrorReporter errors;

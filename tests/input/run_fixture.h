@@ -60,12 +60,15 @@ class ScriptedOperator : public MessageBoxes, public SelectionDialogs {
 // 20005 (elevation 40000 m), then STATION n with index 10000 + n up to 240; 232 to 240 have no
 // slot in a term block.
 std::vector<CatalogEntry> TestStations();
+// The stations of the GTS half day in tests/data/gts, from its catalogue table.
+std::vector<CatalogEntry> GtsStations();
 
 // A workspace (STATION.CAT and TLG) with a selection run whose current directory is TLG while
 // the fixture lives.
 class RunFixture {
  public:
-  explicit RunFixture(DayNumber today = EncodeDayNumber(10, 11, 2026), size_t record_limit = 2310);
+  explicit RunFixture(DayNumber today = EncodeDayNumber(10, 11, 2026), size_t record_limit = 2310,
+                      const std::vector<CatalogEntry>& stations = TestStations());
   ~RunFixture();
 
   // Writes `bytes` to TLG/T.TXT and opens it.

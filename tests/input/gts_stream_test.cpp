@@ -1,0 +1,105 @@
+// The GTS half day of tests/data/gts as received (SOH ... ETX, CR CR LF, the channel sequence
+// line), its cases taken from that file, run with its own stations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "input/run_fixture.h"
+
+namespace zontal {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// One bulletin as the receiver writes it: SOH, the channel sequence line with its trailing
+// blank, the abbreviated heading, the lines ended by CR CR LF, ETX right after the last "=".
+std::string Received(std::string_view heading, const Strings& lines) {
+  std::string bytes = "\x01\r\r\n221 \r\r\n";
+  bytes += heading;
+  for (const std::string& line : lines)
+    bytes += "\r\r\n" + line;
+  return bytes + "\x03";
+}
+
+struct GtsRun {
+  explicit GtsRun(bool bulletins, const std::string& bytes)
+      : f(EncodeDayNumber(13, 7, 2022), 2310, GtsStations()) {
+    f.settings.Bulletins = bulletins;
+    f.Open(bytes);
+    f.RunToEnd(/*keep_faulty=*/true);
+  }
+  int Asked(std::string_view what) const {
+    return static_cast<int>(
+        std::count_if(f.op.log.begin(), f.op.log.end(),
+                      [&](const std::string& l) { return l.starts_with(what); }));
+  }
+  RunFixture f;
+};
+
+const Strings Quillayute = {"TTAA 63001 72797 99010 17657 23006 00139 15250 29014 92793 08806",
+                            "33017 85501 12271 22513 70110 05467 22036 50577 11573 22551 40744",
+                            "24966 22556 30946 40162 22566 25068 48964 22570 20213 54568 22570",
+                            "15397 53380 22562 10657 55581 22032 88208 54766 23073 77183 22575",
+                            "40516 31313 42408 82305="};
+
+TEST(GtsStream, TheLastLineOfABulletinIsNoDoubt) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  Strings nil_last = Quillayute;
+  nil_last.push_back("TTAA 78073 NIL=");
+  const Case cases[] = {
+      {"a telegram last", Received("USUS50 KWBC 130000 RRA", Quillayute)},
+      {"a NIL report last", Received("USUS50 KWBC 130000 RRA", nil_last)},
+      {"two bulletins", Received("USUS50 KWBC 130000 RRA", Quillayute) +
+                            Received("USUS50 KWBC 130000 RRB", Quillayute)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool bulletins : {true, false}) {
+      SCOPED_TRACE(bulletins);
+      const GtsRun r(bulletins, c.bytes);
+      if (bulletins) {
+        EXPECT_EQ(r.Asked("doubt"), 0) << ::testing::PrintToString(r.f.op.log);
+        EXPECT_EQ(r.f.run->Counts().Faulty, 0) << r.f.ProtocolUtf8();
+      } else {
+        EXPECT_GT(r.Asked("doubt"), 0);
+      }
+    }
+  }
+}
+
+// Parts that hold no level: one NIL line each, as a NIL report gets, and no editor.
+TEST(GtsStream, APartWithoutALevelIsReportedAsNil) {
+  const std::string bytes =
+      Received("USUS50 KWBC 130000 RRA", {"TTAA 6300/ 72501 51515 10159="}) +
+      Received("UKUS50 KWBC 130000 RRA", {"TTBB 63008 72501 51515 10159="}) +
+      Received("UEUS50 KWBC 130000 RRA", {"TTCC 6300/ 76225 88999 77999 31313 73508 82302="}) +
+      Received("UGUS50 KWBC 130000 RRA", {"TTDD 6300/ 72403 51515 10145="});
+  for (const bool bulletins : {true, false}) {
+    SCOPED_TRACE(bulletins);
+    const GtsRun r(bulletins, bytes);
+    if (bulletins) {
+      EXPECT_EQ(r.Asked("editor"), 0);
+      EXPECT_EQ(r.f.run->Counts().Started, 0);
+      EXPECT_EQ(r.f.run->Counts().NilReports, 4);
+      const std::string protocol = r.f.ProtocolUtf8();
+      for (const char* line : {"Часть без уровней    NIL UPTON TTAA 13/7/2022- 00\n",
+                               "Часть без уровней    NIL UPTON TTBB 13/7/2022- 00\n",
+                               "Часть без уровней    NIL CHIHUAHUA TTCC 13/7/2022- 00\n",
+                               "Часть без уровней    NIL STERLING TTDD 13/7/2022- 00\n"}) {
+        EXPECT_NE(protocol.find(line), std::string::npos) << line << protocol;
+      }
+    } else {
+      // Without it the ETX leaves each a doubtful heading line.
+      EXPECT_EQ(r.f.run->Counts().NilReports, 0);
+      EXPECT_EQ(r.f.ProtocolUtf8().find("Часть без уровней"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zontal
