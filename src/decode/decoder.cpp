@@ -37,7 +37,8 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   Scanner scanner(state_, telegram, protocol_);
   GroupDecoders groups(state_, scanner);
   const int level_limit = settings_.Bulletins ? MaxLevels : ClassicLevelLimit;
-  LevelStore store(scanner, record, boxes_, level_limit);
+  LevelStore store(scanner, record, boxes_, level_limit,
+                   MergeRules{settings_.Bulletins, context.Correction});
   PartDecoders parts(state_, scanner, record, groups, store, surface_pressure_);
 
   protocol_.Write("\x07");  // the bell begins the next protocol line of this decoding

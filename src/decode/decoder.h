@@ -29,6 +29,9 @@ struct TelegramContext {
   int16_t Year = 0;           // four figures
   uint8_t HourIndex = 0;      // 0..3: 00, 06, 12, 18 UTC
   int16_t StationHeight = 0;  // metres; the height of the surface levels of parts A and B
+  // The telegram corrects the earlier report of its station, part and term: its values
+  // replace the stored ones without a question.
+  bool Correction = false;
 };
 
 // What one decoding found.

@@ -17,16 +17,33 @@ struct MergeField {
   std::string_view label;
   uint8_t passed_over;  // kinds of level that do not carry the value
   int shown_offset;     // subtracted from both values in the texts
+  int step;             // one reporting step of the value
 };
 
 constexpr MergeField MergeTable[] = {
-    {&SoundingLevel::Temperature, &DecodedLevel::Temperature, "T", lfSigWind | lfMaxWind, 1000},
-    {&SoundingLevel::DewDepression, &DecodedLevel::DewDepression, "dD", lfSigWind | lfMaxWind, 0},
+    {&SoundingLevel::Temperature, &DecodedLevel::Temperature, "T", lfSigWind | lfMaxWind, 1000, 2},
+    {&SoundingLevel::DewDepression, &DecodedLevel::DewDepression, "dD", lfSigWind | lfMaxWind, 0,
+     1},
     {&SoundingLevel::Height, &DecodedLevel::Height, "H",
-     lfSigTemp | lfSigWind | lfTropopause | lfMaxWind, 0},
-    {&SoundingLevel::WindDir, &DecodedLevel::WindDir, "D", lfSigTemp, 0},
-    {&SoundingLevel::WindSpeed, &DecodedLevel::WindSpeed, "V", lfSigTemp, 0},
+     lfSigTemp | lfSigWind | lfTropopause | lfMaxWind, 0, 5},
+    {&SoundingLevel::WindDir, &DecodedLevel::WindDir, "D", lfSigTemp, 0, 5},
+    {&SoundingLevel::WindSpeed, &DecodedLevel::WindSpeed, "V", lfSigTemp, 0, 1},
 };
+
+// True when two values of `field` lie within one reporting step of each other. A dew-point
+// depression above 5 degrees is coded in whole degrees; directions go round at 360.
+bool WithinOneStep(const MergeField& field, int a, int b) {
+  int difference = a > b ? a - b : b - a;
+  int step = field.step;
+  if (field.stored == &SoundingLevel::DewDepression && (a > 50 || b > 50)) step = 10;
+  if (field.stored == &SoundingLevel::WindDir && difference > 180) difference = 360 - difference;
+  return difference <= step;
+}
+
+// Kinds that part A or C gives: a standard surface, or the surface of part A.
+bool FromStandardPart(uint8_t kinds) {
+  return (kinds & lfStandard) != 0 || (kinds & (lfSurface | lfSigTemp | lfSigWind)) == lfSurface;
+}
 
 }  // namespace
 
@@ -77,7 +94,13 @@ void LevelStore::Merge(SoundingLevel& level, const DecodedLevel& values, uint8_t
       stored = fresh;
     } else if (IsMissing(fresh)) {
       // A value the new report does not give is no conflict and never replaces one.
-    } else if (stored != fresh && (kinds & field.passed_over) == 0) {
+    } else if (stored == fresh || (kinds & field.passed_over) != 0) {
+      // Nothing to merge.
+    } else if (rules_.Replace) {
+      stored = fresh;
+    } else if (rules_.WithinStep && WithinOneStep(field, stored, fresh)) {
+      if (FromStandardPart(kinds) && !FromStandardPart(level.Flags)) stored = fresh;
+    } else {
       const std::string pressure = FormatScaled(level.Pressure, 6, 1);
       const std::string was = FormatInt(stored - field.shown_offset);
       std::string text;

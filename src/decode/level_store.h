@@ -12,13 +12,28 @@
 
 namespace zontal {
 
+// How the values of a pressure already stored are merged, beyond the merge table.
+struct MergeRules {
+  // Values that differ by one reporting step (0.2 degrees in T, one step of the dew-point
+  // depression, 5 degrees or 1 unit of wind, 5 m of height) are no conflict: the value of
+  // the standard part (A or C) is kept. The bulletin setting.
+  bool WithinStep = false;
+  // The new report corrects the earlier one (a CCx bulletin): its values replace the stored
+  // ones without a question.
+  bool Replace = false;
+};
+
 class LevelStore {
  public:
   // `level_limit`: the levels the record may reach, ClassicLevelLimit or, with the bulletin
   // setting, MaxLevels.
   LevelStore(Scanner& scanner, SoundingRecord& sounding, MessageBoxes& boxes,
-             int level_limit = ClassicLevelLimit)
-      : scanner_(scanner), sounding_(sounding), boxes_(boxes), level_limit_(level_limit) {}
+             int level_limit = ClassicLevelLimit, MergeRules rules = {})
+      : scanner_(scanner),
+        sounding_(sounding),
+        boxes_(boxes),
+        level_limit_(level_limit),
+        rules_(rules) {}
 
   // Stores `values` as a level of the given kinds (LevelKind bits). Never stops the part; its
   // faults go through GroupFault.
@@ -31,6 +46,7 @@ class LevelStore {
   SoundingRecord& sounding_;
   MessageBoxes& boxes_;
   int level_limit_;
+  MergeRules rules_;
 };
 
 }  // namespace zontal

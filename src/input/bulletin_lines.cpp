@@ -120,6 +120,7 @@ BulletinLine ClassifyBulletinLine(std::string_view line) {
     result.Form = BulletinForm::Heading;
     result.Day = static_cast<int16_t>(Number(w[2].substr(0, 2)));
     result.Hour = static_cast<int16_t>(Number(w[2].substr(2, 2)));
+    result.Correction = w.size() == 4 && w[3].substr(0, 2) == "CC";
   } else if ((w.size() == 3 || w.size() == 4) && IsPartWord(w[0]) && IsIndex(w[1]) &&
              ((w.size() == 3 && IsNil(w[2])) || (w.size() == 4 && w[2] == "NIL" && w[3] == "="))) {
     result.Form = BulletinForm::ShortNil;

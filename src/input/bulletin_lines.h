@@ -20,9 +20,10 @@ enum class BulletinForm : uint8_t {
 
 struct BulletinLine {
   BulletinForm Form = BulletinForm::None;
-  int32_t Index = 0;  // ShortNil and IndexFirst: the station index
-  int16_t Day = 0;    // Heading: YY
-  int16_t Hour = 0;   // Heading: GG
+  int32_t Index = 0;        // ShortNil and IndexFirst: the station index
+  int16_t Day = 0;          // Heading: YY
+  int16_t Hour = 0;         // Heading: GG
+  bool Correction = false;  // Heading: BBB is CCx, a corrected bulletin
   // IndexFirst: where the heading begins in the line.
   size_t HeadingAt = 0;
 };

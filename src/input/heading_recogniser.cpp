@@ -142,7 +142,8 @@ Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
         return {};
     }
   }
-  return {HeadingResult::Telegram, index, accepted_as_is};
+  return {HeadingResult::Telegram, index, accepted_as_is,
+          settings_.Bulletins && bulletin_correction_};
 }
 
 void HeadingRecogniser::SettleTerm(int16_t yy, int16_t gg) {
@@ -185,10 +186,12 @@ Heading HeadingRecogniser::BulletinForms(bool& claimed) {
     case BulletinForm::Start:
     case BulletinForm::End:
       bulletin_day_ = 0;
+      bulletin_correction_ = false;
       return {HeadingResult::Framing};
     case BulletinForm::Heading:
       bulletin_day_ = form.Day;
       bulletin_hour_ = form.Hour;
+      bulletin_correction_ = form.Correction;
       return {HeadingResult::Framing};
     case BulletinForm::Void:
       return {HeadingResult::Framing};

@@ -29,6 +29,7 @@ struct Heading {
   HeadingResult Result = HeadingResult::None;
   int32_t Index = 0;          // Telegram: the station index of the heading
   bool AcceptedAsIs = false;  // Telegram: the rest of the heading was accepted as is
+  bool Correction = false;    // Telegram: a report of a corrected bulletin (CCx; bulletin setting)
 };
 
 class HeadingRecogniser {
@@ -50,6 +51,7 @@ class HeadingRecogniser {
     force_new_term_ = true;
     bulletin_day_ = 0;
     bulletin_hour_ = 0;
+    bulletin_correction_ = false;
   }
 
   // Examines CurrentLine; `in_telegram`: a telegram is being collected, so that a line that is
@@ -86,6 +88,7 @@ class HeadingRecogniser {
   // none since the run started or since the last start or end line.
   int16_t bulletin_day_ = 0;
   int16_t bulletin_hour_ = 0;
+  bool bulletin_correction_ = false;  // the last abbreviated heading's BBB was CCx
 };
 
 }  // namespace zontal

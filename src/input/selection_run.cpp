@@ -19,6 +19,24 @@ std::string DisplayName(const std::string& path) {
   return IsUtf8BeyondAscii(path) ? Utf8ToCp866(path, '?') : path;
 }
 
+// The groups of a telegram, one blank between two: two texts that differ only in their line
+// ends and blanks are one report.
+std::string ReportText(std::string_view text) {
+  std::string report;
+  report.reserve(text.size());
+  bool gap = false;
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) <= ' ') {
+      gap = !report.empty();
+    } else {
+      if (gap) report += ' ';
+      gap = false;
+      report += c;
+    }
+  }
+  return report;
+}
+
 // "Сохранить срок? " with the term's date, hour and count. (A function of its own: clang 14
 // crashes on a local string initialised from a _cp text.)
 std::string SaveQuestion(const TermBlock& block) {
@@ -57,6 +75,7 @@ void SelectionRun::FreeTermStore() {
   reader_.Close();
   data_present_ = false;
   context_.CurrentTerm = 0;
+  taken_reports_.clear();
 }
 
 void SelectionRun::StartAfresh() {
@@ -224,13 +243,18 @@ bool SelectionRun::StartTelegram(const Heading& heading) {
   context_.AppendTermText(progress);
   protocol_.Write(progress);
 
-  held_ = HeldTelegram{station,
-                       term,
-                       context_.TermDay,
-                       context_.TermMonth,
-                       context_.TermYear,
-                       context_.TermHourIndex,
-                       StationHeight(station)};
+  held_ = HeldTelegram{};
+  held_.Station = station;
+  held_.Term = term;
+  held_.Day = context_.TermDay;
+  held_.Month = context_.TermMonth;
+  held_.Year = context_.TermYear;
+  held_.HourIndex = context_.TermHourIndex;
+  held_.Height = StationHeight(station);
+  if (settings_.Bulletins) {
+    held_.Correction = heading.Correction;
+    held_.Part = NthWord(1, context_.CurrentLine, Blank);
+  }
 
   if (term != 0) {
     TermBlock& block = store_.Block(term);
@@ -283,6 +307,10 @@ bool SelectionRun::CloseTelegram(CloseForm form) {
     result_.Outcome = RunOutcome::ForEditor;
     result_.Why = settings_.AutoEdit ? EditReason::AutoEdit : EditReason::AcceptedAsIs;
     stop = true;
+  } else if (RepeatsTakenReport()) {
+    // A retransmission: neither decoded again nor asked about.
+    ++counts_.Repeats;
+    protocol_.WriteLine("Повтор принятой телеграммы: пропущена"_cp);
   } else if (!DecodeHeldTelegram()) {
     result_.Outcome = RunOutcome::ForEditor;
     result_.Why = EditReason::Faults;
@@ -299,6 +327,12 @@ bool SelectionRun::CloseTelegram(CloseForm form) {
   return stop;
 }
 
+bool SelectionRun::RepeatsTakenReport() const {
+  if (!settings_.Bulletins || held_.Term == 0) return false;
+  const auto taken = taken_reports_.find({held_.Term, held_.Station, held_.Part});
+  return taken != taken_reports_.end() && taken->second == ReportText(buffer_.View());
+}
+
 bool SelectionRun::DecodeHeldTelegram() {
   TelegramContext context;
   if (held_.Station != 0) {
@@ -310,6 +344,14 @@ bool SelectionRun::DecodeHeldTelegram() {
   context.Year = held_.Year;
   context.HourIndex = held_.HourIndex;
   context.StationHeight = held_.Height;
+  if (settings_.Bulletins) {
+    // Before the decoding, which may change look-alike letters of the text.
+    held_.Report = ReportText(buffer_.View());
+    context.Correction = held_.Correction;
+    if (held_.Correction) {
+      protocol_.WriteLine("Исправление (CCx): значения заменяют прежние без вопросов"_cp);
+    }
+  }
   const bool clean = decoder_.Decode(buffer_, context, sounding_).Clean;
   held_.Decoded = true;
   held_.Clean = clean;
@@ -328,6 +370,9 @@ bool SelectionRun::StoreHeldSounding() {
   std::unique_ptr<SoundingRecord>& slot = store_.Block(held_.Term).Slot(held_.Station);
   if (!slot) return false;
   *slot = sounding_;
+  if (settings_.Bulletins && held_.Decoded) {
+    taken_reports_[{held_.Term, held_.Station, held_.Part}] = held_.Report;
+  }
   return true;
 }
 

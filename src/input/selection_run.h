@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "catalog/station_catalog.h"
@@ -36,6 +38,11 @@ struct HeldTelegram {
   int16_t Height = 0;    // the station's elevation in metres
   bool Decoded = false;  // decoded at least once
   bool Clean = false;    // the last decoding found no fault
+  // The bulletin setting: a report of a corrected bulletin (CCx), its part (the heading's
+  // first word) and its groups as last decoded, one blank between two.
+  bool Correction = false;
+  std::string Part;
+  std::string Report;
 };
 
 // Why Run() returned.
@@ -74,7 +81,8 @@ struct RunCounts {
   int Clean = 0;    // decodings without faults
   int Faulty = 0;   // decodings with faults
   int NilReports = 0;
-  int Terms = 0;  // term blocks held at the end of the file
+  int Repeats = 0;  // reports identical to one taken, passed over (bulletin setting)
+  int Terms = 0;    // term blocks held at the end of the file
   int ResultFiles = 0;
   // Telegrams started without a term block to keep them (a new term declined or ignored, an
   // eleventh term, a station beyond the slots, memory exhausted): decoded at most, never kept.
@@ -169,6 +177,9 @@ class SelectionRun {
   void SaveTerms();
   void ReadFailure();
   int16_t StationHeight(uint8_t station);
+  // The bulletin setting: the held telegram repeats the report taken for its station, part
+  // and term.
+  bool RepeatsTakenReport() const;
 
   Decoder& decoder_;
   const StationCatalog& catalog_;
@@ -194,6 +205,9 @@ class SelectionRun {
   bool reached_end_ = false;
   bool told_high_station_ = false;  // once per run
   bool told_elevation_ = false;     // once per run
+  // The bulletin setting: the report taken for each term, station and part, as
+  // HeldTelegram::Report.
+  std::map<std::tuple<uint8_t, uint8_t, std::string>, std::string> taken_reports_;
   SoundingRecord last_decoded_{};
   uint8_t last_station_ = 0;
   bool has_last_ = false;

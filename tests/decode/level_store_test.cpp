@@ -14,8 +14,8 @@ using testing::ScriptedBoxes;
 
 // The level store over an empty record; the current group stands in columns 6 to 10 of line 1.
 struct StoreFixture {
-  explicit StoreFixture(int level_limit = ClassicLevelLimit)
-      : store{scanner, sounding, boxes, level_limit} {
+  explicit StoreFixture(int level_limit = ClassicLevelLimit, MergeRules rules = {})
+      : store{scanner, sounding, boxes, level_limit, rules} {
     state.CurrentGroup.Assign("12345");
     state.ColPos = 10;
     state.PartIndex = 1;
@@ -144,6 +144,66 @@ TEST(LevelStore, AMissingNewValueNeverConflictsNorReplaces) {
               (std::vector<int>{1050, 12, 746, 270, 15}));
     EXPECT_EQ(l.Flags, lfStandard | lfSurface);
   }
+}
+
+// Pairs of values that parts of one sounding of the GTS half day give for one level: within one
+// reporting step they are no conflict with the bulletin setting, and the standard part's
+// value is kept; beyond it the operator is asked as ever.
+TEST(LevelStore, ValuesWithinOneReportingStepAreNoConflictWithTheSetting) {
+  struct Case {
+    const char* field;
+    int stored, fresh;  // as the question shows them
+    bool within;
+  };
+  const Case cases[] = {
+      {"T", 146, 144, true}, {"T", -449, -451, true}, {"T", 146, 143, false},
+      {"dD", 37, 36, true},  {"dD", 160, 150, true},  {"dD", 50, 60, true},
+      {"dD", 37, 35, false}, {"dD", 160, 140, false}, {"H", 33, 38, true},
+      {"H", 33, 39, false},  {"D", 250, 245, true},   {"D", 355, 0, true},
+      {"D", 85, 65, false},  {"V", 8, 7, true},       {"V", 5, 3, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool standard_later : {true, false}) {
+      SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.stored) + " " +
+                   std::to_string(c.fresh) + (standard_later ? " standard later" : ""));
+      StoreFixture f(ClassicLevelLimit, MergeRules{true});
+      f.boxes.fallback = Answer::Cancel;
+      DecodedLevel first{7000, 1000, 10, 3000, 250, 8};
+      DecodedLevel second = first;
+      const std::string field = c.field;
+      int16_t DecodedLevel::*member = field == "T"    ? &DecodedLevel::Temperature
+                                      : field == "dD" ? &DecodedLevel::DewDepression
+                                      : field == "H"  ? &DecodedLevel::Height
+                                      : field == "D"  ? &DecodedLevel::WindDir
+                                                      : &DecodedLevel::WindSpeed;
+      const int offset = field == "T" ? 1000 : 0;
+      first.*member = static_cast<int16_t>(c.stored + offset);
+      second.*member = static_cast<int16_t>(c.fresh + offset);
+      // Part B's significant level and part A's standard surface, in either order; the
+      // height is compared between two standard reports (A and its repetition).
+      const uint8_t standard = lfStandard;
+      const uint8_t sig = field == "T" || field == "dD" ? lfSigTemp : lfSigWind;
+      const uint8_t first_kinds = field == "H" || !standard_later ? standard : sig;
+      const uint8_t second_kinds = field == "H" || standard_later ? standard : sig;
+      f.store.StoreLevel(first, first_kinds);
+      f.store.StoreLevel(second, second_kinds);
+      EXPECT_EQ(f.boxes.questions.size(), c.within ? 0u : 1u);
+      const int kept = f.sounding.Level(1).*(field == "T"    ? &SoundingLevel::Temperature
+                                             : field == "dD" ? &SoundingLevel::DewDepression
+                                             : field == "H"  ? &SoundingLevel::Height
+                                             : field == "D"  ? &SoundingLevel::WindDir
+                                                             : &SoundingLevel::WindSpeed);
+      // Kept: the standard part's value (the first of two standard reports); Cancel keeps the
+      // stored one.
+      const bool take_fresh = c.within && field != "H" && standard_later;
+      EXPECT_EQ(kept - offset, take_fresh ? c.fresh : c.stored);
+    }
+  }
+  // Without the setting every difference is asked.
+  StoreFixture classic;
+  classic.Store(7000, 1146, lfSigTemp);
+  classic.Store(7000, 1144, lfStandard);
+  EXPECT_EQ(classic.Questions(), (std::vector<std::string>{" 700.0?T 146<=144"}));
 }
 
 TEST(LevelStore, KindsThatDoNotCarryAValuePassItOver) {

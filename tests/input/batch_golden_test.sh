@@ -86,16 +86,18 @@ same_results "run5 skips"
 check_rc "run6 exit" 0 $?
 compare run6 "$work" protocol6.txt source6.txt stderr6.txt
 
-# 7. The bulletin setting over the same bulletin: its framing lines ask nothing, and every
-# output but the summary line is that of run1 (replacing its result files).
+# 7. The bulletin setting over the same bulletin: its framing lines ask nothing, two values of
+# parts A and B within one reporting step of each other (222 hPa T, 100 hPa V) are no conflict,
+# and every other output but the summary line is that of run1 (replacing its result files).
 "$batch" $today --bulletins --existing=replace --protocol ../protocol7.txt \
   --observations ../observations7.txt BULLETIN.TXT 2>../stderr7.txt
 check_rc "run7 exit" 0 $?
-cmp -s ../protocol7.txt "$expected/run1/protocol.txt" && cmp -s ../observations7.txt \
+sed -e '/222\.0T<>-507 /d' -e '/100\.0V<>15 /d' "$expected/run1/protocol.txt" >../protocol1-7.txt
+cmp -s ../protocol7.txt ../protocol1-7.txt && cmp -s ../observations7.txt \
   "$expected/run1/observations.txt" && ok "run7: protocol and observations" ||
   bad "run7: protocol or observations differ from run1"
 same_results "run7 result files"
-grep -q "questions 11 (doubts 0, terms 2, editor 1, conflicts 3, boxes 5)" ../stderr7.txt &&
+grep -q "questions 9 (doubts 0, terms 2, editor 1, conflicts 1, boxes 5)" ../stderr7.txt &&
   ok "run7: no doubt" || bad "run7: $(tail -n 1 ../stderr7.txt)"
 
 # 8. The hydrostatic check on, in a fresh workspace: its warning lines in the protocol, their

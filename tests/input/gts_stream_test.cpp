@@ -101,5 +101,86 @@ TEST(GtsStream, APartWithoutALevelIsReportedAsNil) {
   }
 }
 
+// The lines of the Protocol that are no NIL line, the bells dropped.
+Strings ProtocolLines(const RunFixture& f) {
+  Strings lines;
+  std::string line;
+  for (char c : f.ProtocolUtf8()) {
+    if (c == '\n') {
+      if (line.find(" NIL ") == std::string::npos) lines.push_back(line);
+      line.clear();
+    } else if (c != '\a') {
+      line += c;
+    }
+  }
+  return lines;
+}
+
+// Key West's part A as three bulletins of that day carry it (the first and its two
+// retransmissions), lines broken as each bulletin breaks them.
+TEST(GtsStream, ARetransmittedReportIsPassedOver) {
+  const Strings first = {"TTAA 63001 72201 99014 32259 11504 00140 30057 11506 92829 23858",
+                         "10504 85563 18256 11506 70204 09457 11011 50592 06166 12516 88999",
+                         "77999="};
+  const Strings again = {"TTAA 63001 72201 99014 32259 11504 00140 30057 11506",
+                         "92829 23858 10504 85563 18256 11506 70204 09457 11011 50592",
+                         "06166 12516 88999 77999="};
+  Strings changed = again;
+  changed[2] = "06166 12517 88999 77999=";  // 500 hPa wind 125 degrees 17 knots
+  const std::string bytes =
+      Received("USUS50 KWBC 130000", first) + Received("USUS50 KWBC 130000 RRA", again) +
+      Received("USUS50 KWBC 130000 RRB", again) + Received("USUS50 KWBC 130000 RRC", changed);
+  for (const bool bulletins : {true, false}) {
+    SCOPED_TRACE(bulletins);
+    const GtsRun r(bulletins, bytes);
+    if (!bulletins) {
+      EXPECT_EQ(r.f.run->Counts().Repeats, 0);
+      continue;
+    }
+    EXPECT_EQ(r.f.run->Counts().Repeats, 2);
+    EXPECT_EQ(r.f.run->Counts().Clean, 2);  // the first and the changed report
+    EXPECT_EQ(ProtocolLines(r.f), (Strings{"1 72201 KEY WEST/INT. TTAA 13/7/2022- 00:1",
+                                           "1 72201 KEY WEST/INT. TTAA 13/7/2022- 00:1",
+                                           "Повтор принятой телеграммы: пропущена",
+                                           "1 72201 KEY WEST/INT. TTAA 13/7/2022- 00:1",
+                                           "Повтор принятой телеграммы: пропущена",
+                                           "1 72201 KEY WEST/INT. TTAA 13/7/2022- 00:1"}));
+    // The changed report is decoded; one knot more is within one step and asks nothing.
+    EXPECT_EQ(r.Asked("box:"), 2);  // the end of the file and the save question
+  }
+}
+
+// Pago Pago's part A and its correction (CCA): the corrected report's levels are taken without
+// a question, here with one temperature changed to show it.
+TEST(GtsStream, ACorrectedReportReplacesTheEarlierOne) {
+  const Strings earlier = {"TTAA 63004 91765 99013 28856 11014 00119 26256 09013 92800 19820",
+                           "08520 85527 18661 12517 70167 09262 07525 50587 07172 10517 40757",
+                           "18783 11507 88999 77999 31313 58208 82302 51515 10159 10164 00005",
+                           "10194 09017 08020="};
+  const Strings correction = {"TTAA 63001 91765 99013 28856 11014 00119 26256 09013 92800 19820",
+                              "08520 85527 18461 12517 70167 09262 07525 50587 07172 10517 40757",
+                              "18783 11507 30966 31989 23013 25093 41986 24519 20240 52775 21511",
+                              "15420 65769 26511 10658 74165 05006 88113 76363 32506 77999 31313",
+                              "58208 82302 51515 10164 00005 10181 10194 09017 08020="};
+  const std::string bytes =
+      Received("USPA01 KWBC 130000", earlier) + Received("USPA01 KWBC 130000 CCA", correction);
+  for (const bool bulletins : {true, false}) {
+    SCOPED_TRACE(bulletins);
+    const GtsRun r(bulletins, bytes);
+    if (bulletins) {
+      EXPECT_EQ(r.Asked("box:  850.0?T"), 0);
+      const Strings protocol = ProtocolLines(r.f);
+      EXPECT_NE(std::find(protocol.begin(), protocol.end(),
+                          "Исправление (CCx): значения заменяют прежние без вопросов"),
+                protocol.end());
+      EXPECT_EQ(r.f.run->Counts().Clean, 2);
+    }
+    const std::string result = r.f.ResultFile("91765/22071300.TXT");
+    // 850 hPa at 18.4 degrees as corrected (with the setting), else as the operator's default
+    // answer (OK) takes it too.
+    EXPECT_NE(result.find(" 850.0  18.4"), std::string::npos) << result;
+  }
+}
+
 }  // namespace
 }  // namespace zontal
