@@ -216,9 +216,10 @@ JoinCounts JoinPilotWinds(SoundingRecord& record, int level_limit, MessageBoxes&
     if ((level.Flags & lfJoinedWind) != 0) continue;  // another PILOT wind is there already
     if (HasWind(level)) {
       // The level's own wind stays. A wind given at the level's pressure that differs from it
-      // by more than a step is asked about; one at an altitude that only falls at this pressure
-      // is not the same place to a step.
-      if (wind.Pressure == NoValue && (wind.Kinds & lfSurface) == 0) continue;
+      // by more than a step is asked about. One at an altitude only falls at this pressure, not
+      // at the same place to a step; the surface wind is part A's own observation again, whose
+      // doubts part A has asked.
+      if (wind.Pressure == NoValue) continue;
       if (WithinOneStep(level.WindDir, level.WindSpeed, wind.WindDir, wind.WindSpeed)) continue;
       if (wind.Settled == 0) {
         const bool dir_differs = !WithinOneStep(level.WindDir, 0, wind.WindDir, 0);
