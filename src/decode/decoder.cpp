@@ -52,6 +52,7 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   // PILOT reports are a second kind of the bulletin setting. Their winds are taken out of the
   // levels while a report is decoded and joined again after it.
   state_.Pilot = settings_.Bulletins && OpensWithPilotPart(telegram);
+  state_.PilotNoRoom = 0;
   UnjoinPilotWinds(record);
   const auto join = [&] { return JoinPilotWinds(record, level_limit, boxes_, scanner); };
 
@@ -101,6 +102,9 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   if (state_.Pilot && joined.LeftOut > 0)
     scanner.ProtocolLine(std::string("Нет высот TEMP для ветров PILOT: "_cp) +
                          FormatInt(joined.LeftOut));
+  if (state_.PilotNoRoom > 0)
+    scanner.ProtocolLine(std::string("Нет места для ветров PILOT: "_cp) +
+                         FormatInt(state_.PilotNoRoom));
 
   // A PILOT report that brought winds is a clean one even while none of them is a level yet.
   const bool stored = record.LevelCount > 0 || (state_.Pilot && record.PilotWindCount > 0);

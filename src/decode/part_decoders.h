@@ -62,6 +62,8 @@ class PartDecoders {
   void RegionalSections(bool strict31313, bool regional);
   // A level of the wind section: into the level store, or for a PILOT report among its winds.
   void StoreWind(const DecodedLevel& level, uint8_t kinds);
+  // A PILOT wind into the record's, counted in PilotNoRoom when there is no room.
+  void Keep(const PilotWind& wind);
   // PILOT: YYGGa4 and IIiii; false on a fault.
   bool PilotIdentification(const PartContext& context);
   // PILOT parts A and C: the sections 44nP1P1 / 55nP1P1; false on a stop.

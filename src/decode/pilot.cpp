@@ -60,7 +60,7 @@ std::optional<uint16_t> SurfacePressureOf(const SoundingRecord& record) {
 bool KeepPilotWind(SoundingRecord& record, const PilotWind& wind) {
   for (int i = 1; i <= record.PilotWindCount; ++i) {
     PilotWind& kept = record.Pilot(i);
-    if (kept.Pressure == wind.Pressure && kept.Altitude == wind.Altitude &&
+    if (kept.Pressure == wind.Pressure && kept.AltitudeTens == wind.AltitudeTens &&
         kept.Kinds == wind.Kinds) {
       if (kept.WindDir != wind.WindDir || kept.WindSpeed != wind.WindSpeed) kept = wind;
       return true;
@@ -193,7 +193,7 @@ JoinCounts JoinPilotWinds(SoundingRecord& record, int level_limit, MessageBoxes&
     } else if ((wind.Kinds & lfSurface) != 0) {
       pressure = surface;
     } else {
-      pressure = PressureAtAltitude(profile, wind.Altitude);
+      pressure = PressureAtAltitude(profile, wind.AltitudeTens * 10.0);
     }
     if (!pressure) {
       ++counts.LeftOut;

@@ -15,10 +15,12 @@
 
 namespace zontal {
 
+// A wind at `pressure` (tenths of hPa) or at `altitude` metres (a multiple of 10), the other
+// NoValue.
 inline PilotWind PilotWindAt(int16_t pressure, int32_t altitude, const DecodedLevel& wind,
                              uint8_t kinds) {
-  return PilotWind{pressure, altitude, wind.WindDir, wind.WindSpeed, kinds, 0, NoValue, NoValue,
-                   0,        0};
+  const int16_t tens = altitude == NoValue ? NoValue : static_cast<int16_t>(altitude / 10);
+  return PilotWind{pressure, tens, wind.WindDir, wind.WindSpeed, NoValue, NoValue, 0, kinds, 0, 0};
 }
 
 // Keeps `wind` among the record's PILOT winds; one at the same place (pressure or altitude) and

@@ -54,13 +54,17 @@ bool OpensRegionalSection(std::string_view g) {
 
 }  // namespace
 
+void PartDecoders::Keep(const PilotWind& wind) {
+  if (!KeepPilotWind(sounding_, wind)) ++s_.PilotNoRoom;
+}
+
 void PartDecoders::StoreWind(const DecodedLevel& level, uint8_t kinds) {
   if (!s_.Pilot) {
     store_.StoreLevel(level, kinds);
     return;
   }
   if (level.Pressure == NoSurface) return;  // a surface without its pressure
-  KeepPilotWind(sounding_, PilotWindAt(level.Pressure, NoValue, level, kinds));
+  Keep(PilotWindAt(level.Pressure, NoValue, level, kinds));
 }
 
 bool PartDecoders::PilotIdentification(const PartContext& context) {
@@ -132,7 +136,7 @@ void PartDecoders::PilotMaximumWind() {
     if (!Next() || !groups_.DecodeWind(level.WindDir, level.WindSpeed)) return;
     ++s_.MaxWindCount;
     if (altitude != NoValue) {
-      KeepPilotWind(sounding_, PilotWindAt(NoValue, altitude, level, lfMaxWind));
+      Keep(PilotWindAt(NoValue, altitude, level, lfMaxWind));
     } else if (level.Pressure != NoValue) {
       StoreWind(level, lfMaxWind);
     }
@@ -190,7 +194,7 @@ bool PartDecoders::AltitudeSet(int& previous, bool first_set) {
     // The first place of the first set, 90 followed by 0 or "/", is the station's surface.
     const bool surface = first_set && kind == '9' && marker[1] == '0' && k == 0;
     if (surface) {
-      KeepPilotWind(sounding_, PilotWindAt(NoValue, NoValue, level, lfSurface | lfSigWind));
+      Keep(PilotWindAt(NoValue, NoValue, level, lfSurface | lfSigWind));
       continue;
     }
     if (u == '/') continue;  // a wind without its altitude
@@ -199,7 +203,7 @@ bool PartDecoders::AltitudeSet(int& previous, bool first_set) {
     if (altitude == previous) continue;
     if (altitude < previous) scanner_.GroupFault("Нарушен порядок высот "_cp);
     previous = altitude;
-    KeepPilotWind(sounding_, PilotWindAt(NoValue, altitude, level, lfSigWind));
+    Keep(PilotWindAt(NoValue, altitude, level, lfSigWind));
   }
   return scanner_.NextGroup(false);
 }

@@ -19,7 +19,7 @@ inline constexpr int MaxLevels = 255;
 inline constexpr int ClassicLevelLimit = 90;
 inline constexpr int MaxShears = 3;
 // The winds of PILOT reports that a record keeps until they are joined to its levels.
-inline constexpr int MaxPilotWinds = 160;
+inline constexpr int MaxPilotWinds = 128;
 
 // True when a stored or current value means "missing".
 constexpr bool IsMissing(int value) {
@@ -61,19 +61,18 @@ struct WindShear {
 // pressure) or at an altitude above sea level, which the join turns into a pressure from the
 // record's heights.
 struct PilotWind {
-  int16_t Pressure;  // tenths of hPa; NoValue when the wind is given by altitude
-  int32_t Altitude;  // metres above sea level; NoValue when given by pressure
+  int16_t Pressure;      // tenths of hPa; NoValue when the wind is given by altitude
+  int16_t AltitudeTens;  // tens of metres above sea level; NoValue when given by pressure
   int16_t WindDir;
   int16_t WindSpeed;
-  uint8_t Kinds;  // lfSigWind, lfMaxWind, or lfSurface + lfSigWind for the surface wind
-  // The operator's answer where the wind differed from a level's own: 0 not asked, 1 the
-  // level's wind kept, 2 the PILOT wind taken (the level's own is then in Replaced*).
-  uint8_t Settled;
-  int16_t ReplacedDir;
+  int16_t ReplacedDir;  // the level's own wind where the operator took this one
   int16_t ReplacedSpeed;
-  // Where the join put it: the level's pressure (0: not joined) and the kinds it added there.
-  uint16_t JoinedAt;
-  uint8_t AddedKinds;
+  uint16_t JoinedAt;  // where the join put it: the level's pressure; 0 not joined
+  uint8_t Kinds;      // lfSigWind, lfMaxWind, or lfSurface + lfSigWind for the surface wind
+  // The operator's answer where the wind differed from a level's own: 0 not asked, 1 the
+  // level's wind kept, 2 the PILOT wind taken.
+  uint8_t Settled;
+  uint8_t AddedKinds;  // the kinds the join added to the level
 };
 
 // A new record is all zeros; records copy by value. Elements are numbered
@@ -165,7 +164,8 @@ struct DecoderState {
 
   bool FaultFlag = false;
   uint8_t PartIndex = 0;
-  bool Pilot = false;  // the report is a PILOT one: its part names begin with PP
+  bool Pilot = false;       // the report is a PILOT one: its part names begin with PP
+  int16_t PilotNoRoom = 0;  // winds of the PILOT report that the record had no room for
   bool WindsIncluded = false;
   bool SpeedsInKnots = false;
   uint8_t StdLevelIndex = 0;

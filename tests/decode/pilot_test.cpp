@@ -50,7 +50,7 @@ struct PilotFixture : testing::DecoderFixture {
   }
   const PilotWind* Wind(int32_t altitude) const {
     for (int i = 1; i <= record.PilotWindCount; ++i) {
-      if (record.Pilot(i).Altitude == altitude) return &record.Pilot(i);
+      if (record.Pilot(i).AltitudeTens * 10 == altitude) return &record.Pilot(i);
     }
     return nullptr;
   }
