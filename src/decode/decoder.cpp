@@ -107,7 +107,7 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
                          FormatInt(state_.PilotNoRoom));
 
   // A PILOT report that brought winds is a clean one even while none of them is a level yet.
-  const bool stored = record.LevelCount > 0 || (state_.Pilot && record.PilotWindCount > 0);
+  const bool stored = record.LevelCount > 0 || (state_.Pilot && record.PilotWindCount() > 0);
   const Decoding result{stored && !state_.FaultFlag, record.LevelCount};
   if (record.LevelCount > 0) {
     if (settings_.ResultsOutput) {

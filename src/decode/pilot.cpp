@@ -58,7 +58,7 @@ std::optional<uint16_t> SurfacePressureOf(const SoundingRecord& record) {
 }  // namespace
 
 bool KeepPilotWind(SoundingRecord& record, const PilotWind& wind) {
-  for (int i = 1; i <= record.PilotWindCount; ++i) {
+  for (int i = 1; i <= record.PilotWindCount(); ++i) {
     PilotWind& kept = record.Pilot(i);
     if (kept.Pressure == wind.Pressure && kept.AltitudeTens == wind.AltitudeTens &&
         kept.Kinds == wind.Kinds) {
@@ -66,10 +66,7 @@ bool KeepPilotWind(SoundingRecord& record, const PilotWind& wind) {
       return true;
     }
   }
-  if (record.PilotWindCount >= MaxPilotWinds) return false;
-  ++record.PilotWindCount;
-  record.Pilot(record.PilotWindCount) = wind;
-  return true;
+  return record.AddPilot(wind);
 }
 
 std::vector<HeightPoint> HeightProfile(const SoundingRecord& record) {
@@ -161,7 +158,7 @@ bool WithinOneStep(int16_t dir_a, int16_t speed_a, int16_t dir_b, int16_t speed_
 }
 
 void UnjoinPilotWinds(SoundingRecord& record) {
-  for (int i = 1; i <= record.PilotWindCount; ++i) {
+  for (int i = 1; i <= record.PilotWindCount(); ++i) {
     PilotWind& wind = record.Pilot(i);
     if (wind.JoinedAt == 0) continue;
     bool found = false;
@@ -181,10 +178,10 @@ void UnjoinPilotWinds(SoundingRecord& record) {
 JoinCounts JoinPilotWinds(SoundingRecord& record, int level_limit, MessageBoxes& boxes,
                           Scanner& scanner) {
   JoinCounts counts;
-  if (record.PilotWindCount == 0) return counts;
+  if (record.PilotWindCount() == 0) return counts;
   const std::vector<HeightPoint> profile = HeightProfile(record);
   const std::optional<uint16_t> surface = SurfacePressureOf(record);
-  for (int i = 1; i <= record.PilotWindCount; ++i) {
+  for (int i = 1; i <= record.PilotWindCount(); ++i) {
     PilotWind& wind = record.Pilot(i);
     if (IsMissing(wind.WindDir) && IsMissing(wind.WindSpeed)) continue;  // nothing to join
     std::optional<uint16_t> pressure;

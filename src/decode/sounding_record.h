@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
@@ -75,7 +76,40 @@ struct PilotWind {
   uint8_t AddedKinds;  // the kinds the join added to the level
 };
 
-// A new record is all zeros; records copy by value. Elements are numbered
+// The PILOT winds of a record.
+struct PilotWindList {
+  uint8_t Count = 0;
+  std::array<PilotWind, MaxPilotWinds> Winds{};
+};
+
+// A record's PILOT winds, held apart since most records have none: made with the first one,
+// copied with the record.
+class PilotWindBox {
+ public:
+  PilotWindBox() = default;
+  PilotWindBox(const PilotWindBox& other)
+      : list_(other.list_ ? std::make_unique<PilotWindList>(*other.list_) : nullptr) {}
+  PilotWindBox& operator=(const PilotWindBox& other) {
+    if (this != &other)
+      list_ = other.list_ ? std::make_unique<PilotWindList>(*other.list_) : nullptr;
+    return *this;
+  }
+  PilotWindBox(PilotWindBox&&) = default;
+  PilotWindBox& operator=(PilotWindBox&&) = default;
+
+  int Count() const { return list_ ? list_->Count : 0; }
+  // The list, made when there is none.
+  PilotWindList& List() {
+    if (!list_) list_ = std::make_unique<PilotWindList>();
+    return *list_;
+  }
+  const PilotWindList* Get() const { return list_.get(); }
+
+ private:
+  std::unique_ptr<PilotWindList> list_;
+};
+
+// A new record is all zeros, without PILOT winds; records copy by value. Elements are numbered
 // from 1 as the code tables number them; every access is checked.
 struct SoundingRecord {
   uint8_t LevelCount = 0;
@@ -86,15 +120,24 @@ struct SoundingRecord {
   std::array<WindShear, MaxShears> Shears{};
   std::array<SoundingLevel, MaxLevels> Levels{};
   // PILOT winds of the station and term, joined to Levels after every decoding.
-  uint8_t PilotWindCount = 0;
-  std::array<PilotWind, MaxPilotWinds> PilotWinds{};
+  PilotWindBox PilotWinds;
 
   SoundingLevel& Level(int i) { return Levels.at(Checked(i, MaxLevels)); }
   const SoundingLevel& Level(int i) const { return Levels.at(Checked(i, MaxLevels)); }
   WindShear& Shear(int i) { return Shears.at(Checked(i, MaxShears)); }
   const WindShear& Shear(int i) const { return Shears.at(Checked(i, MaxShears)); }
-  PilotWind& Pilot(int i) { return PilotWinds.at(Checked(i, MaxPilotWinds)); }
-  const PilotWind& Pilot(int i) const { return PilotWinds.at(Checked(i, MaxPilotWinds)); }
+  int PilotWindCount() const { return PilotWinds.Count(); }
+  PilotWind& Pilot(int i) { return PilotWinds.List().Winds.at(Checked(i, PilotWinds.Count())); }
+  const PilotWind& Pilot(int i) const {
+    return PilotWinds.Get()->Winds.at(Checked(i, PilotWinds.Count()));
+  }
+  // False when the record has no room left.
+  bool AddPilot(const PilotWind& wind) {
+    PilotWindList& list = PilotWinds.List();
+    if (list.Count >= MaxPilotWinds) return false;
+    list.Winds.at(list.Count++) = wind;
+    return true;
+  }
 
  private:
   static size_t Checked(int i, int limit) {

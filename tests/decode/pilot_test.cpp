@@ -49,7 +49,7 @@ struct PilotFixture : testing::DecoderFixture {
     return testing::DecoderFixture::Decode(text, context);
   }
   const PilotWind* Wind(int32_t altitude) const {
-    for (int i = 1; i <= record.PilotWindCount; ++i) {
+    for (int i = 1; i <= record.PilotWindCount(); ++i) {
       if (record.Pilot(i).AltitudeTens * 10 == altitude) return &record.Pilot(i);
     }
     return nullptr;
@@ -131,7 +131,7 @@ TEST(PilotReports, PartsBAndDOfTheGtsDay) {
     // Without a TEMP report of the station the winds wait for its heights: clean all the same.
     EXPECT_TRUE(f.Decode(c.telegram, context));
     EXPECT_EQ(f.Protocol(), "Нет высот TEMP для ветров PILOT: " + std::to_string(c.winds) + "\n");
-    EXPECT_EQ(f.record.PilotWindCount, c.winds);
+    EXPECT_EQ(f.record.PilotWindCount(), c.winds);
     EXPECT_EQ(f.record.LevelCount, 0);
     const PilotWind* wind = f.Wind(c.altitude);
     ASSERT_NE(wind, nullptr);
@@ -373,7 +373,7 @@ TEST(PilotReports, WithoutTheSettingNothingChanges) {
   f.settings.Bulletins = false;
   EXPECT_FALSE(f.Decode(KeyWestPB));
   EXPECT_TRUE(f.Protocol().starts_with("Недопустимый символ 1 PP")) << f.Protocol();
-  EXPECT_EQ(f.record.PilotWindCount, 0);
+  EXPECT_EQ(f.record.PilotWindCount(), 0);
 }
 
 }  // namespace
