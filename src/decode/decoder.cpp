@@ -38,7 +38,7 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   GroupDecoders groups(state_, scanner);
   const int level_limit = settings_.Bulletins ? MaxLevels : ClassicLevelLimit;
   LevelStore store(scanner, record, boxes_, level_limit,
-                   MergeRules{settings_.Bulletins, context.Correction});
+                   MergeRules{settings_.Bulletins, context.Correction}, context.Answers);
   PartDecoders parts(state_, scanner, record, groups, store, surface_pressure_);
 
   protocol_.Write("\x07");  // the bell begins the next protocol line of this decoding

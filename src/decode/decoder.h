@@ -32,6 +32,9 @@ struct TelegramContext {
   // The telegram corrects the earlier report of its station, part and term: its values
   // replace the stored ones without a question.
   bool Correction = false;
+  // Answers already given to this telegram's conflict questions, kept here for a decoding
+  // of it again; none: every conflict is asked.
+  ConflictAnswers* Answers = nullptr;
 };
 
 // What one decoding found.

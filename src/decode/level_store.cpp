@@ -86,6 +86,17 @@ void LevelStore::StoreLevel(const DecodedLevel& values, uint8_t kinds) {
   level.Flags = kinds;
 }
 
+Answer LevelStore::Ask(const std::string& question) {
+  if (answers_ != nullptr) {
+    for (const auto& [asked, answer] : answers_->Given) {
+      if (asked == question) return answer;
+    }
+  }
+  const Answer answer = boxes_.MessageBox(BoxKind::Confirmation, question, mbOKCancel);
+  if (answers_ != nullptr) answers_->Given.emplace_back(question, answer);
+  return answer;
+}
+
 void LevelStore::Merge(SoundingLevel& level, const DecodedLevel& values, uint8_t kinds) {
   for (const MergeField& field : MergeTable) {
     int16_t& stored = level.*field.stored;
@@ -107,7 +118,7 @@ void LevelStore::Merge(SoundingLevel& level, const DecodedLevel& values, uint8_t
       text.reserve(32);  // either text: the pressure, the label and two short numbers
       text.append(pressure).append("?").append(field.label).append(" ").append(was);
       text.append("<=").append(FormatInt(fresh - field.shown_offset));
-      if (boxes_.MessageBox(BoxKind::Confirmation, text, mbOKCancel) == Answer::OK) {
+      if (Ask(text) == Answer::OK) {
         stored = fresh;
       } else {
         text.assign(pressure).append(field.label).append("<>").append(was);

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "decode/scanner.h"
 #include "decode/sounding_record.h"
@@ -23,17 +26,26 @@ struct MergeRules {
   bool Replace = false;
 };
 
+// The operator's answers to the conflict questions of one telegram, by question: decoding the
+// same telegram again asks none of them a second time.
+struct ConflictAnswers {
+  std::vector<std::pair<std::string, Answer>> Given;
+  void Clear() { Given.clear(); }
+};
+
 class LevelStore {
  public:
   // `level_limit`: the levels the record may reach, ClassicLevelLimit or, with the bulletin
   // setting, MaxLevels.
   LevelStore(Scanner& scanner, SoundingRecord& sounding, MessageBoxes& boxes,
-             int level_limit = ClassicLevelLimit, MergeRules rules = {})
+             int level_limit = ClassicLevelLimit, MergeRules rules = {},
+             ConflictAnswers* answers = nullptr)
       : scanner_(scanner),
         sounding_(sounding),
         boxes_(boxes),
         level_limit_(level_limit),
-        rules_(rules) {}
+        rules_(rules),
+        answers_(answers) {}
 
   // Stores `values` as a level of the given kinds (LevelKind bits). Never stops the part; its
   // faults go through GroupFault.
@@ -41,12 +53,15 @@ class LevelStore {
 
  private:
   void Merge(SoundingLevel& level, const DecodedLevel& values, uint8_t kinds);
+  // The operator's answer to `question`, or the one given before for this telegram.
+  Answer Ask(const std::string& question);
 
   Scanner& scanner_;
   SoundingRecord& sounding_;
   MessageBoxes& boxes_;
   int level_limit_;
   MergeRules rules_;
+  ConflictAnswers* answers_;
 };
 
 }  // namespace zontal

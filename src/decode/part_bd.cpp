@@ -23,16 +23,65 @@ bool EndOrRegionalGroup(std::string_view group) {
 
 }  // namespace
 
+// The pressure group of a numbered level is checked for order once its value group has been
+// read, so that a level repeated whole (`11160 08509 22160 08509`) can be told from one out of
+// order; the fault still names the pressure group.
+class PartDecoders::LevelOrder {
+ public:
+  LevelOrder(PartDecoders& parts, bool regional) : p_(parts), regional_(regional) {}
+
+  // At the pressure group, its pressure decoded.
+  void AtPressure(int16_t pressure) {
+    pending_ = regional_ && pressure != NoValue && pressure == p_.s_.PrevPressure;
+    if (!pending_) {
+      p_.CheckPressureOrder(pressure);
+    } else {
+      place_ = {p_.s_.CurrentGroup, p_.s_.ColPos, p_.s_.LineNo};
+    }
+  }
+  // At the value group, read.
+  void AtValues() {
+    // The pressure is the previous level's (pending_); so must the values be.
+    if (pending_ && p_.Group() != previous_values_.View()) {
+      const Place now{p_.s_.CurrentGroup, p_.s_.ColPos, p_.s_.LineNo};
+      Restore(place_);
+      p_.scanner_.GroupFault("Нарушен порядок давлений "_cp);
+      Restore(now);
+    }
+    previous_values_.Assign(p_.Group());
+  }
+
+ private:
+  struct Place {
+    FixedString<5> Group;
+    int16_t ColPos = 0;
+    int16_t LineNo = 0;
+  };
+  void Restore(const Place& place) {
+    p_.s_.CurrentGroup = place.Group;
+    p_.s_.ColPos = place.ColPos;
+    p_.s_.LineNo = place.LineNo;
+  }
+
+  PartDecoders& p_;
+  bool regional_;
+  bool pending_ = false;
+  Place place_;
+  FixedString<5> previous_values_;
+};
+
 void PartDecoders::DecodePartBD(const PartContext& context) {
   if (!Next() || !groups_.DecodeDay(context.HeadingDay) || !groups_.CheckHour() || !Next() ||
       !groups_.CheckStation(context.StationIndex) || !Next()) {
     return;
   }
-  if (!TemperatureSection(context.StationHeight) || !WindSection(context.Regional)) return;
+  if (!TemperatureSection(context.StationHeight, context.Regional) ||
+      !WindSection(context.Regional))
+    return;
   if (s_.PartIndex == 1) RegionalSections(context.Strict31313, context.Regional);
 }
 
-bool PartDecoders::TemperatureSection(int16_t station_height) {
+bool PartDecoders::TemperatureSection(int16_t station_height, bool regional) {
   const bool part_b = s_.PartIndex == 1;
   DecodedLevel level;
   if (part_b) {
@@ -61,6 +110,7 @@ bool PartDecoders::TemperatureSection(int16_t station_height) {
   }
   s_.PrevPressure = surface_pressure_;
   char expected = '0';
+  LevelOrder order(*this, regional);
   while (IsNumbered(Group())) {
     expected = NextNumber(expected);
     if (Group()[0] != expected) {
@@ -68,8 +118,10 @@ bool PartDecoders::TemperatureSection(int16_t station_height) {
       return false;
     }
     if (!groups_.DecodePressure(part_b, level.Pressure)) return false;
-    CheckPressureOrder(level.Pressure);
-    if (!Next() || !groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
+    order.AtPressure(level.Pressure);
+    if (!Next()) return false;
+    order.AtValues();
+    if (!groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
         !groups_.DecodeDewDepression(level.DewDepression))
       return false;
     level.WindDir = NoValue;
@@ -121,6 +173,7 @@ bool PartDecoders::WindSection(bool regional) {
   }
   s_.PrevPressure = surface_pressure_;
   char expected = '0';
+  LevelOrder order(*this, regional);
   while (IsNumbered(Group())) {
     expected = NextNumber(expected);
     if (Group()[0] != expected) {
@@ -128,8 +181,10 @@ bool PartDecoders::WindSection(bool regional) {
       return false;
     }
     if (!groups_.DecodePressure(part_b, level.Pressure)) return false;
-    CheckPressureOrder(level.Pressure);
-    if (!Next() || !groups_.DecodeWind(level.WindDir, level.WindSpeed)) return false;
+    order.AtPressure(level.Pressure);
+    if (!Next()) return false;
+    order.AtValues();
+    if (!groups_.DecodeWind(level.WindDir, level.WindSpeed)) return false;
     level.Temperature = NoValue;
     level.DewDepression = NoValue;
     level.Height = NoValue;

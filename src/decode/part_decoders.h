@@ -55,10 +55,13 @@ class PartDecoders {
   bool Tropopause();
   void MaximumWind();
   // Parts B and D after the identification groups; false on a stop.
-  bool TemperatureSection(int16_t station_height);
+  bool TemperatureSection(int16_t station_height, bool regional);
   bool WindSection(bool regional);
   // A pressure below the previous one of its section moves the mark down.
   void CheckPressureOrder(int16_t pressure);
+  // The pressure order of a numbered level whose value group is read: with `regional`, a level
+  // that repeats the one before it (the same pressure and value groups) is no fault.
+  class LevelOrder;
   void RegionalSections(bool strict31313, bool regional);
   // A level of the wind section: into the level store, or for a PILOT report among its winds.
   void StoreWind(const DecodedLevel& level, uint8_t kinds);

@@ -278,6 +278,8 @@ bool SelectionRun::StartTelegram(const Heading& heading) {
     sounding_ = SoundingRecord{};
   }
   protocol_.EndLine();
+  before_ = sounding_;
+  answers_.Clear();
 
   buffer_.Clear();
   if (AddLine()) return true;
@@ -352,6 +354,10 @@ bool SelectionRun::DecodeHeldTelegram() {
       protocol_.WriteLine("Исправление (CCx): значения заменяют прежние без вопросов"_cp);
     }
   }
+  // Decoding again starts from the record as the telegram found it, and asks no question
+  // that the operator has answered for this telegram.
+  context.Answers = &answers_;
+  sounding_ = before_;
   const bool clean = decoder_.Decode(buffer_, context, sounding_).Clean;
   held_.Decoded = true;
   held_.Clean = clean;

@@ -198,6 +198,10 @@ class SelectionRun {
   ResultFiles result_files_;
   TelegramBuffer buffer_;    // the telegram being collected, or the held one
   SoundingRecord sounding_;  // the held telegram's record: its slot's, decoded into
+  // The held telegram's record before its first decoding, from which every decoding of it
+  // starts, and the operator's answers to its conflict questions.
+  SoundingRecord before_;
+  ConflictAnswers answers_;
   RunCounts counts_;
   RunResult result_;  // of the call under way
   std::string file_name_;

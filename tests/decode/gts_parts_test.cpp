@@ -148,5 +148,39 @@ TEST(GtsParts, SectionsThatRegionIvDoesNotSend) {
   }
 }
 
+// A level repeated whole in one part (Bethel's part D: 16.0 hPa twice with one wind) is merged
+// silently with the setting; one repeated with another wind (Anchorage: 18.4 hPa at 065 and 060
+// degrees) is still out of order.
+TEST(GtsParts, ALevelRepeatedWholeInOnePartIsNoFault) {
+  struct Case {
+    GtsCase telegram;
+    bool clean_with;
+  };
+  const Case cases[] = {
+      {{"TTDD 6300/ 70219 11932 48785 22814 50584 21212 11925 35018 22773 02016\n"
+        "33170 09014 44160 08509 55160 08509 66151 05015 31313 42408 82301=\n",
+        70219, 33},
+       true},
+      {{"TTDD 6300/ 70273 11831 49585 22783 47986 21212 11679 02510 22675 04010\n"
+        "33191 10014 44184 06507 55184 06007 66181 05010 31313 42408 82302=\n",
+        70273, 40},
+       false},
+  };
+  for (const Case& c : cases) {
+    for (const bool bulletins : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.telegram.index) + (bulletins ? " with" : " without"));
+      testing::DecoderFixture f;
+      f.settings.Bulletins = bulletins;
+      f.boxes.fallback = Answer::OK;
+      const bool clean = f.Decode(c.telegram.telegram, GtsContext(c.telegram));
+      EXPECT_EQ(clean, bulletins && c.clean_with) << f.Protocol();
+      if (!clean) {
+        EXPECT_NE(f.Protocol().find("Нарушен порядок давлений  55"), std::string::npos)
+            << f.Protocol();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zontal

@@ -182,5 +182,66 @@ TEST(GtsStream, ACorrectedReportReplacesTheEarlierOne) {
   }
 }
 
+// Bethel's part A reports the surface at 1000 hPa and the standard 1000 hPa with another height
+// and wind. Decoding it again in the editor (Alt-F9), as it stands, asks nothing new and leaves
+// the record as the first decoding did; in every mode.
+TEST(GtsStream, DecodingTheHeldTelegramAgainAsksNothingNew) {
+  const std::string bytes =
+      "TTAA 63001 70219 99000 20256 08510 00038 20256 06505 92703 13007\r\n"
+      "03007 85409 08610 02512 70990 01121 08007 50560 16515 15012 40725\r\n"
+      "26144 06503 30926 43558 33507 25046 48366 02525 20195 46183 00523\r\n"
+      "15386 46785 35023 10653 49184 01017 88270 48957 36016 77999 31313\r\n"
+      "42408 82301=\r\n";
+  for (const bool bulletins : {true, false}) {
+    for (const Answer answer : {Answer::OK, Answer::Cancel}) {
+      SCOPED_TRACE(std::to_string(bulletins) + " " + AnswerName(answer));
+      RunFixture f(EncodeDayNumber(13, 7, 2022), 2310, GtsStations());
+      f.settings.Bulletins = bulletins;
+      f.settings.AutoEdit = true;
+      f.Open(bytes);
+      ASSERT_EQ(f.Run().Outcome, RunOutcome::ForEditor);
+      f.op.boxes.assign(3, answer);
+      const bool first = f.run->DecodeHeldTelegram();
+      const SoundingRecord decoded = f.run->CurrentSounding();
+      const std::vector<std::string> asked = f.op.log;
+      // The term, the editor and the conflicts: the height (5 m) only without the setting.
+      EXPECT_EQ(asked.size(), bulletins ? 4u : 5u);
+      EXPECT_EQ(asked.back(), "box: 1000.0?V 5<=3 -> " + AnswerName(answer));
+      for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(f.run->DecodeHeldTelegram(), first);
+        EXPECT_EQ(f.op.log, asked);
+        const SoundingRecord& now = f.run->CurrentSounding();
+        ASSERT_EQ(now.LevelCount, decoded.LevelCount);
+        for (int i = 1; i <= now.LevelCount; ++i) {
+          EXPECT_EQ(now.Level(i).WindDir, decoded.Level(i).WindDir) << i;
+          EXPECT_EQ(now.Level(i).Height, decoded.Level(i).Height) << i;
+        }
+      }
+      EXPECT_EQ(decoded.Level(1).Height, !bulletins && answer == Answer::OK ? 38 : 33);
+      EXPECT_EQ(decoded.Level(1).WindDir, answer == Answer::OK ? 65 : 85);
+    }
+  }
+}
+
+// Quillayute's part A, then a part B whose surface gives no temperature: nothing is asked, and
+// the result file keeps part A's surface values; in every mode (the scripted operator would
+// answer OK, which used to store the gap).
+TEST(GtsStream, AMissingValueOfALaterPartKeepsTheStoredOne) {
+  std::string bytes;
+  for (const std::string& line : Quillayute)
+    bytes += line + "\r\n";
+  bytes +=
+      "TTBB 63008 72797 00010 ///// 11850 12271 21212 00010 23006 11850 22513\r\n"
+      "31313 42408 82305 41414 /////=\r\n";
+  for (const bool bulletins : {true, false}) {
+    SCOPED_TRACE(bulletins);
+    const GtsRun r(bulletins, bytes);
+    EXPECT_EQ(r.Asked("box:  ") + r.Asked("box: 1"), 0) << ::testing::PrintToString(r.f.op.log);
+    EXPECT_EQ(r.f.run->Counts().Faulty, 0) << r.f.ProtocolUtf8();
+    const std::string result = r.f.ResultFile("72797/22071300.TXT");
+    EXPECT_NE(result.find("1010.0  17.6"), std::string::npos) << result;
+  }
+}
+
 }  // namespace
 }  // namespace zontal

@@ -113,6 +113,10 @@ TEST(TelegramReader, EachLineEndEndsALine) {
                     "67890\n")
                 .lines,
             (Lines{"TTAA 1", "12345"}));
+  // The GTS line end CR CR LF is one line end: no empty line is read or shown.
+  const ReadAll gts("\x01\r\r\n221 \r\r\nTTAA 1\r\r\n12345=\x03\x01\r\r\n");
+  EXPECT_EQ(gts.lines, (Lines{"TTAA 1", "12345= "}));
+  EXPECT_EQ(gts.source.Text(), "221 \nTTAA 1\n12345=\x03\x01\n");
 }
 
 TEST(TelegramReader, ShowsLinesAndSkipsShortBlankAndHaLines) {
