@@ -11,10 +11,6 @@ namespace zontal {
 
 namespace {
 
-bool IsPilotLetter(char c) {
-  return c == 'P' || c == '\x90' || c == '\x8F';  // Latin P, Cyrillic Р and П
-}
-
 // A telegram that opens with PP: a PILOT report's part name (the scanner then reads P).
 bool OpensWithPilotPart(const TelegramBuffer& telegram) {
   size_t i = 0;

@@ -87,8 +87,7 @@ bool Scanner::NextLine() {
       continue;
     }
     char form = CleanForms[static_cast<unsigned char>(line[i])];
-    // A PILOT report's part name holds P, Latin or keyed in Cyrillic (Р, П).
-    if (s.Pilot && (line[i] == 'P' || line[i] == '\x90' || line[i] == '\x8F')) form = 'P';
+    if (s.Pilot && IsPilotLetter(line[i])) form = 'P';  // a PILOT report's part name
     if (form == 0) {
       if (invalid < 5) collected[invalid] = line[i];
       ++invalid;
