@@ -278,7 +278,6 @@ bool SelectionRun::StartTelegram(const Heading& heading) {
     sounding_ = SoundingRecord{};
   }
   protocol_.EndLine();
-  before_ = sounding_;
   answers_.Clear();
 
   buffer_.Clear();
@@ -357,7 +356,7 @@ bool SelectionRun::DecodeHeldTelegram() {
   // Decoding again starts from the record as the telegram found it, and asks no question
   // that the operator has answered for this telegram.
   context.Answers = &answers_;
-  sounding_ = before_;
+  if (held_.Decoded) RestoreHeldRecord();
   const bool clean = decoder_.Decode(buffer_, context, sounding_).Clean;
   held_.Decoded = true;
   held_.Clean = clean;
@@ -367,6 +366,17 @@ bool SelectionRun::DecodeHeldTelegram() {
   has_last_ = true;
   ++(clean ? counts_.Clean : counts_.Faulty);
   return clean;
+}
+
+void SelectionRun::RestoreHeldRecord() {
+  if (held_.Term != 0 && held_.Term <= store_.TermCount() && TermBlock::HasSlot(held_.Station)) {
+    const std::unique_ptr<SoundingRecord>& slot = store_.Block(held_.Term).Slot(held_.Station);
+    if (slot) {
+      sounding_ = *slot;
+      return;
+    }
+  }
+  sounding_ = SoundingRecord{};
 }
 
 bool SelectionRun::StoreHeldSounding() {

@@ -177,6 +177,9 @@ class SelectionRun {
   void SaveTerms();
   void ReadFailure();
   int16_t StationHeight(uint8_t station);
+  // CurrentSounding as the held telegram found it: its slot's record (which changes only when
+  // the telegram is stored), or an empty one without a slot.
+  void RestoreHeldRecord();
   // The bulletin setting: the held telegram repeats the report taken for its station, part
   // and term.
   bool RepeatsTakenReport() const;
@@ -198,9 +201,7 @@ class SelectionRun {
   ResultFiles result_files_;
   TelegramBuffer buffer_;    // the telegram being collected, or the held one
   SoundingRecord sounding_;  // the held telegram's record: its slot's, decoded into
-  // The held telegram's record before its first decoding, from which every decoding of it
-  // starts, and the operator's answers to its conflict questions.
-  SoundingRecord before_;
+  // The operator's answers to the held telegram's conflict questions.
   ConflictAnswers answers_;
   RunCounts counts_;
   RunResult result_;  // of the call under way
