@@ -192,7 +192,8 @@ bool PartDecoders::AltitudeSet(int& previous, bool first_set) {
       return false;
     const char u = marker[static_cast<size_t>(2 + k)];
     // The first place of the first set, 90 followed by 0 or "/", is the station's surface.
-    const bool surface = first_set && kind == '9' && marker[1] == '0' && k == 0;
+    const bool surface =
+        first_set && kind == '9' && marker[1] == '0' && k == 0 && (u == '0' || u == '/');
     if (surface) {
       Keep(PilotWindAt(NoValue, NoValue, level, lfSurface | lfSigWind));
       continue;

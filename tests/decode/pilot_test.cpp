@@ -367,6 +367,33 @@ TEST(PilotJoin, ATempWindIsNeverOverwrittenWithoutTheQuestion) {
   }
 }
 
+// A record keeps 128 PILOT winds: a report of 135 (units 1 to 9 of every ten up to 99 in
+// 9tnu1u2u3, then up to 149 in 1tnu1u2u3) gets a line for the 7 without room. A first set that
+// does not begin with 0 or "/" has no surface wind.
+TEST(PilotReports, WindsBeyondTheRoomOfARecordAreCounted) {
+  std::string telegram = "PPBB 63008 72201";
+  int groups = 3;
+  const auto add = [&](const std::string& group) {
+    telegram += ++groups % 10 == 0 ? "\n" : " ";
+    telegram += group;
+  };
+  for (const char* kind : {"9", "1"}) {
+    for (int tn = 0; tn <= (kind[0] == '9' ? 9 : 4); ++tn) {
+      for (const char* units : {"123", "456", "789"}) {
+        add(kind + std::to_string(tn) + units);
+        for (int k = 0; k < 3; ++k)
+          add("27015");
+      }
+    }
+  }
+  telegram += "=\n";
+  PilotFixture f;
+  EXPECT_TRUE(f.Decode(telegram));
+  EXPECT_EQ(f.Protocol(), "Нет высот TEMP для ветров PILOT: 128\nНет места для ветров PILOT: 7\n");
+  EXPECT_EQ(f.record.PilotWindCount(), MaxPilotWinds);
+  EXPECT_EQ(f.record.Pilot(1).AltitudeTens, 30);
+}
+
 // Without the setting a PILOT report is no part name, as it always was.
 TEST(PilotReports, WithoutTheSettingNothingChanges) {
   PilotFixture f;
