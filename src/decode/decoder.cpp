@@ -49,6 +49,7 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   // levels while a report is decoded and joined again after it.
   state_.Pilot = settings_.Bulletins && OpensWithPilotPart(telegram);
   state_.PilotNoRoom = 0;
+  state_.PilotKept.reset();
   UnjoinPilotWinds(record);
   const auto join = [&] { return JoinPilotWinds(record, level_limit, boxes_, scanner); };
 
@@ -95,9 +96,11 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   if (settings_.Hydrostatic && !state_.Pilot)
     CheckHydrostaticLevels(scanner, record, part, context.StationIndex != 0);
   const JoinCounts joined = join();
-  if (state_.Pilot && joined.LeftOut > 0)
+  // Of this report's winds, those that no TEMP heights place yet.
+  const size_t left_out = (joined.LeftOut & state_.PilotKept).count();
+  if (state_.Pilot && left_out > 0)
     scanner.ProtocolLine(std::string("Нет высот TEMP для ветров PILOT: "_cp) +
-                         FormatInt(joined.LeftOut));
+                         FormatInt(static_cast<int32_t>(left_out)));
   if (state_.PilotNoRoom > 0)
     scanner.ProtocolLine(std::string("Нет места для ветров PILOT: "_cp) +
                          FormatInt(state_.PilotNoRoom));

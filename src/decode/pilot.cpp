@@ -57,16 +57,16 @@ std::optional<uint16_t> SurfacePressureOf(const SoundingRecord& record) {
 
 }  // namespace
 
-bool KeepPilotWind(SoundingRecord& record, const PilotWind& wind) {
+int KeepPilotWind(SoundingRecord& record, const PilotWind& wind) {
   for (int i = 1; i <= record.PilotWindCount(); ++i) {
     PilotWind& kept = record.Pilot(i);
     if (kept.Pressure == wind.Pressure && kept.AltitudeTens == wind.AltitudeTens &&
         kept.Kinds == wind.Kinds) {
       if (kept.WindDir != wind.WindDir || kept.WindSpeed != wind.WindSpeed) kept = wind;
-      return true;
+      return i;
     }
   }
-  return record.AddPilot(wind);
+  return record.AddPilot(wind) ? record.PilotWindCount() : 0;
 }
 
 std::vector<HeightPoint> HeightProfile(const SoundingRecord& record) {
@@ -193,14 +193,14 @@ JoinCounts JoinPilotWinds(SoundingRecord& record, int level_limit, MessageBoxes&
       pressure = PressureAtAltitude(profile, wind.AltitudeTens * 10.0);
     }
     if (!pressure) {
-      ++counts.LeftOut;
+      counts.LeftOut.set(static_cast<size_t>(i - 1));
       continue;
     }
     bool found = false;
     const int at = Position(record, *pressure, found);
     if (!found) {
       if (record.LevelCount >= level_limit) {
-        ++counts.LeftOut;
+        counts.LeftOut.set(static_cast<size_t>(i - 1));
         continue;
       }
       std::copy_backward(record.Levels.begin() + at, record.Levels.begin() + record.LevelCount,

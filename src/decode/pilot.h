@@ -5,6 +5,7 @@
 // out again, so that the record a term ends with does not depend on the order of the reports.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -24,9 +25,9 @@ inline PilotWind PilotWindAt(int16_t pressure, int32_t altitude, const DecodedLe
 }
 
 // Keeps `wind` among the record's PILOT winds; one at the same place (pressure or altitude) and
-// of the same kinds is replaced (a report repeated or corrected). False when the record has no
-// room left.
-bool KeepPilotWind(SoundingRecord& record, const PilotWind& wind);
+// of the same kinds is replaced (a report repeated or corrected). Its place in the list, from 1;
+// 0 when the record has no room left.
+int KeepPilotWind(SoundingRecord& record, const PilotWind& wind);
 
 // One point of a record's heights: a pressure (tenths of hPa) and its height (metres).
 struct HeightPoint {
@@ -49,8 +50,10 @@ bool WithinOneStep(int16_t dir_a, int16_t speed_a, int16_t dir_b, int16_t speed_
 void UnjoinPilotWinds(SoundingRecord& record);
 
 struct JoinCounts {
-  int Joined = 0;   // winds now in the levels
-  int LeftOut = 0;  // winds at an altitude the record's heights do not reach (or no room)
+  int Joined = 0;  // winds now in the levels
+  // The winds not joined, by their place in the record's list from 0: at an altitude the
+  // record's heights do not reach, or with no room for a new level.
+  std::bitset<MaxPilotWinds> LeftOut;
 };
 // Joins the record's PILOT winds to its levels, adding none beyond `level_limit` levels. Where a
 // level's own wind differs from a PILOT wind at its pressure by more than one step the operator

@@ -55,7 +55,12 @@ bool OpensRegionalSection(std::string_view g) {
 }  // namespace
 
 void PartDecoders::Keep(const PilotWind& wind) {
-  if (!KeepPilotWind(sounding_, wind)) ++s_.PilotNoRoom;
+  const int place = KeepPilotWind(sounding_, wind);
+  if (place == 0) {
+    ++s_.PilotNoRoom;
+  } else {
+    s_.PilotKept.set(static_cast<size_t>(place - 1));
+  }
 }
 
 void PartDecoders::StoreWind(const DecodedLevel& level, uint8_t kinds) {

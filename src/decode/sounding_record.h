@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -209,6 +210,7 @@ struct DecoderState {
   uint8_t PartIndex = 0;
   bool Pilot = false;       // the report is a PILOT one: its part names begin with PP
   int16_t PilotNoRoom = 0;  // winds of the PILOT report that the record had no room for
+  std::bitset<MaxPilotWinds> PilotKept;  // the record's PILOT winds that the report gave
   bool WindsIncluded = false;
   bool SpeedsInKnots = false;
   uint8_t StdLevelIndex = 0;
