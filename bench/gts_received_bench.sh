@@ -5,7 +5,7 @@
 # Target: with the setting at most one question in twenty of those without, and no result file
 # holding fewer values with the setting than without (every term saved into two workspaces,
 # the values of each station's file counted). The PILOT reports' share of the questions is
-# told apart: their decoding is not built yet.
+# told apart (bench/pilot_bench.sh measures the winds they add).
 set -euo pipefail
 build=$(realpath "${1:?usage: bench/gts_received_bench.sh BUILD_DIR}")
 repo=$(realpath "$(dirname "$0")/..")
@@ -37,11 +37,13 @@ values() {
         for (i = 2; i < NF; ++i) if ($i != "*") ++n } END { print f, n + 0 }' "$f"
   done)
 }
-# PILOT reports handed to the editor: a progress line of part PP.. followed by a fault line.
+# PILOT reports handed to the editor: a progress line of part PP.. followed by a fault line
+# (the lines that count winds left out are none).
 pilot_faulty() {
   iconv -f cp866 -t utf-8 "$work/$1/protocol.txt" | tr -d '\a' | awk '
     /^[0-9]+ +[0-9]+ / { pilot = ($0 ~ / PP(AA|BB|CC|DD) [0-9]+\//); open = 1; next }
     / NIL / { open = 0; next }
+    /^Нет (высот TEMP|места) для ветров PILOT: / { next }
     open && pilot && !/^Повтор/ { ++n; open = 0 }
     END { print n + 0 }'
 }

@@ -77,14 +77,15 @@ void FillPriorRecord(SoundingRecord& r, int count, uint8_t seed) {
 
 // The record's invariants: strictly decreasing pressures, no more levels than `level_bound` and
 // shears than their capacity, shears at different pressures, every group string empty or five
-// characters, bits 6 and 7 clear.
+// characters, bit 7 clear and bit 6 only for a wind joined from a PILOT report.
 bool WellFormed(const SoundingRecord& r, int level_bound) {
   if (r.LevelCount > level_bound || r.ShearCount > MaxShears) return false;
   for (int i = 2; i <= r.LevelCount; ++i) {
     if (r.Level(i).Pressure >= r.Level(i - 1).Pressure) return false;
   }
   for (int i = 1; i <= r.LevelCount; ++i) {
-    if (r.Level(i).Flags == 0 || r.Level(i).Flags > 63) return false;
+    const uint8_t flags = r.Level(i).Flags;
+    if ((flags & ShownKinds) == 0 || (flags & ~(ShownKinds | lfJoinedWind)) != 0) return false;
   }
   for (int j = 1; j <= r.ShearCount; ++j) {
     for (int k = 1; k < j; ++k) {

@@ -3,10 +3,26 @@
 #include <algorithm>
 #include <string>
 
+#include "decode/pilot.h"
+
 #include "util/cp866.h"
 #include "util/strings.h"
 
 namespace zontal {
+
+namespace {
+
+// A telegram that opens with PP: a PILOT report's part name (the scanner then reads P).
+bool OpensWithPilotPart(const TelegramBuffer& telegram) {
+  size_t i = 0;
+  while (i < telegram.Length && (telegram.Text[i] == ' ' || telegram.Text[i] == '\t' ||
+                                 telegram.Text[i] == '\r' || telegram.Text[i] == '\n'))
+    ++i;
+  return i + 1 < telegram.Length && IsPilotLetter(telegram.Text[i]) &&
+         IsPilotLetter(telegram.Text[i + 1]);
+}
+
+}  // namespace
 
 Decoder::Decoder(const Settings& settings, TextOutput& protocol, TextOutput& observations,
                  MessageBoxes& boxes)
@@ -17,7 +33,8 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   // The pieces over this telegram and record; they cost nothing to build.
   Scanner scanner(state_, telegram, protocol_);
   GroupDecoders groups(state_, scanner);
-  LevelStore store(scanner, record, boxes_, settings_.Bulletins ? MaxLevels : ClassicLevelLimit,
+  const int level_limit = settings_.Bulletins ? MaxLevels : ClassicLevelLimit;
+  LevelStore store(scanner, record, boxes_, level_limit,
                    MergeRules{settings_.Bulletins, context.Correction}, context.Answers);
   PartDecoders parts(state_, scanner, record, groups, store, surface_pressure_);
 
@@ -29,12 +46,25 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   state_.MaxWindCount = 0;
   scanner.Reset();
   hydrostatic_suspects_.clear();
+  // PILOT reports are a second kind of the bulletin setting. Their winds are taken out of the
+  // levels while a report is decoded and joined again after it.
+  state_.Pilot = settings_.Bulletins && OpensWithPilotPart(telegram);
+  state_.PilotNoRoom = 0;
+  state_.PilotKept.reset();
+  UnjoinPilotWinds(record);
+  const auto join = [&] { return JoinPilotWinds(record, level_limit, boxes_, scanner); };
 
-  if (!scanner.NextGroup(false)) return {false, record.LevelCount};
+  if (!scanner.NextGroup(false)) {
+    join();
+    return {false, record.LevelCount};
+  }
   int part = 0;
-  while (part < 4 && !(state_.CurrentGroup == PartName(part)))
+  while (part < 4 && !(state_.CurrentGroup == PartName(part, state_.Pilot)))
     ++part;
-  if (part == 4) return {false, record.LevelCount};
+  if (part == 4) {
+    join();
+    return {false, record.LevelCount};
+  }
   state_.PartIndex = static_cast<uint8_t>(part);
 
   // Observations that are thrown away are not made.
@@ -46,13 +76,19 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
     heading += ' ';
     heading += context.StationName;
     heading += ' ';
-    heading += PartName(part);
+    heading += PartName(part, state_.Pilot);
     observations_.WriteLine(heading);
   }
 
   const PartContext part_context{context.Day, context.StationIndex, settings_.Strict31313,
                                  context.StationHeight, settings_.Bulletins};
-  if (part == 0 || part == 2) {
+  if (state_.Pilot) {
+    if (part == 0 || part == 2) {
+      parts.DecodePilotAC(part_context);
+    } else {
+      parts.DecodePilotBD(part_context);
+    }
+  } else if (part == 0 || part == 2) {
     parts.DecodePartAC(part_context);
     // Compared in the telegram's own unit, m/s or knots.
     if (state_.MaxSpeedSeen > 30 && state_.MaxWindCount == 0) {
@@ -62,10 +98,21 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   } else {
     parts.DecodePartBD(part_context);
   }
-  if (settings_.Hydrostatic)
+  if (settings_.Hydrostatic && !state_.Pilot)
     CheckHydrostaticLevels(scanner, record, part, context.StationIndex != 0);
+  const JoinCounts joined = join();
+  // Of this report's winds, those that no TEMP heights place yet.
+  const size_t left_out = (joined.LeftOut & state_.PilotKept).count();
+  if (state_.Pilot && left_out > 0)
+    scanner.ProtocolLine(std::string("Нет высот TEMP для ветров PILOT: "_cp) +
+                         FormatInt(static_cast<int32_t>(left_out)));
+  if (state_.PilotNoRoom > 0)
+    scanner.ProtocolLine(std::string("Нет места для ветров PILOT: "_cp) +
+                         FormatInt(state_.PilotNoRoom));
 
-  const Decoding result{record.LevelCount > 0 && !state_.FaultFlag, record.LevelCount};
+  // A PILOT report that brought winds is a clean one even while none of them is a level yet.
+  const bool stored = record.LevelCount > 0 || (state_.Pilot && record.PilotWindCount() > 0);
+  const Decoding result{stored && !state_.FaultFlag, record.LevelCount};
   if (record.LevelCount > 0 && observed) {
     if (settings_.ResultsOutput) {
       std::string date = PadLeft(FormatInt(context.Year % 100), '0', 2);

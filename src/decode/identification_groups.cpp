@@ -12,7 +12,7 @@ bool GroupDecoders::Fault(std::string_view message) {
 
 bool GroupDecoders::PartFault(std::string_view message) {
   std::string text(message);
-  text += PartName(s_.PartIndex);
+  text += PartName(s_.PartIndex, s_.Pilot);
   return Fault(text);
 }
 

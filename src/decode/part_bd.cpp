@@ -166,7 +166,7 @@ bool PartDecoders::WindSection(bool regional) {
     level.Height = NoValue;
     level.Temperature = NoValue;
     level.DewDepression = NoValue;
-    store_.StoreLevel(level, lfSurface | lfSigWind);
+    StoreWind(level, lfSurface | lfSigWind);
     if (!Next()) return false;
   } else {
     surface_pressure_ = NoSurface;
@@ -189,7 +189,7 @@ bool PartDecoders::WindSection(bool regional) {
     level.DewDepression = NoValue;
     level.Height = NoValue;
     if (level.Pressure != NoValue) {
-      store_.StoreLevel(level, lfSigWind);
+      StoreWind(level, lfSigWind);
     } else if (level.WindDir != NoValue || level.WindSpeed != NoValue) {
       scanner_.GroupFault("Пропуск давления"_cp);
     }

@@ -41,6 +41,10 @@ class PartDecoders {
   void DecodePartAC(const PartContext& context);
   // Part B (PartIndex 1) or D (3), the scanner after the part name.
   void DecodePartBD(const PartContext& context);
+  // The parts of a PILOT report (State().Pilot), the scanner after the part name; their winds
+  // go to the record's PILOT winds, which the join turns into levels.
+  void DecodePilotAC(const PartContext& context);
+  void DecodePilotBD(const PartContext& context);
 
  private:
   bool Next() { return scanner_.NextGroup(true); }
@@ -59,6 +63,20 @@ class PartDecoders {
   // that repeats the one before it (the same pressure and value groups) is no fault.
   class LevelOrder;
   void RegionalSections(bool strict31313, bool regional);
+  // A level of the wind section: into the level store, or for a PILOT report among its winds.
+  void StoreWind(const DecodedLevel& level, uint8_t kinds);
+  // A PILOT wind into the record's, counted in PilotNoRoom when there is no room.
+  void Keep(const PilotWind& wind);
+  // PILOT: YYGGa4 and IIiii; false on a fault.
+  bool PilotIdentification(const PartContext& context);
+  // PILOT parts A and C: the sections 44nP1P1 / 55nP1P1; false on a stop.
+  bool PilotSurfaces();
+  // PILOT parts A and C: the maximum winds by pressure or by altitude.
+  void PilotMaximumWind();
+  // PILOT parts B and D: one group 9tnu1u2u3 (8tnu1u2u3, 1tnu1u2u3) and its winds; false on a
+  // stop. `previous`: the altitude of the last wind before, which each must exceed;
+  // `first_set`: the section's first group, whose first place may be the surface.
+  bool AltitudeSet(int& previous, bool first_set);
 
   DecoderState& s_;
   Scanner& scanner_;

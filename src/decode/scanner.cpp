@@ -86,7 +86,8 @@ bool Scanner::NextLine() {
       i += 7;
       continue;
     }
-    const char form = CleanForms[static_cast<unsigned char>(line[i])];
+    char form = CleanForms[static_cast<unsigned char>(line[i])];
+    if (s.Pilot && IsPilotLetter(line[i])) form = 'P';  // a PILOT report's part name
     if (form == 0) {
       if (invalid < 5) collected[invalid] = line[i];
       ++invalid;
@@ -157,7 +158,9 @@ bool Scanner::NextGroup(bool strict) {
       break;
     }
     ++col;
-    switch (CharKinds[static_cast<unsigned char>(c)]) {
+    const CharKind kind =
+        s.Pilot && c == 'P' ? CharKind::Letter : CharKinds[static_cast<unsigned char>(c)];
+    switch (kind) {
       case CharKind::Letter:
         if (!letters && size > 0) return fault();  // a letter after figures
         letters = true;
@@ -203,7 +206,7 @@ void Scanner::GroupFault(std::string_view message) {
   at += FormatScaledTo(at, s.LineNo + 1, 3, 0);
   put(" Кол:"_cp);
   at += FormatScaledTo(at, s.ColPos - 4, 3, 0);
-  padded(PartName(s.PartIndex), 5);
+  padded(PartName(s.PartIndex, s.Pilot), 5);
   std::string line;
   line.reserve(message.size() + static_cast<size_t>(at - fields));
   line.append(message).append(fields, static_cast<size_t>(at - fields));

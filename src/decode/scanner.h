@@ -12,6 +12,11 @@ namespace zontal {
 
 inline constexpr int MaxLineLength = 80;
 
+// The letter P of a PILOT report's part name: Latin, or keyed as Cyrillic Р or П.
+constexpr bool IsPilotLetter(char c) {
+  return c == 'P' || c == '\x90' || c == '\x8F';
+}
+
 class Scanner {
  public:
   Scanner(DecoderState& state, TelegramBuffer& buffer, TextOutput& protocol)

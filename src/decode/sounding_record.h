@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
@@ -18,6 +20,8 @@ inline constexpr int16_t NoSurface = 19999;
 inline constexpr int MaxLevels = 255;
 inline constexpr int ClassicLevelLimit = 90;
 inline constexpr int MaxShears = 3;
+// The winds of PILOT reports that a record keeps until they are joined to its levels.
+inline constexpr int MaxPilotWinds = 128;
 
 // True when a stored or current value means "missing".
 constexpr bool IsMissing(int value) {
@@ -33,6 +37,9 @@ enum LevelKind : uint8_t {
   lfTropopause = 16,
   lfMaxWind = 32,
 };
+// A bit that no result shows: the wind of the level was joined from a PILOT report.
+inline constexpr uint8_t lfJoinedWind = 64;
+inline constexpr uint8_t ShownKinds = 63;
 // The letters of the kinds, bit 0 first, as the result text shows them.
 inline constexpr std::string_view LevelKindLetters = "SPTWRM";
 
@@ -62,8 +69,63 @@ struct WindShear {
   SpeedUnit Unit = SpeedUnit::Unknown;
 };
 
-// Records copy by value; a new one holds no level and no shear. Elements are numbered
-// from 1 as the code tables number them; every access is checked.
+// One wind of a PILOT report: at a pressure (part A and C surfaces, maximum winds, winds by
+// pressure) or at an altitude above sea level, which the join turns into a pressure from the
+// record's heights.
+struct PilotWind {
+  int16_t Pressure;      // tenths of hPa; NoValue when the wind is given by altitude
+  int16_t AltitudeTens;  // tens of metres above sea level; NoValue when given by pressure
+  int16_t WindDir;
+  int16_t WindSpeed;
+  int16_t ReplacedDir;  // the level's own wind where the operator took this one
+  int16_t ReplacedSpeed;
+  uint16_t JoinedAt;  // where the join put it: the level's pressure; 0 not joined
+  uint8_t Kinds;      // lfSigWind, lfMaxWind, or lfSurface + lfSigWind for the surface wind
+  // The operator's answer where the wind differed from a level's own: 0 not asked, 1 the
+  // level's wind kept, 2 the PILOT wind taken.
+  uint8_t Settled;
+  uint8_t AddedKinds;  // the kinds the join added to the level
+  int16_t CodedSpeed;  // the speed as coded, in CodedUnit, as a level keeps it for the exports
+  SpeedUnit CodedUnit;
+  int16_t ReplacedCoded;  // the level's own speed as coded where the operator took this one
+  SpeedUnit ReplacedUnit;
+};
+
+// The PILOT winds of a record.
+struct PilotWindList {
+  uint8_t Count = 0;
+  std::array<PilotWind, MaxPilotWinds> Winds{};
+};
+
+// A record's PILOT winds, held apart since most records have none: made with the first one,
+// copied with the record.
+class PilotWindBox {
+ public:
+  PilotWindBox() = default;
+  PilotWindBox(const PilotWindBox& other)
+      : list_(other.list_ ? std::make_unique<PilotWindList>(*other.list_) : nullptr) {}
+  PilotWindBox& operator=(const PilotWindBox& other) {
+    if (this != &other)
+      list_ = other.list_ ? std::make_unique<PilotWindList>(*other.list_) : nullptr;
+    return *this;
+  }
+  PilotWindBox(PilotWindBox&&) = default;
+  PilotWindBox& operator=(PilotWindBox&&) = default;
+
+  int Count() const { return list_ ? list_->Count : 0; }
+  // The list, made when there is none.
+  PilotWindList& List() {
+    if (!list_) list_ = std::make_unique<PilotWindList>();
+    return *list_;
+  }
+  const PilotWindList* Get() const { return list_.get(); }
+
+ private:
+  std::unique_ptr<PilotWindList> list_;
+};
+
+// Records copy by value; a new one holds no level, no shear and no PILOT winds. Elements are
+// numbered from 1 as the code tables number them; every access is checked.
 struct SoundingRecord {
   uint8_t LevelCount = 0;
   FixedString<5> InstrumentGroup;
@@ -72,11 +134,25 @@ struct SoundingRecord {
   uint8_t ShearCount = 0;
   std::array<WindShear, MaxShears> Shears{};
   std::array<SoundingLevel, MaxLevels> Levels{};
+  // PILOT winds of the station and term, joined to Levels after every decoding.
+  PilotWindBox PilotWinds;
 
   SoundingLevel& Level(int i) { return Levels.at(Checked(i, MaxLevels)); }
   const SoundingLevel& Level(int i) const { return Levels.at(Checked(i, MaxLevels)); }
   WindShear& Shear(int i) { return Shears.at(Checked(i, MaxShears)); }
   const WindShear& Shear(int i) const { return Shears.at(Checked(i, MaxShears)); }
+  int PilotWindCount() const { return PilotWinds.Count(); }
+  PilotWind& Pilot(int i) { return PilotWinds.List().Winds.at(Checked(i, PilotWinds.Count())); }
+  const PilotWind& Pilot(int i) const {
+    return PilotWinds.Get()->Winds.at(Checked(i, PilotWinds.Count()));
+  }
+  // False when the record has no room left.
+  bool AddPilot(const PilotWind& wind) {
+    PilotWindList& list = PilotWinds.List();
+    if (list.Count >= MaxPilotWinds) return false;
+    list.Winds.at(list.Count++) = wind;
+    return true;
+  }
 
  private:
   static size_t Checked(int i, int limit) {
@@ -107,10 +183,11 @@ inline const StandardLevel& StandardLevelAt(int index) {
   return StandardLevelTable[static_cast<size_t>(index - 1)];
 }
 
-// Part names by PartIndex: 0 A, 1 B, 2 C, 3 D.
+// Part names by PartIndex: 0 A, 1 B, 2 C, 3 D; of TEMP and of PILOT reports.
 inline constexpr std::array<std::string_view, 4> PartNames = {"TTAA", "TTBB", "TTCC", "TTDD"};
-inline std::string_view PartName(int part_index) {
-  return PartNames.at(static_cast<size_t>(part_index));
+inline constexpr std::array<std::string_view, 4> PilotPartNames = {"PPAA", "PPBB", "PPCC", "PPDD"};
+inline std::string_view PartName(int part_index, bool pilot = false) {
+  return (pilot ? PilotPartNames : PartNames).at(static_cast<size_t>(part_index));
 }
 
 // A saved scanner position.
@@ -147,6 +224,9 @@ struct DecoderState {
 
   bool FaultFlag = false;
   uint8_t PartIndex = 0;
+  bool Pilot = false;       // the report is a PILOT one: its part names begin with PP
+  int16_t PilotNoRoom = 0;  // winds of the PILOT report that the record had no room for
+  std::bitset<MaxPilotWinds> PilotKept;  // the record's PILOT winds that the report gave
   bool WindsIncluded = false;
   bool SpeedsInKnots = false;
   uint8_t StdLevelIndex = 0;

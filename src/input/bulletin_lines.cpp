@@ -112,6 +112,12 @@ bool IsPartWord(std::string_view word) {
   return marker && part;
 }
 
+bool IsPilotPartWord(std::string_view word) {
+  if (!IsPartWord(word)) return false;
+  const std::string_view marker = word.substr(0, 2);
+  return marker == "PP" || marker == "ПП"_cp || marker == "РР"_cp;
+}
+
 bool IsLevellessReport(std::string_view line) {
   if (line.find('=') == std::string_view::npos) return false;
   const std::vector<std::string_view> w = BlankSeparatedWords(line);

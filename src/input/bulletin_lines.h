@@ -31,6 +31,8 @@ struct BulletinLine {
 // True for a word of four characters that the recogniser takes as a part: TT or PP (Latin or
 // Cyrillic, and Cyrillic РР) followed by a part pair AA, BB, CC or DD (Latin or Cyrillic).
 bool IsPartWord(std::string_view word);
+// The same for the parts of a PILOT report: PP (Latin, or Cyrillic ПП or РР).
+bool IsPilotPartWord(std::string_view word);
 
 // True for a whole report on its heading line ("=" in it) that holds no level: after the part,
 // YYGGId and IIiii only regional sections (`51515 10159=`), or no standard surface, tropopause

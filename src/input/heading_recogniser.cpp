@@ -155,7 +155,11 @@ Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
 
   if (FindPos("NIL", line) != 0) {
     if (w2.size() != 5 || !(w2[4] == '/' || (w2[4] >= '0' && w2[4] <= '9'))) return {};
-    ReportNil(station, w1, NilReason[w2[4] == '/' ? 10 : static_cast<size_t>(w2[4] - '0')]);
+    // The last figure of a PILOT report's YYGGa4 is its equipment, no reason.
+    const bool pilot = settings_.Bulletins && IsPilotPartWord(w1);
+    ReportNil(station, w1,
+              pilot ? NilReasonNotGiven
+                    : NilReason[w2[4] == '/' ? 10 : static_cast<size_t>(w2[4] - '0')]);
     return {HeadingResult::NilReport};
   }
   // A whole report on its heading line that holds no level is reported as a NIL report is.

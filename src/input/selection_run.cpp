@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "decode/pilot.h"
+#include "input/bulletin_lines.h"
 #include "util/cp866.h"
 #include "util/strings.h"
 
@@ -215,6 +217,8 @@ bool SelectionRun::StartTelegram(const Heading& heading) {
   const uint8_t station = catalog_.FindStation(heading.Index);
   context_.CurrentStation = station;
   ++counts_.Started;
+  if (settings_.Bulletins && IsPilotPartWord(NthWord(1, context_.CurrentLine, Blank)))
+    ++counts_.PilotReports;
 
   uint8_t term = context_.CurrentTerm;
   if (term != 0 && !TermBlock::HasSlot(station)) {
@@ -409,6 +413,13 @@ void SelectionRun::EndOfFile() {
 
 void SelectionRun::SaveTerms() {
   counts_.Terms = store_.TermCount();
+  counts_.PilotLevels = 0;
+  for (int t = 1; t <= store_.TermCount(); ++t) {
+    for (int station = 1; station <= TermSlots; ++station) {
+      const std::unique_ptr<SoundingRecord>& slot = store_.Block(t).Slot(station);
+      if (slot) counts_.PilotLevels += JoinedLevels(*slot);
+    }
+  }
   for (int t = 1; t <= store_.TermCount(); ++t) {
     TermBlock& block = store_.Block(t);
     const Answer answer =

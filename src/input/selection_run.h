@@ -88,6 +88,10 @@ struct RunCounts {
   // Telegrams started without a term block to keep them (a new term declined or ignored, an
   // eleventh term, a station beyond the slots, memory exhausted): decoded at most, never kept.
   int WithoutTerm = 0;
+  // Bulletin setting: PILOT reports started, and the levels of the records at the end of the
+  // file that hold a wind joined from them.
+  int PilotReports = 0;
+  int PilotLevels = 0;
 };
 
 class SelectionRun {

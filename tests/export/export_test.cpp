@@ -475,5 +475,28 @@ TEST(ExportList, NamesAnySubsetOnce) {
   }
 }
 
+// A wind joined from a PILOT report is a significant wind level like any other in every format
+// (BUFR's 0 08 042 bit 7, the diagram's barb): the bit that marks it joined shows nowhere.
+TEST(ExportAll, AJoinedPilotWindIsAWindLevelLikeAnyOther) {
+  testing::Sample s = testing::Samples().front();
+  SoundingRecord joined = s.record;
+  for (int i = 1; i <= joined.LevelCount; ++i) {
+    if (joined.Level(i).Flags == lfMaxWind) joined.Level(i).Flags = lfSigWind | lfJoinedWind;
+  }
+  SoundingRecord plain = joined;
+  for (int i = 1; i <= plain.LevelCount; ++i)
+    plain.Level(i).Flags &= ShownKinds;
+  for (const ExportFormat format :
+       {ExportFormat::Csv, ExportFormat::Json, ExportFormat::Bufr, ExportFormat::Svg}) {
+    BufrEncoder bufr;
+    EXPECT_EQ(ExportAs(format, {s.station, s.term, joined}, {}, bufr),
+              ExportAs(format, {s.station, s.term, plain}, {}, bufr))
+        << static_cast<int>(format);
+  }
+  BufrEncoder bufr;
+  EXPECT_NE(ExportAs(ExportFormat::Csv, {s.station, s.term, joined}, {}, bufr),
+            ExportAs(ExportFormat::Csv, {s.station, s.term, s.record}, {}, bufr));
+}
+
 }  // namespace
 }  // namespace zontal

@@ -373,6 +373,10 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
             << UserMessage(", result files written ") << n.ResultFiles
             << UserMessage(", doubts ignored ") << op.DoubtsIgnored()
             << UserMessage(", telegrams without a term ") << n.WithoutTerm;
+  if (o.settings.Bulletins) {
+    std::cerr << UserMessage(", PILOT reports ") << n.PilotReports
+              << UserMessage(", PILOT levels added ") << n.PilotLevels;
+  }
   if (o.settings.Hydrostatic)
     std::cerr << UserMessage(", hydrostatic warnings ") << decoder.HydrostaticWarnings();
   const QuestionCounts& q = op.Questions();
