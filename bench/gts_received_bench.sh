@@ -23,7 +23,7 @@ run() {
   "$catalog" -o "$ws/STATION.CAT" "$repo/tests/data/gts/catalog.tsv" >/dev/null
   cp "$repo/tests/data/gts/gts-2022071300-odd.wmo" "$ws/TLG/GTS.TXT"
   (cd "$ws" && "$batch" --today=2022-07-13 --faulty=keep --conflicts=new --save=all "$@" \
-    GTS.TXT >protocol.txt 2>questions.txt) || true
+    --protocol protocol.txt GTS.TXT >/dev/null 2>questions.txt) || true
   tail -n 1 "$ws/questions.txt"
 }
 # The figure after `name` in a summary line.
