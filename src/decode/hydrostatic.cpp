@@ -375,7 +375,11 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
       const double tolerance =
           std::sqrt(t * t + step * step / 12 + SurfaceHeightSpread * SurfaceHeightSpread);
       const double off = z - ground.H;
-      if (std::fabs(off) > LayerLimit * tolerance && off * residual[0] > 0) offset = off;
+      // The ground layer must show it as well, on the same side: a wrong reduced height alone
+      // says nothing of the ground.
+      if (std::fabs(off) > LayerLimit * tolerance && std::fabs(off) <= MaxHeightError &&
+          off * residual[0] > 0 && std::fabs(residual[0]) > sigma[0])
+        offset = off;
     } else if (std::fabs(residual[0]) > LayerLimit * sigma[0] &&
                std::fabs(residual[1]) <= FitLimit * sigma[1]) {
       offset = residual[0];

@@ -565,16 +565,17 @@ TEST_F(ReceivedDecoding, SoundingsItWarnedAboutWronglyAreClean) {
 }
 
 TEST_F(ReceivedDecoding, TheStreamsOwnFaultsAreShownWhereTheyAre) {
-  // The catalogue's elevation or the telegram's ground is off: the layer from the ground says
-  // so, and no height above it is blamed (Mexico's 700 hPa height fits the layer above it).
-  // Part C first, as the stream sends Mexico's and Chihuahua's.
+  // The catalogue's elevation is off the ground the telegram implies: every layer above fits,
+  // the surfaces the station reduced below the ground agree, and no height above it is blamed
+  // (Mexico's 700 hPa height fits the layer above it). Part C first, as the stream sends
+  // Mexico's and Chihuahua's.
   const struct {
     const char* index;
     const char* line;
   } cases[] = {
-      {"78397", "Гидростатика: слой 1014-1000 гПа толщина -655, по температуре 124\n"},
-      {"76225", "Гидростатика: слой 860-850 гПа толщина 26, по температуре 105\n"},
-      {"76679", "Гидростатика: слой 773-700 гПа толщина 928, по температуре 859\n"},
+      {"78397", "Гидростатика: высота станции 786, по слоям 7\n"},
+      {"76225", "Гидростатика: высота станции 1472, по слоям 1389\n"},
+      {"76679", "Гидростатика: высота станции 2235, по слоям 2301\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
