@@ -583,6 +583,36 @@ TEST_F(ReceivedDecoding, TheStreamsOwnFaultsAreShownWhereTheyAre) {
   }
 }
 
+TEST_F(ReceivedDecoding, AWrongElevationIsTheStations) {
+  // The catalogue's elevation moved: the ground layer alone is off, every layer above fits,
+  // and the surface the station reduced below the ground (925 hPa at Boise, 912 hPa ground)
+  // places the ground where the layers do.
+  const struct {
+    const char* why;
+    const char* index;
+    int elevation_change;  // m, to the catalogue's
+    const char* from;      // a group of part A
+    const char* to;
+    const char* lines;
+  } cases[] = {
+      {"60 m too high, with a reduced surface", "72681", 60, "", "",
+       "Гидростатика: высота станции 933, по слоям 869\n"},
+      {"40 m too high, the ground above 1000 hPa", "72201", 40, "", "",
+       "Гидростатика: высота станции 53, по слоям 15\n"},
+      {"a reduced height off alone says nothing of the ground", "72681", 0, "92740", "92840", ""},
+      // The reduced surfaces fix Mexico's ground, so that a wrong height just above it shows.
+      {"Mexico's 700 hPa 3163 m read as 3113 m", "76679", 0, "70163", "70113",
+       "Гидростатика: высота станции 2235, по слоям 2301\n"
+       "Гидростатика: 700 гПа H 3113, по слоям 3158\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> parts = Parts(c.index, "A");
+    if (*c.from != 0) parts[0].replace(parts[0].find(c.from), std::string(c.from).size(), c.to);
+    EXPECT_EQ(Lines(c.index, parts, c.elevation_change), c.lines);
+  }
+}
+
 TEST_F(ReceivedDecoding, ErrorsPutIntoThemAreFoundAtTheirLevel) {
   struct Case {
     const char* why;
