@@ -536,26 +536,47 @@ double Share(int n, int of) {
 struct Figures {
   size_t Soundings = 0;
   double Warned = 0, Height50 = 0, Temperature4 = 0;
+  int Found = 0;  // soundings warned only for a real fault of their station's data
 };
+
+// The stations of the real stream whose catalogue elevation the telegrams contradict, checked
+// by hand: every layer above the ground fits, and the standard surfaces the station reduced
+// below the ground place it where the layers do (Chihuahua about 80 m lower, Mexico about 68 m
+// higher, or its surface pressure 6 hPa higher). Their elevation line is a fault found.
+const std::set<std::string> ElevationFaults = {"76225", "76679"};
+
+bool ElevationFault(const Sounding& s) {
+  if (!ElevationFaults.contains(s.Name.substr(0, 5)) || s.Warnings.empty()) return false;
+  return std::all_of(s.Warnings.begin(), s.Warnings.end(), [](const std::string& w) {
+    return w.find("высота станции") != std::string::npos;
+  });
+}
 
 Figures Report(const char* title, const std::vector<Sounding>& set) {
   Figures figures;
   figures.Soundings = set.size();
   int warned = 0;
-  for (const Sounding& s : set)
-    warned += s.Warned;
+  for (const Sounding& s : set) {
+    const bool found = s.Warned && ElevationFault(s);
+    figures.Found += found;
+    warned += s.Warned && !found;
+  }
   figures.Warned = Share(warned, static_cast<int>(set.size()));
-  std::printf("\n%s: %zu soundings with a clean part A, %d warned (%.1f %%)\n", title, set.size(),
+  std::printf("\n%s: %zu soundings with a clean part A, %d warned (%.1f %%)", title, set.size(),
               warned, Share(warned, static_cast<int>(set.size())));
+  if (figures.Found > 0)
+    std::printf(", %d more for a wrong elevation of the station", figures.Found);
+  std::printf("\n");
   // The warnings of the clean soundings by kind.
   std::map<std::string, int> kinds;
   for (const Sounding& s : set)
     for (const std::string& w : s.Warnings) {
       const char* kind = w.find("по особым точкам") != std::string::npos
                              ? "T off the significant levels"
-                         : w.find("слой") != std::string::npos ? "layer"
-                         : w.find(" H ") != std::string::npos  ? "H from the layers"
-                                                               : "T from the layers";
+                         : w.find("слой") != std::string::npos           ? "layer"
+                         : w.find("высота станции") != std::string::npos ? "station's elevation"
+                         : w.find(" H ") != std::string::npos            ? "H from the layers"
+                                                                         : "T from the layers";
       ++kinds[kind];
     }
   for (const auto& [kind, n] : kinds)
@@ -809,6 +830,8 @@ int main(int argc, char** argv) {
               held_all.Soundings, tuned_all.Soundings);
   row("warned, part A alone", generated_a, held_a, tuned_a, &Figures::Warned);
   row("warned, parts A to D", generated_full, held_all, tuned_all, &Figures::Warned);
+  std::printf("  %-32s %9d %13d %11d\n", "station's elevation found", generated_full.Found,
+              held_all.Found, tuned_all.Found);
   row("H 50 m right, part A alone", generated_a, held_a, tuned_a, &Figures::Height50);
   row("T 4 K right, parts A to D", generated_full, held_all, tuned_all, &Figures::Temperature4);
   return 0;

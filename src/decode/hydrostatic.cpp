@@ -57,6 +57,9 @@ constexpr double ColdPointRegion = 100;   // hPa: the tropical cold point and ab
 constexpr double SurfaceSpread = 3.0;        // K
 constexpr double SurfaceHeightSpread = 3.0;  // m
 constexpr double SurfacePressureStep = 1.0;  // hPa
+// A standard surface below the ground carries a height the station reduced from its own surface
+// pressure and elevation, with a temperature of its choice: within this of the surface's.
+constexpr double ReductionSpread = 5.0;  // K
 
 double Spread(const Node& lower, const Node& upper) {
   if (upper.P >= 850) return LowSpread;
@@ -180,8 +183,13 @@ HydroLayer MakeLayer(const std::vector<Node>& nodes, const std::vector<size_t>& 
   layer.Computed = Thickness(nodes, checked[k], checked[k + 1]);
   const double L = std::log(lower.P / upper.P);
   double spread = Spread(lower, upper);
-  if (!(lower.Resolved() && upper.Resolved()))
+  if (!(lower.Resolved() && upper.Resolved())) {
+    // A top in the cold point's region has no level above to show how the curve bends there:
+    // the layer takes the spread of the layers above 100 hPa, whose cold point it may hold.
+    if (k + 2 == checked.size() && upper.P <= ColdPointRegion)
+      spread = std::max(spread, StratosphereSpread);
     spread = std::hypot(spread, BendSpread(nodes, checked, k));
+  }
   const double s = MetresPerKelvin * L * spread;
   double variance =
       (lower.Rounding * lower.Rounding + upper.Rounding * upper.Rounding) / 12 + s * s;
@@ -260,8 +268,13 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
     if ((l.Flags & lfSigTemp) != 0 && l.Pressure >= 1000) part_b = true;
   }
   bool gap = false;
+  const SoundingLevel* reduced = nullptr;  // the standard surface just below the ground
   for (int i = 1; i <= record.LevelCount; ++i) {
     const SoundingLevel& l = record.Level(i);
+    if (surface_pressure != 0 && valid_pressure(l) && l.Pressure > surface_pressure &&
+        (l.Flags & lfStandard) != 0 && !IsMissing(l.Height) &&
+        (reduced == nullptr || l.Pressure < reduced->Pressure))
+      reduced = &l;
     // A missing temperature, or one beyond what the code can carry: no node. At a significant
     // level it marks a layer without data, which the curve does not cross.
     if (!valid_pressure(l) || IsMissing(l.Temperature) || l.Temperature < 0 ||
@@ -344,6 +357,43 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
   for (size_t k = 0; k < layers; ++k) {
     residual[k] = result.Layers[k].Residual();
     sigma[k] = result.Layers[k].Tolerance;
+  }
+
+  // The station's elevation: the surface layer off while the layer above fits says the ground
+  // lies elsewhere than the catalogue puts it, with every surface above bearing that out. A
+  // standard surface just below the ground, which the station reduced from its own surface,
+  // says where the telegram puts the ground; where there is one it decides, so that a wrong
+  // height just above the ground is still seen against the right one.
+  if (nodes[checked[0]].Surface && layers >= 2) {
+    const Node& ground = nodes[checked[0]];
+    double offset = std::numeric_limits<double>::quiet_NaN();
+    if (reduced != nullptr) {
+      const double p = reduced->Pressure / 10.0;
+      const double z = reduced->Height + LayerThickness(p, ground.Tv(), ground.P, ground.Tv());
+      const double t = MetresPerKelvin * std::log(p / ground.P) * ReductionSpread;
+      const double step = MetresPerKelvin * ground.Tv() / ground.P * SurfacePressureStep;
+      const double tolerance =
+          std::sqrt(t * t + step * step / 12 + SurfaceHeightSpread * SurfaceHeightSpread);
+      const double off = z - ground.H;
+      // The ground layer must show it as well, on the same side: a wrong reduced height alone
+      // says nothing of the ground.
+      if (std::fabs(off) > LayerLimit * tolerance && std::fabs(off) <= MaxHeightError &&
+          off * residual[0] > 0 && std::fabs(residual[0]) > sigma[0])
+        offset = off;
+    } else if (std::fabs(residual[0]) > LayerLimit * sigma[0] &&
+               std::fabs(residual[1]) <= FitLimit * sigma[1]) {
+      offset = residual[0];
+    }
+    if (!std::isnan(offset)) {
+      HydroFinding f;
+      f.Element = HydroElement::Elevation;
+      f.Pressure = f.UpperPressure = f.SpanLower = ground.Pressure;
+      f.SpanUpper = nodes[checked[1]].Pressure;
+      f.Reported = ground.H;
+      f.Implied = ground.H + offset;
+      result.Findings.push_back(f);
+      residual[0] -= offset;
+    }
   }
 
   std::vector<Candidate> candidates;
@@ -497,6 +547,11 @@ std::string HydroWarningText(const HydroFinding& f) {
               std::string(f.Basis == HydroBasis::SignificantLevels ? ", по особым точкам "_cp
                                                                    : ", по слоям "_cp) +
               FormatTenths(f.Implied);
+      break;
+    case HydroElement::Elevation:
+      text += std::string("высота станции "_cp) +
+              FormatInt(static_cast<int>(std::lround(f.Reported))) + std::string(", по слоям "_cp) +
+              FormatInt(static_cast<int>(std::lround(f.Implied)));
       break;
     case HydroElement::Layer:
       text += std::string("слой "_cp) + FormatPressure(f.Pressure) + "-" +

@@ -24,7 +24,8 @@ double VirtualTemperature(double pressure, double celsius, double dew_point);
 // temperature linear in ln p between `tv_lower` and `tv_upper` (K).
 double LayerThickness(double p_lower, double tv_lower, double p_upper, double tv_upper);
 
-enum class HydroElement : uint8_t { Height, Temperature, Layer };
+// Elevation: the station's elevation in the catalogue, which the surface layer starts from.
+enum class HydroElement : uint8_t { Height, Temperature, Layer, Elevation };
 
 // What a finding rests on: the residuals of the layers, or the temperature curve that the
 // significant levels of parts B and D draw through a standard surface.
@@ -43,7 +44,7 @@ struct HydroLayer {
 // A suspect: a level's height or temperature, or a layer that no level explains.
 struct HydroFinding {
   HydroElement Element = HydroElement::Layer;
-  uint16_t Pressure = 0;       // tenths of hPa: the level, or the layer's lower end
+  uint16_t Pressure = 0;       // tenths of hPa: the level (the surface), or the layer's lower end
   uint16_t UpperPressure = 0;  // the layer's upper end; the level's pressure for a level
   double Reported = 0;         // height (m), temperature (°C) or layer thickness (m)
   double Implied = 0;          // what the neighbouring layers imply for it

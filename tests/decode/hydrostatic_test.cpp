@@ -565,20 +565,51 @@ TEST_F(ReceivedDecoding, SoundingsItWarnedAboutWronglyAreClean) {
 }
 
 TEST_F(ReceivedDecoding, TheStreamsOwnFaultsAreShownWhereTheyAre) {
-  // The catalogue's elevation or the telegram's ground is off: the layer from the ground says
-  // so, and no height above it is blamed (Mexico's 700 hPa height fits the layer above it).
-  // Part C first, as the stream sends Mexico's and Chihuahua's.
+  // The catalogue's elevation is off the ground the telegram implies: every layer above fits,
+  // the surfaces the station reduced below the ground agree, and no height above it is blamed
+  // (Mexico's 700 hPa height fits the layer above it). Part C first, as the stream sends
+  // Mexico's and Chihuahua's.
   const struct {
     const char* index;
     const char* line;
   } cases[] = {
-      {"78397", "Гидростатика: слой 1014-1000 гПа толщина -655, по температуре 124\n"},
-      {"76225", "Гидростатика: слой 860-850 гПа толщина 26, по температуре 105\n"},
-      {"76679", "Гидростатика: слой 773-700 гПа толщина 928, по температуре 859\n"},
+      {"78397", "Гидростатика: высота станции 786, по слоям 7\n"},
+      {"76225", "Гидростатика: высота станции 1472, по слоям 1389\n"},
+      {"76679", "Гидростатика: высота станции 2235, по слоям 2301\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
     EXPECT_EQ(Lines(c.index, Parts(c.index, "CABD")), c.line);
+  }
+}
+
+TEST_F(ReceivedDecoding, AWrongElevationIsTheStations) {
+  // The catalogue's elevation moved: the ground layer alone is off, every layer above fits,
+  // and the surface the station reduced below the ground (925 hPa at Boise, 912 hPa ground)
+  // places the ground where the layers do.
+  const struct {
+    const char* why;
+    const char* index;
+    int elevation_change;  // m, to the catalogue's
+    const char* from;      // a group of part A
+    const char* to;
+    const char* lines;
+  } cases[] = {
+      {"60 m too high, with a reduced surface", "72681", 60, "", "",
+       "Гидростатика: высота станции 933, по слоям 869\n"},
+      {"40 m too high, the ground above 1000 hPa", "72201", 40, "", "",
+       "Гидростатика: высота станции 53, по слоям 15\n"},
+      {"a reduced height off alone says nothing of the ground", "72681", 0, "92740", "92840", ""},
+      // The reduced surfaces fix Mexico's ground, so that a wrong height just above it shows.
+      {"Mexico's 700 hPa 3163 m read as 3113 m", "76679", 0, "70163", "70113",
+       "Гидростатика: высота станции 2235, по слоям 2301\n"
+       "Гидростатика: 700 гПа H 3113, по слоям 3158\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> parts = Parts(c.index, "A");
+    if (*c.from != 0) parts[0].replace(parts[0].find(c.from), std::string(c.from).size(), c.to);
+    EXPECT_EQ(Lines(c.index, parts, c.elevation_change), c.lines);
   }
 }
 
