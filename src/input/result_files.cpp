@@ -151,7 +151,7 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
     // A temporary file found under the lock was left by a batch that died before its rename.
     if (error == 0 && lock->Held() && cleaned_.insert(dir).second) RemoveDeadTemporaryFiles(dir);
     bool exists = false;
-    if (error == 0) error = ProbeExistingFile(name, exists);
+    if (error == 0) error = batch.Probe(name, exists);
     FilePolicy policy = FilePolicy::Replace;
     if (error == 0 && exists) {
       Answer answer = boxes.MessageBox(
