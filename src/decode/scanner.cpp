@@ -187,6 +187,9 @@ bool Scanner::NextGroup(bool strict) {
 }
 
 void Scanner::GroupFault(std::string_view message) {
+  state_.FaultFlag = true;
+  // The line is made only for a protocol that keeps it.
+  if (!protocol_.Kept()) return;
   const DecoderState& s = state_;
   // The fields after the message, built in place: the group (at most 5) and the part (4),
   // each padded, and two numbers of at most 11 characters, each with room for FormatScaledTo.
@@ -211,7 +214,6 @@ void Scanner::GroupFault(std::string_view message) {
   line.reserve(message.size() + static_cast<size_t>(at - fields));
   line.append(message).append(fields, static_cast<size_t>(at - fields));
   protocol_.WriteLine(line);
-  state_.FaultFlag = true;
 }
 
 void Scanner::ProtocolLine(std::string_view text) {

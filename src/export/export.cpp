@@ -1,5 +1,6 @@
 #include "export/export.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -36,11 +37,16 @@ std::optional<int> Present(int value) {
   return value;
 }
 
-std::string Tenths(std::optional<int> value) {
-  return value ? FormatScaled(*value, 0, 1) : std::string();
+// The fields of a level are appended to the text being built: no string of their own.
+void PutTenths(std::string& out, std::optional<int> value) {
+  if (!value) return;
+  char text[24];
+  out.append(text, FormatScaledTo(text, *value, 0, 1));
 }
-std::string Whole(std::optional<int> value) {
-  return value ? FormatInt(*value) : std::string();
+void PutWhole(std::string& out, std::optional<int> value) {
+  if (!value) return;
+  char text[16];
+  out.append(text, std::to_chars(text, text + sizeof text, *value).ptr);
 }
 
 // A real as written for coordinates: the shortest text that reads back as the same double,
@@ -68,8 +74,8 @@ std::string CsvField(std::string_view text) {
 }
 
 // A JSON string; the text is UTF-8 already.
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
+void PutJsonString(std::string& out, std::string_view text) {
+  out += '"';
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
@@ -83,17 +89,41 @@ std::string JsonString(std::string_view text) {
       out += c;
     }
   }
-  return out + "\"";
+  out += '"';
 }
 
-std::string JsonOr(const std::string& text) {
-  return text.empty() ? "null" : text;
+std::string JsonString(std::string_view text) {
+  std::string out;
+  PutJsonString(out, text);
+  return out;
+}
+
+// `put` appends a field to `out`; null where it appended nothing.
+template <typename Put>
+void PutOrNull(std::string& out, Put put) {
+  const size_t before = out.size();
+  put(out);
+  if (out.size() == before) out += "null";
 }
 
 // The speed with the precision it has: tenths for one converted from knots, else whole.
-std::string Speed(const LevelValues& v) {
-  if (!v.WindSpeedTenths) return {};
-  return v.WindSpeedWhole ? FormatInt(*v.WindSpeedTenths / 10) : Tenths(v.WindSpeedTenths);
+void PutSpeed(std::string& out, const LevelValues& v) {
+  if (!v.WindSpeedTenths) return;
+  if (v.WindSpeedWhole) {
+    PutWhole(out, *v.WindSpeedTenths / 10);
+  } else {
+    PutTenths(out, v.WindSpeedTenths);
+  }
+}
+
+void PutKind(std::string& out, uint8_t flags) {
+  bool first = true;
+  for (const KindName& kind : KindNames) {
+    if ((flags & kind.Bit) == 0) continue;
+    if (!first) out += '+';
+    out += kind.Name;
+    first = false;
+  }
 }
 
 }  // namespace
@@ -143,11 +173,7 @@ std::string_view SpeedUnitName(SpeedUnit unit) {
 
 std::string KindText(uint8_t flags) {
   std::string text;
-  for (const KindName& kind : KindNames) {
-    if ((flags & kind.Bit) == 0) continue;
-    if (!text.empty()) text += '+';
-    text += kind.Name;
-  }
+  PutKind(text, flags);
   return text;
 }
 
@@ -170,10 +196,26 @@ std::string ExportCsv(const ExportedSounding& sounding) {
     const SoundingLevel& level = record.Level(i);
     const LevelValues v = ValuesOf(level);
     out += prefix;
-    out += Tenths(v.PressureTenths) + "," + Whole(v.Height) + "," + Tenths(v.TemperatureTenths) +
-           "," + Tenths(v.DewPointTenths) + "," + Tenths(v.DepressionTenths) + "," +
-           Whole(v.WindDir) + "," + Speed(v) + "," + Whole(v.CodedSpeed) + "," +
-           std::string(SpeedUnitName(v.CodedUnit)) + "," + KindText(level.Flags) + "\n";
+    PutTenths(out, v.PressureTenths);
+    out += ',';
+    PutWhole(out, v.Height);
+    out += ',';
+    PutTenths(out, v.TemperatureTenths);
+    out += ',';
+    PutTenths(out, v.DewPointTenths);
+    out += ',';
+    PutTenths(out, v.DepressionTenths);
+    out += ',';
+    PutWhole(out, v.WindDir);
+    out += ',';
+    PutSpeed(out, v);
+    out += ',';
+    PutWhole(out, v.CodedSpeed);
+    out += ',';
+    out += SpeedUnitName(v.CodedUnit);
+    out += ',';
+    PutKind(out, level.Flags);
+    out += '\n';
   }
   return out;
 }
@@ -201,26 +243,51 @@ std::string ExportJson(const ExportedSounding& sounding) {
     const SoundingLevel& level = record.Level(i);
     const LevelValues v = ValuesOf(level);
     out += i == 1 ? "\n" : ",\n";
-    out += "    {\"pressure_hpa\": " + JsonOr(Tenths(v.PressureTenths)) +
-           ", \"height_m\": " + JsonOr(Whole(v.Height)) +
-           ", \"temperature_c\": " + JsonOr(Tenths(v.TemperatureTenths)) +
-           ", \"dewpoint_c\": " + JsonOr(Tenths(v.DewPointTenths)) +
-           ", \"dewpoint_depression_c\": " + JsonOr(Tenths(v.DepressionTenths)) +
-           ", \"wind_direction_deg\": " + JsonOr(Whole(v.WindDir)) +
-           ", \"wind_speed_ms\": " + JsonOr(Speed(v)) +
-           ", \"wind_speed_coded\": " + JsonOr(Whole(v.CodedSpeed)) + ", \"wind_speed_unit\": " +
-           (v.CodedUnit == SpeedUnit::Unknown ? "null" : JsonString(SpeedUnitName(v.CodedUnit))) +
-           ", \"kind\": " + JsonString(KindText(level.Flags)) + "}";
+    const auto field = [&out](std::string_view name, auto put) {
+      out += name;
+      PutOrNull(out, put);
+    };
+    const auto tenths = [](std::optional<int> value) {
+      return [value](std::string& o) { PutTenths(o, value); };
+    };
+    const auto whole = [](std::optional<int> value) {
+      return [value](std::string& o) { PutWhole(o, value); };
+    };
+    field("    {\"pressure_hpa\": ", tenths(v.PressureTenths));
+    field(", \"height_m\": ", whole(v.Height));
+    field(", \"temperature_c\": ", tenths(v.TemperatureTenths));
+    field(", \"dewpoint_c\": ", tenths(v.DewPointTenths));
+    field(", \"dewpoint_depression_c\": ", tenths(v.DepressionTenths));
+    field(", \"wind_direction_deg\": ", whole(v.WindDir));
+    field(", \"wind_speed_ms\": ", [&v](std::string& o) { PutSpeed(o, v); });
+    field(", \"wind_speed_coded\": ", whole(v.CodedSpeed));
+    out += ", \"wind_speed_unit\": ";
+    if (v.CodedUnit == SpeedUnit::Unknown) {
+      out += "null";
+    } else {
+      PutJsonString(out, SpeedUnitName(v.CodedUnit));
+    }
+    out += ", \"kind\": \"";
+    PutKind(out, level.Flags);  // names of letters and underscores: nothing to escape
+    out += "\"}";
   }
   out += record.LevelCount > 0 ? "\n  ],\n  \"wind_shear\": [" : "],\n  \"wind_shear\": [";
   for (int i = 1; i <= record.ShearCount; ++i) {
     const WindShear& shear = record.Shear(i);
     out += i == 1 ? "\n" : ",\n";
-    out += "    {\"pressure_hpa\": " + FormatScaled(shear.Pressure, 0, 1) +
-           ", \"below\": " + JsonOr(Whole(Present(shear.ShearBelow))) +
-           ", \"above\": " + JsonOr(Whole(Present(shear.ShearAbove))) + ", \"unit\": " +
-           (shear.Unit == SpeedUnit::Unknown ? "null" : JsonString(SpeedUnitName(shear.Unit))) +
-           "}";
+    out += "    {\"pressure_hpa\": ";
+    PutTenths(out, shear.Pressure);
+    out += ", \"below\": ";
+    PutOrNull(out, [&shear](std::string& o) { PutWhole(o, Present(shear.ShearBelow)); });
+    out += ", \"above\": ";
+    PutOrNull(out, [&shear](std::string& o) { PutWhole(o, Present(shear.ShearAbove)); });
+    out += ", \"unit\": ";
+    if (shear.Unit == SpeedUnit::Unknown) {
+      out += "null";
+    } else {
+      PutJsonString(out, SpeedUnitName(shear.Unit));
+    }
+    out += "}";
   }
   out += record.ShearCount > 0 ? "\n  ]\n}\n" : "]\n}\n";
   return out;

@@ -158,7 +158,7 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
     // A temporary file no batch holds was left by one that died before its rename.
     if (error == 0) CleanOnce(cleaned_, dir);
     bool exists = false;
-    if (error == 0) error = ProbeExistingFile(name, exists);
+    if (error == 0) error = batch.Probe(name, exists);
     FilePolicy policy = FilePolicy::Replace;
     if (error == 0 && exists) {
       Answer answer = boxes.MessageBox(

@@ -1,6 +1,7 @@
 #include "util/cp866.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -150,30 +151,44 @@ bool IsUtf8BeyondAscii(std::string_view text) {
 
 namespace {
 
-// The UTF-8 form of a code page 866 byte: every character of the code page and of its glyphs
+// The UTF-8 form of a code page 866 byte as one word: its bytes in memory order, then zeros,
+// and apart from it the count of bytes. Every character of the code page and of its glyphs
 // lies below U+10000, so it takes at most three bytes.
-struct Utf8Form {
-  char bytes[3];
-  uint8_t size;
+struct Utf8Table {
+  std::array<uint32_t, 256> words;
+  std::array<uint8_t, 256> sizes;
 };
-using Utf8Table = std::array<Utf8Form, 256>;
 
 constexpr Utf8Table MakeUtf8Table(bool glyphs) {
   Utf8Table table{};
   for (int c = 0; c < 256; ++c) {
     const char32_t u = Cp866ToUnicode(static_cast<unsigned char>(c), glyphs);
-    Utf8Form& f = table[static_cast<size_t>(c)];
+    uint8_t bytes[3] = {};
+    uint8_t size = 0;
     if (u < 0x80) {
-      f = {{static_cast<char>(u), 0, 0}, 1};
+      bytes[0] = static_cast<uint8_t>(u);
+      size = 1;
     } else if (u < 0x800) {
-      f = {{static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F)), 0}, 2};
+      bytes[0] = static_cast<uint8_t>(0xC0 | (u >> 6));
+      bytes[1] = static_cast<uint8_t>(0x80 | (u & 0x3F));
+      size = 2;
     } else if (u < 0x10000) {
-      f = {{static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
-            static_cast<char>(0x80 | (u & 0x3F))},
-           3};
+      bytes[0] = static_cast<uint8_t>(0xE0 | (u >> 12));
+      bytes[1] = static_cast<uint8_t>(0x80 | ((u >> 6) & 0x3F));
+      bytes[2] = static_cast<uint8_t>(0x80 | (u & 0x3F));
+      size = 3;
     } else {
       throw "a code page 866 character beyond U+FFFF";
     }
+    // The word is stored as it lies in memory, whatever the machine's byte order.
+    uint32_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      word = bytes[0] | (uint32_t{bytes[1]} << 8) | (uint32_t{bytes[2]} << 16);
+    } else {
+      word = (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8);
+    }
+    table.words[static_cast<size_t>(c)] = word;
+    table.sizes[static_cast<size_t>(c)] = size;
   }
   return table;
 }
@@ -187,11 +202,11 @@ char* Cp866AsUtf8Into(char* at, std::string_view text, bool glyphs) {
   const Utf8Table& table = glyphs ? Utf8Glyphs : Utf8Plain;
   const char* p = text.data();
   const char* const end = p + text.size();
-  // All three bytes copied, as many kept: one copy of a fixed size and no test.
+  // A whole word stored, as many bytes kept: one store of a fixed size and no test.
   const auto one = [&](char c) {
-    const Utf8Form& form = table[static_cast<unsigned char>(c)];
-    std::memcpy(at, form.bytes, 3);
-    at += form.size;
+    const auto i = static_cast<unsigned char>(c);
+    std::memcpy(at, &table.words[i], 4);
+    at += table.sizes[i];
   };
   // Eight characters at a time: as they are where all are ASCII, else each through the table.
   while (end - p >= 8) {
@@ -213,7 +228,7 @@ char* Cp866AsUtf8Into(char* at, std::string_view text, bool glyphs) {
 
 void AppendCp866AsUtf8(std::string& out, std::string_view text, bool glyphs) {
   const size_t start = out.size();
-  out.resize(start + 3 * text.size());
+  out.resize(start + 3 * text.size() + 1);
   char* const at = Cp866AsUtf8Into(out.data() + start, text, glyphs);
   out.resize(static_cast<size_t>(at - out.data()));
 }

@@ -54,8 +54,9 @@ int UnicodeToCp866(char32_t u);
 std::string Cp866ToUtf8(std::string_view text, bool glyphs = false);
 // Appends the UTF-8 form of `text` to `out` (whose room is kept by a caller that reuses it).
 void AppendCp866AsUtf8(std::string& out, std::string_view text, bool glyphs = false);
-// Writes the UTF-8 form of `text` from `at`, which has room for three bytes a character, and
-// returns the end of what it wrote.
+// Writes the UTF-8 form of `text` from `at`, which has room for three bytes a character and one
+// more (a character is stored as four bytes, of which only its own count), and returns the end
+// of what it wrote.
 char* Cp866AsUtf8Into(char* at, std::string_view text, bool glyphs = false);
 // Each character without a code page 866 form becomes `missing`.
 std::string Utf8ToCp866(std::string_view text, char missing = '\0');

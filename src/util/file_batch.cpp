@@ -174,13 +174,23 @@ FileBatch::~FileBatch() {
     ::close(f.fd);
 }
 
+int FileBatch::Probe(const std::string& path, bool& exists) {
+  const int error = ProbeExistingFile(path, exists);
+  probed_missing_ = error == 0 && !exists ? path : std::string();
+  return error;
+}
+
 int FileBatch::Add(const FileEntry& entry) {
   int error = 0;
-  int old = OpenExisting(entry.Path, error);
+  // A file just probed and found missing is not looked for again (should one have come since,
+  // its name is taken and the entry fails when it is placed).
+  int old = -1;
+  if (entry.Path != probed_missing_) old = OpenExisting(entry.Path, error);
+  probed_missing_.clear();
   if (error != 0) return error;
   if (pending_.size() >= max_open_) Flush();
 
-  Pending p{entry.Path, -1, {}, old >= 0};
+  Pending p{entry.Path, -1, {}, old >= 0, 0};
   const std::string dir = DirectoryOf(entry.Path);
   // An unnamed file, which nothing can leave behind; a named one where the file system has no
   // such files.
@@ -193,11 +203,15 @@ int FileBatch::Add(const FileEntry& entry) {
   // Locked from the start, so that a cleaner never takes it for a dead batch's: the unnamed
   // file before it has a name; a named one just after it is made, and should a cleaner have
   // locked it first, it is given up. Where the file system has no locks, no cleaner removes it.
+  struct stat info {};
   if (p.fd < 0) {
     error = errno;
   } else if (!LockFile(p.fd) && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) {
     error = errno;
-  } else if (::fchmod(p.fd, 0644) != 0) {
+  } else if (::fstat(p.fd, &info) != 0) {
+    error = errno;
+  } else if ((info.st_mode & 07777) != 0644 && ::fchmod(p.fd, 0644) != 0) {
+    // Made with the umask's bits (or as a private temporary file): 0644 whatever the umask.
     error = errno;
   } else if (entry.Policy == FilePolicy::Append && old >= 0) {
     error = CopyAll(old, p.fd);
@@ -209,6 +223,7 @@ int FileBatch::Add(const FileEntry& entry) {
     if (!p.temporary.empty()) ::unlink(p.temporary.c_str());
     return error;
   }
+  p.device = info.st_dev;
   pending_.push_back(std::move(p));
   return 0;
 }
@@ -293,14 +308,11 @@ void FileBatch::Flush() {
   // disk's cache) for each file and each directory.
   const bool together = pending_.size() > FewFiles || !results_.empty();
   if (together) {
-    std::set<std::string> dirs;
     for (const Pending& p : pending_) {
-      struct stat info {};
-      if (!dirs.insert(DirectoryOf(p.path)).second || ::fstat(p.fd, &info) != 0) continue;
       bool known = false;
       for (const FileSystem& f : file_systems_)
-        known = known || f.device == info.st_dev;
-      if (!known) file_systems_.push_back({info.st_dev, ::fcntl(p.fd, F_DUPFD_CLOEXEC, 0)});
+        known = known || f.device == p.device;
+      if (!known) file_systems_.push_back({p.device, ::fcntl(p.fd, F_DUPFD_CLOEXEC, 0)});
     }
     if (!SyncFileSystems()) {
       const int error = errno;

@@ -71,6 +71,9 @@ class FileBatch {
   FileBatch(const FileBatch&) = delete;
   FileBatch& operator=(const FileBatch&) = delete;
 
+  // ProbeExistingFile for a file about to be added; when it finds none, the next Add of that
+  // path does not look for it again.
+  int Probe(const std::string& path, bool& exists);
   // Writes the entry to a temporary file beside its path (after a copy of the old file for
   // Append); the old file is not touched. Returns 0, or the errno of the failure (an existing
   // file that is not a regular one: see ProbeExistingFile); then nothing of it is left.
@@ -86,6 +89,7 @@ class FileBatch {
     int fd = -1;
     std::string temporary;  // a named temporary file, where no unnamed one could be made
     bool existed = false;   // the file existed when the entry was added
+    dev_t device = 0;       // the file system that holds it
   };
 
   struct FileSystem {
@@ -106,7 +110,8 @@ class FileBatch {
   std::vector<size_t> unsynced_;  // entries of results_ renamed since the last sync
   std::vector<FileSystem> file_systems_;
   size_t max_open_ = 1024;
-  uint64_t names_ = 0;  // draws the temporary names
+  uint64_t names_ = 0;          // draws the temporary names
+  std::string probed_missing_;  // the path that Probe found missing just before
 };
 
 }  // namespace zontal

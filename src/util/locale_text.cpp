@@ -64,7 +64,7 @@ std::string_view RecodedOutput::Recoded(std::string_view text) {
     case Form::Unchanged:
       return text;
     case Form::Utf8: {
-      if (room_.size() < 3 * text.size()) room_.resize(3 * text.size());
+      if (room_.size() < 3 * text.size() + 1) room_.resize(3 * text.size() + 1);
       const char* const end = Cp866AsUtf8Into(room_.data(), text);
       return {room_.data(), static_cast<size_t>(end - room_.data())};
     }

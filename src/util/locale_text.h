@@ -43,7 +43,8 @@ class RecodedOutput final : public TextOutput {
   std::string codeset_;
   Form form_;
   std::string buffer_;
-  std::vector<char> room_;  // for UTF-8: three bytes a character, grown, never filled again
+  std::vector<char>
+      room_;  // for UTF-8: three bytes a character and one more, grown, never filled again
 };
 
 }  // namespace zontal

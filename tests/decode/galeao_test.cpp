@@ -96,6 +96,45 @@ TEST_F(Galeao, ObservationsThatAreNotKeptAreNotMade) {
     EXPECT_EQ(record_again.Level(k).Pressure, kept_record.Level(k).Pressure) << k;
 }
 
+// A protocol that throws its text away and holds what it is given, for the test to look at.
+class ProtocolNotKept final : public TextOutput {
+ public:
+  void Write(std::string_view text) override { text_.append(text); }
+  void EndLine() override { text_ += '\n'; }
+  bool Kept() const override { return false; }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+TEST_F(Galeao, AProtocolThatIsNotKeptGetsNoFaultLinesAndTheSameResults) {
+  std::vector<bool> kept_results;
+  for (const auto& t : telegrams)
+    kept_results.push_back(Decode(t));
+  ASSERT_NE(Protocol().find("Стр:"), std::string::npos) << "no fault line to drop";
+  const SoundingRecord kept_record = record;
+
+  ProtocolNotKept protocol_again;
+  MemoryTextOutput observations_again;
+  Decoder decoder_again(settings, protocol_again, observations_again, boxes);
+  SoundingRecord record_again;
+  std::vector<bool> results;
+  for (const auto& t : telegrams) {
+    Load(t);
+    TelegramContext context = GaleaoContext();
+    context.StationHeight = height;
+    results.push_back(decoder_again.Decode(buffer, context, record_again).Clean);
+  }
+  EXPECT_EQ(results, kept_results);
+  EXPECT_EQ(Cp866ToUtf8(protocol_again.Text()).find("Стр:"), std::string::npos);
+  ASSERT_EQ(record_again.LevelCount, kept_record.LevelCount);
+  for (int k = 1; k <= kept_record.LevelCount; ++k) {
+    EXPECT_EQ(record_again.Level(k).Pressure, kept_record.Level(k).Pressure) << k;
+    EXPECT_EQ(record_again.Level(k).Temperature, kept_record.Level(k).Temperature) << k;
+  }
+}
+
 TEST_F(Galeao, LevelsCheckedByHandFromTheCodeForm) {
   for (const auto& t : telegrams)
     Decode(t);

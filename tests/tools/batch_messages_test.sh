@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What zontal-batch tells and in which encoding: standard output and error in the locale's
-# codeset, terminal or pipe alike, and files named by the options in code page 866
-# (--encoding), a line on standard error for each doubt passed over, and the summary's count of
+# codeset, terminal or pipe alike (nothing made for the null device), and files named by the
+# options in code page 866 (--encoding), a line on standard error for each doubt passed over, and the summary's count of
 # those and of telegrams kept in no term; fatal messages. Arguments: zontal-batch, tests/data/batch, the sample workspace.
 set -u
 batch=$(realpath "$1")
@@ -62,6 +62,25 @@ done <<'CASES'
 --encoding=utf8  file C       utf8
 --utf8           pipe C.UTF-8 utf8
 CASES
+# Standard output to the null device makes no protocol, and nothing else changes: the same
+# standard error, exit and result files as with the protocol into a pipe.
+for where in pipe null; do
+  rm -rf "$work/$where" && mkdir -p "$work/$where"
+  cp -r "$data/STATION.CAT" "$data/TLG" "$work/$where/"
+  (
+    cd "$work/$where" || exit 1
+    if [ $where = pipe ]; then
+      "$batch" $today --save=all BULLETIN.TXT 2>stderr.txt | cat >/dev/null
+    else
+      "$batch" $today --save=all BULLETIN.TXT 2>stderr.txt >/dev/null
+    fi
+    echo "${PIPESTATUS[0]}" >exit.txt
+  )
+done
+diff -r "$work/pipe" "$work/null" >/dev/null && ok "standard output to /dev/null: all else the same" ||
+  bad "standard output to /dev/null: $(diff -r "$work/pipe" "$work/null" | head -5)"
+check "  result files written" 1 \
+  "$(find "$work/null" -path "$work/null/TLG" -prune -o -name '*.TXT' -print | grep -c . | awk '{print ($1 > 0)}')"
 "$batch" --encoding=koi8 BULLETIN.TXT >/dev/null 2>&1
 check "an unknown encoding is a usage error" 2 $?
 # Both streams into one pipe: one encoding, so that the whole reads as UTF-8.

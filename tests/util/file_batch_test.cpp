@@ -86,6 +86,31 @@ TEST(FileBatch, AFailedEntryLeavesItsOldFileAndTheOthersAreWritten) {
   EXPECT_TRUE(std::filesystem::is_directory(in_the_way));
 }
 
+// A file probed missing that comes before the commit is not replaced unasked; a strict umask
+// still gives every file 0644.
+TEST(FileBatch, AProbedMissingFileThatComesIsNotReplaced) {
+  TempDir dir;
+  const std::string late = dir / "a/1.TXT";
+  const std::string other = dir / "a/2.TXT";
+  std::filesystem::create_directories(dir / "a");
+  const mode_t saved = umask(077);
+  FileBatch batch;
+  bool exists = true;
+  ASSERT_EQ(batch.Probe(late, exists), 0);
+  EXPECT_FALSE(exists);
+  dir.Write("a/1.TXT", "theirs\r\n");
+  EXPECT_EQ(batch.Add({late, "ours\r\n", FilePolicy::Replace}), 0);
+  EXPECT_EQ(batch.Add({other, "new\r\n", FilePolicy::Replace}), 0);
+  EXPECT_EQ(batch.Commit(), (std::vector<int>{EEXIST, 0}));
+  umask(saved);
+  EXPECT_EQ(TempDir::Read(late), "theirs\r\n");
+  EXPECT_EQ(TempDir::Read(other), "new\r\n");
+  struct stat info {};
+  ASSERT_EQ(stat(other.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+  EXPECT_EQ(Names(dir / "a"), (std::vector<std::string>{"1.TXT", "2.TXT"}));
+}
+
 TEST(FileBatch, WhatIsNotCommittedLeavesNothing) {
   TempDir dir;
   const std::string path = dir.Write("a/1.TXT", "old\r\n");

@@ -1,5 +1,7 @@
 #include "batch/batch_operator.h"
 
+#include <cstring>
+
 #include "util/cp866.h"
 #include "util/strings.h"
 
@@ -60,8 +62,15 @@ void BatchOperator::Log(std::string_view text, std::string_view prefix) {
   // One line: the centring marks and the bell dropped, line breaks as blanks; copied piece by
   // piece into a line whose room is kept. Mostly there is nothing to drop.
   line_.assign(prefix);
+  // The first mark to drop, found by the library's fast search for each of the three.
+  size_t first = text.size();
+  for (const char mark : {'\r', '\x03', '\a'}) {
+    if (const void* at = std::memchr(text.data(), mark, first)) {
+      first = static_cast<size_t>(static_cast<const char*>(at) - text.data());
+    }
+  }
   size_t from = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
+  for (size_t i = first; i < text.size(); ++i) {
     const char c = text[i];
     if (c != '\r' && c != '\x03' && c != '\a') continue;
     line_.append(text.substr(from, i - from));

@@ -228,9 +228,18 @@ class NullOutput final : public TextOutput {
   bool Kept() const override { return false; }
 };
 
+// Whether `fd` is the null device: what goes there is thrown away, so it need not be made.
+bool IsNullDevice(int fd) {
+  struct stat out {
+  }, null{};
+  return ::fstat(fd, &out) == 0 && S_ISCHR(out.st_mode) && ::stat("/dev/null", &null) == 0 &&
+         S_ISCHR(null.st_mode) && out.st_rdev == null.st_rdev;
+}
+
 // One text device of the run: a file, standard output, or nothing. Auto puts standard output
 // into the locale's codeset (terminal or pipe) and leaves files in code page 866; Utf8 puts
-// both into UTF-8; Cp866 leaves both as they are.
+// both into UTF-8; Cp866 leaves both as they are. Standard output that is the null device is
+// nothing.
 class Device {
  public:
   Device(const std::string& file, bool to_stdout, Encoding encoding, const std::string& codeset) {
@@ -242,7 +251,7 @@ class Device {
                          ToUser(SystemErrorText(file_->Error()))};
       }
       sink = file_.get();
-    } else if (to_stdout) {
+    } else if (to_stdout && !IsNullDevice(1)) {
       stdout_ = std::make_unique<FdTextOutput>(1, "\n");
       sink = stdout_.get();
     }
