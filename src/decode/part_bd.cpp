@@ -32,41 +32,30 @@ class PartDecoders::LevelOrder {
 
   // At the pressure group, its pressure decoded.
   void AtPressure(int16_t pressure) {
-    pending_ = regional_ && pressure != NoValue && pressure == p_.s_.PrevPressure;
+    pending_ = regional_ && pressure != NoValue && pressure == p_.prev_pressure_;
     if (!pending_) {
       p_.CheckPressureOrder(pressure);
     } else {
-      place_ = {p_.s_.CurrentGroup, p_.s_.ColPos, p_.s_.LineNo};
+      place_ = p_.scanner_.Place();
     }
   }
   // At the value group, read.
   void AtValues() {
     // The pressure is the previous level's (pending_); so must the values be.
     if (pending_ && p_.Group() != previous_values_.View()) {
-      const Place now{p_.s_.CurrentGroup, p_.s_.ColPos, p_.s_.LineNo};
-      Restore(place_);
+      const GroupPlace now = p_.scanner_.Place();
+      p_.scanner_.ReturnTo(place_);
       p_.scanner_.GroupFault("Нарушен порядок давлений "_cp);
-      Restore(now);
+      p_.scanner_.ReturnTo(now);
     }
     previous_values_.Assign(p_.Group());
   }
 
  private:
-  struct Place {
-    FixedString<5> Group;
-    int16_t ColPos = 0;
-    int16_t LineNo = 0;
-  };
-  void Restore(const Place& place) {
-    p_.s_.CurrentGroup = place.Group;
-    p_.s_.ColPos = place.ColPos;
-    p_.s_.LineNo = place.LineNo;
-  }
-
   PartDecoders& p_;
   bool regional_;
   bool pending_ = false;
-  Place place_;
+  GroupPlace place_;
   FixedString<5> previous_values_;
 };
 
@@ -78,11 +67,11 @@ void PartDecoders::DecodePartBD(const PartContext& context) {
   if (!TemperatureSection(context.StationHeight, context.Regional) ||
       !WindSection(context.Regional))
     return;
-  if (s_.PartIndex == 1) RegionalSections(context.Strict31313, context.Regional);
+  if (PartIndex() == 1) RegionalSections(context.Strict31313, context.Regional);
 }
 
 bool PartDecoders::TemperatureSection(int16_t station_height, bool regional) {
-  const bool part_b = s_.PartIndex == 1;
+  const bool part_b = PartIndex() == 1;
   DecodedLevel level;
   if (part_b) {
     if (Tag() != "00") {
@@ -108,7 +97,7 @@ bool PartDecoders::TemperatureSection(int16_t station_height, bool regional) {
   } else {
     surface_pressure_ = NoSurface;
   }
-  s_.PrevPressure = surface_pressure_;
+  prev_pressure_ = surface_pressure_;
   char expected = '0';
   LevelOrder order(*this, regional);
   while (IsNumbered(Group())) {
@@ -139,7 +128,7 @@ bool PartDecoders::TemperatureSection(int16_t station_height, bool regional) {
 }
 
 bool PartDecoders::WindSection(bool regional) {
-  const bool part_b = s_.PartIndex == 1;
+  const bool part_b = PartIndex() == 1;
   DecodedLevel level;
   if (Group() != "21212") {
     // Region IV sends the winds of parts B and D as PILOT reports.
@@ -171,7 +160,7 @@ bool PartDecoders::WindSection(bool regional) {
   } else {
     surface_pressure_ = NoSurface;
   }
-  s_.PrevPressure = surface_pressure_;
+  prev_pressure_ = surface_pressure_;
   char expected = '0';
   LevelOrder order(*this, regional);
   while (IsNumbered(Group())) {
@@ -201,8 +190,8 @@ bool PartDecoders::WindSection(bool regional) {
 
 void PartDecoders::CheckPressureOrder(int16_t pressure) {
   if (pressure == NoValue) return;
-  if (pressure < s_.PrevPressure) {
-    s_.PrevPressure = pressure;
+  if (pressure < prev_pressure_) {
+    prev_pressure_ = pressure;
   } else {
     scanner_.GroupFault("Нарушен порядок давлений "_cp);
   }
