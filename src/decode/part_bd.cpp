@@ -97,34 +97,8 @@ bool PartDecoders::TemperatureSection(int16_t station_height, bool regional) {
   } else {
     surface_pressure_ = NoSurface;
   }
-  prev_pressure_ = surface_pressure_;
-  char expected = '0';
-  LevelOrder order(*this, regional);
-  while (IsNumbered(Group())) {
-    expected = NextNumber(expected);
-    if (Group()[0] != expected) {
-      scanner_.GroupFault("Сбой нумерации о.т. TU"_cp);
-      return false;
-    }
-    if (!groups_.DecodePressure(part_b, level.Pressure)) return false;
-    order.AtPressure(level.Pressure);
-    if (!Next()) return false;
-    order.AtValues();
-    if (!groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
-        !groups_.DecodeDewDepression(level.DewDepression))
-      return false;
-    level.WindDir = NoValue;
-    level.WindSpeed = NoValue;
-    level.Height = NoValue;
-    if (level.Pressure != NoValue) {
-      store_.StoreLevel(level, lfSigTemp);
-    } else if (level.Temperature != NoValue || level.DewDepression != NoValue) {
-      scanner_.GroupFault("Пропуск давления"_cp);
-    }
-    // A telegram that ends here has none of the later sections checked.
-    if (!Next()) return false;
-  }
-  return true;
+  // A telegram that ends after a level has none of the later sections checked.
+  return NumberedLevels(level, false, regional) == SectionEnd::AtGroup;
 }
 
 bool PartDecoders::WindSection(bool regional) {
@@ -160,32 +134,53 @@ bool PartDecoders::WindSection(bool regional) {
   } else {
     surface_pressure_ = NoSurface;
   }
+  // Unlike the temperature section, the sections after it are still checked at the end.
+  return NumberedLevels(level, true, regional) != SectionEnd::Stopped;
+}
+
+PartDecoders::SectionEnd PartDecoders::NumberedLevels(DecodedLevel& level, bool wind,
+                                                      bool regional) {
+  const bool part_b = PartIndex() == 1;
   prev_pressure_ = surface_pressure_;
   char expected = '0';
   LevelOrder order(*this, regional);
   while (IsNumbered(Group())) {
     expected = NextNumber(expected);
     if (Group()[0] != expected) {
-      scanner_.GroupFault("Сбой нумерации о.т. DV"_cp);
-      return false;
+      scanner_.GroupFault(wind ? "Сбой нумерации о.т. DV"_cp : "Сбой нумерации о.т. TU"_cp);
+      return SectionEnd::Stopped;
     }
-    if (!groups_.DecodePressure(part_b, level.Pressure)) return false;
+    if (!groups_.DecodePressure(part_b, level.Pressure)) return SectionEnd::Stopped;
     order.AtPressure(level.Pressure);
-    if (!Next()) return false;
+    if (!Next()) return SectionEnd::Stopped;
     order.AtValues();
-    if (!groups_.DecodeWind(level)) return false;
-    level.Temperature = NoValue;
-    level.DewDepression = NoValue;
+    bool given = false;  // a value that a level without its pressure loses
+    if (wind) {
+      if (!groups_.DecodeWind(level)) return SectionEnd::Stopped;
+      level.Temperature = NoValue;
+      level.DewDepression = NoValue;
+      given = level.WindDir != NoValue || level.WindSpeed != NoValue;
+    } else {
+      if (!groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
+          !groups_.DecodeDewDepression(level.DewDepression))
+        return SectionEnd::Stopped;
+      level.WindDir = NoValue;
+      level.WindSpeed = NoValue;
+      given = level.Temperature != NoValue || level.DewDepression != NoValue;
+    }
     level.Height = NoValue;
     if (level.Pressure != NoValue) {
-      StoreWind(level, lfSigWind);
-    } else if (level.WindDir != NoValue || level.WindSpeed != NoValue) {
+      if (wind) {
+        StoreWind(level, lfSigWind);
+      } else {
+        store_.StoreLevel(level, lfSigTemp);
+      }
+    } else if (given) {
       scanner_.GroupFault("Пропуск давления"_cp);
     }
-    // Unlike the temperature section, the sections after it are still checked.
-    if (!Next()) break;
+    if (!Next()) return SectionEnd::AtEnd;
   }
-  return true;
+  return SectionEnd::AtGroup;
 }
 
 void PartDecoders::CheckPressureOrder(int16_t pressure) {

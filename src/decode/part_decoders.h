@@ -65,6 +65,12 @@ class PartDecoders {
   // Parts B and D after the identification groups; false on a stop.
   bool TemperatureSection(int16_t station_height, bool regional);
   bool WindSection(bool regional);
+  // How the numbered levels of a section end: at a group that is none of them, at the end of
+  // the text, or on a stop.
+  enum class SectionEnd : uint8_t { AtGroup, AtEnd, Stopped };
+  // The numbered levels of the temperature section or, with `wind`, of the wind section, each
+  // decoded into `level`; the scanner at the first of them.
+  SectionEnd NumberedLevels(DecodedLevel& level, bool wind, bool regional);
   // A pressure below the previous one of its section moves the mark down.
   void CheckPressureOrder(int16_t pressure);
   // The pressure order of a numbered level whose value group is read: with `regional`, a level
