@@ -44,7 +44,9 @@ struct Decoding {
   bool FaultFlag = false;    // a fault was reported
   int16_t MaxSpeedSeen = 0;  // the highest wind speed of the part, as coded
   int16_t MaxWindCount = 0;  // the maximum winds read
-  PartHeader Header;         // the part read, and what its identification groups said
+  // The part read and what its identification groups said; without a part name, the part
+  // that the fault lines named.
+  PartHeader Header;
 };
 
 class Decoder {
