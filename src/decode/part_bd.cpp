@@ -74,19 +74,8 @@ bool PartDecoders::TemperatureSection(int16_t station_height, bool regional) {
   const bool part_b = PartIndex() == 1;
   DecodedLevel level;
   if (part_b) {
-    if (Tag() != "00") {
-      scanner_.GroupFault("Ошибка в группе 00P0P0P0 TU части B"_cp);
-      return false;
-    }
-    if (!groups_.DecodePressure(true, level.Pressure)) return false;
-    if (level.Pressure != NoValue) {
-      surface_pressure_ = level.Pressure;
-    } else {
-      // SurfacePressure keeps the value of the previous decoding.
-      scanner_.GroupFault("Пропуск давления"_cp);
-      level.Pressure = NoSurface;
-    }
-    if (!Next() || !groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
+    if (!SectionSurface("Ошибка в группе 00P0P0P0 TU части B"_cp, level) || !Next() ||
+        !groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
         !groups_.DecodeDewDepression(level.DewDepression))
       return false;
     level.Height = station_height;
@@ -114,18 +103,9 @@ bool PartDecoders::WindSection(bool regional) {
   if (!Next()) return false;
   if (Group() == "99990") return true;  // no wind levels; 99990 itself goes on to 31313
   if (part_b) {
-    if (Tag() != "00") {
-      scanner_.GroupFault("Ошибка в группе 00P0P0P0 DV части B"_cp);
+    if (!SectionSurface("Ошибка в группе 00P0P0P0 DV части B"_cp, level) || !Next() ||
+        !groups_.DecodeWind(level))
       return false;
-    }
-    if (!groups_.DecodePressure(true, level.Pressure)) return false;
-    if (level.Pressure != NoValue) {
-      surface_pressure_ = level.Pressure;
-    } else {
-      scanner_.GroupFault("Пропуск давления"_cp);
-      level.Pressure = NoSurface;
-    }
-    if (!Next() || !groups_.DecodeWind(level)) return false;
     level.Height = NoValue;
     level.Temperature = NoValue;
     level.DewDepression = NoValue;
@@ -136,6 +116,22 @@ bool PartDecoders::WindSection(bool regional) {
   }
   // Unlike the temperature section, the sections after it are still checked at the end.
   return NumberedLevels(level, true, regional) != SectionEnd::Stopped;
+}
+
+bool PartDecoders::SectionSurface(std::string_view fault, DecodedLevel& level) {
+  if (Tag() != "00") {
+    scanner_.GroupFault(fault);
+    return false;
+  }
+  if (!groups_.DecodePressure(true, level.Pressure)) return false;
+  if (level.Pressure != NoValue) {
+    surface_pressure_ = level.Pressure;
+  } else {
+    // SurfacePressure keeps the value of the previous decoding.
+    scanner_.GroupFault("Пропуск давления"_cp);
+    level.Pressure = NoSurface;
+  }
+  return true;
 }
 
 PartDecoders::SectionEnd PartDecoders::NumberedLevels(DecodedLevel& level, bool wind,

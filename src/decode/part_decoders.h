@@ -65,6 +65,9 @@ class PartDecoders {
   // Parts B and D after the identification groups; false on a stop.
   bool TemperatureSection(int16_t station_height, bool regional);
   bool WindSection(bool regional);
+  // Part B: the section's surface group 00P0P0P0, its pressure into `level` and the surface
+  // pressure; `fault` when the group is another. False on a stop.
+  bool SectionSurface(std::string_view fault, DecodedLevel& level);
   // How the numbered levels of a section end: at a group that is none of them, at the end of
   // the text, or on a stop.
   enum class SectionEnd : uint8_t { AtGroup, AtEnd, Stopped };
