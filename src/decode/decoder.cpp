@@ -30,42 +30,37 @@ Decoder::Decoder(const Settings& settings, TextOutput& protocol, TextOutput& obs
 
 Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& context,
                          SoundingRecord& record) {
-  // The pieces over this telegram and record; they cost nothing to build.
-  Scanner scanner(state_, telegram, protocol_);
-  GroupDecoders groups(state_, scanner);
-  const int level_limit = settings_.Bulletins ? MaxLevels : ClassicLevelLimit;
-  LevelStore store(scanner, record, boxes_, level_limit,
-                   MergeRules{settings_.Bulletins, context.Correction}, context.Answers);
-  PartDecoders parts(state_, scanner, record, groups, store, surface_pressure_);
-
   protocol_.Write("\x07");  // the bell begins the next protocol line of this decoding
 
-  state_.StdLevelIndex = 0;
-  state_.FaultFlag = false;
-  state_.MaxSpeedSeen = 0;
-  state_.MaxWindCount = 0;
-  scanner.Reset();
   hydrostatic_suspects_.clear();
   // PILOT reports are a second kind of the bulletin setting. Their winds are taken out of the
   // levels while a report is decoded and joined again after it.
-  state_.Pilot = settings_.Bulletins && OpensWithPilotPart(telegram);
-  state_.PilotNoRoom = 0;
-  state_.PilotKept.reset();
+  const bool pilot = settings_.Bulletins && OpensWithPilotPart(telegram);
+  const int level_limit = settings_.Bulletins ? MaxLevels : ClassicLevelLimit;
+  Scanner scanner(telegram, protocol_, pilot, last_part_);
   UnjoinPilotWinds(record);
   const auto join = [&] { return JoinPilotWinds(record, level_limit, boxes_, scanner); };
 
-  if (!scanner.NextGroup(false)) {
-    join();
-    return {false, record.LevelCount};
-  }
+  Decoding result;
+  const auto first = scanner.NextGroup(false);
   int part = 0;
-  while (part < 4 && !(state_.CurrentGroup == PartName(part, state_.Pilot)))
+  while (first && part < 4 && *first != PartName(part, pilot))
     ++part;
-  if (part == 4) {
+  if (!first || part == 4) {
     join();
-    return {false, record.LevelCount};
+    result.Levels = record.LevelCount;
+    result.FaultFlag = scanner.Faulted();
+    result.Header = PartHeader{last_part_, pilot};
+    return result;
   }
-  state_.PartIndex = static_cast<uint8_t>(part);
+  last_part_ = static_cast<uint8_t>(part);
+  scanner.SetPart(last_part_);
+
+  // The pieces over this telegram, part and record; they cost nothing to build.
+  GroupDecoders groups(scanner, PartHeader{last_part_, pilot});
+  LevelStore store(scanner, record, boxes_, level_limit,
+                   MergeRules{settings_.Bulletins, context.Correction}, context.Answers);
+  PartDecoders parts(scanner, record, groups, store, surface_pressure_);
 
   // Observations that are thrown away are not made.
   const bool observed = observations_.Kept();
@@ -76,13 +71,13 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
     heading += ' ';
     heading += context.StationName;
     heading += ' ';
-    heading += PartName(part, state_.Pilot);
+    heading += PartName(part, pilot);
     observations_.WriteLine(heading);
   }
 
   const PartContext part_context{context.Day, context.StationIndex, settings_.Strict31313,
                                  context.StationHeight, settings_.Bulletins};
-  if (state_.Pilot) {
+  if (pilot) {
     if (part == 0 || part == 2) {
       parts.DecodePilotAC(part_context);
     } else {
@@ -91,28 +86,33 @@ Decoding Decoder::Decode(TelegramBuffer& telegram, const TelegramContext& contex
   } else if (part == 0 || part == 2) {
     parts.DecodePartAC(part_context);
     // Compared in the telegram's own unit, m/s or knots.
-    if (state_.MaxSpeedSeen > 30 && state_.MaxWindCount == 0) {
+    if (groups.MaxSpeedSeen() > 30 && parts.MaxWindCount() == 0) {
       scanner.ProtocolLine(std::string("Нет максимального ветра в "_cp) +
                            std::string(PartName(part)));
     }
   } else {
     parts.DecodePartBD(part_context);
   }
-  if (settings_.Hydrostatic && !state_.Pilot)
+  if (settings_.Hydrostatic && !pilot)
     CheckHydrostaticLevels(scanner, record, part, context.StationIndex != 0);
   const JoinCounts joined = join();
   // Of this report's winds, those that no TEMP heights place yet.
-  const size_t left_out = (joined.LeftOut & state_.PilotKept).count();
-  if (state_.Pilot && left_out > 0)
+  const size_t left_out = (joined.LeftOut & parts.PilotKept()).count();
+  if (pilot && left_out > 0)
     scanner.ProtocolLine(std::string("Нет высот TEMP для ветров PILOT: "_cp) +
                          FormatInt(static_cast<int32_t>(left_out)));
-  if (state_.PilotNoRoom > 0)
+  if (parts.PilotNoRoom() > 0)
     scanner.ProtocolLine(std::string("Нет места для ветров PILOT: "_cp) +
-                         FormatInt(state_.PilotNoRoom));
+                         FormatInt(parts.PilotNoRoom()));
 
   // A PILOT report that brought winds is a clean one even while none of them is a level yet.
-  const bool stored = record.LevelCount > 0 || (state_.Pilot && record.PilotWindCount() > 0);
-  const Decoding result{stored && !state_.FaultFlag, record.LevelCount};
+  const bool stored = record.LevelCount > 0 || (pilot && record.PilotWindCount() > 0);
+  result.FaultFlag = scanner.Faulted();
+  result.Clean = stored && !result.FaultFlag;
+  result.Levels = record.LevelCount;
+  result.MaxSpeedSeen = groups.MaxSpeedSeen();
+  result.MaxWindCount = parts.MaxWindCount();
+  result.Header = groups.Header();
   if (record.LevelCount > 0 && observed) {
     if (settings_.ResultsOutput) {
       std::string date = PadLeft(FormatInt(context.Year % 100), '0', 2);

@@ -39,8 +39,14 @@ struct TelegramContext {
 
 // What one decoding found.
 struct Decoding {
-  bool Clean = false;  // the record holds at least one level and no fault was reported
-  int16_t Levels = 0;  // the levels of the record after it
+  bool Clean = false;        // the record holds at least one level and no fault was reported
+  int16_t Levels = 0;        // the levels of the record after it
+  bool FaultFlag = false;    // a fault was reported
+  int16_t MaxSpeedSeen = 0;  // the highest wind speed of the part, as coded
+  int16_t MaxWindCount = 0;  // the maximum winds read
+  // The part read and what its identification groups said; without a part name, the part
+  // that the fault lines named.
+  PartHeader Header;
 };
 
 class Decoder {
@@ -55,9 +61,6 @@ class Decoder {
   // in place, as it reads it.
   Decoding Decode(TelegramBuffer& telegram, const TelegramContext& context, SoundingRecord& record);
 
-  // The working values as the last decoding left them.
-  DecoderState& State() { return state_; }
-  const DecoderState& State() const { return state_; }
   // What carries over from one decoding to the next: the surface pressure, which a part B
   // without one keeps.
   int16_t& SurfacePressure() { return surface_pressure_; }
@@ -72,7 +75,9 @@ class Decoder {
   TextOutput& protocol_;
   TextOutput& observations_;
   MessageBoxes& boxes_;
-  DecoderState state_;
+  // The part of the last telegram whose part name was read: the fault lines of a telegram
+  // before its part name name it.
+  uint8_t last_part_ = 0;
   int16_t surface_pressure_ = 0;
   int hydrostatic_warnings_ = 0;
   std::vector<HydroFinding> hydrostatic_suspects_;

@@ -1,6 +1,6 @@
 // The group decoders: the identification groups YYGGId and IIiii, and the level, wind and shear
-// groups. Each reads CurrentGroup, gives its values through its arguments and returns false
-// after writing its fault line; some faults leave the value and still return true.
+// groups. Each reads the scanner's current group, gives its values through its arguments and
+// returns false after writing its fault line; some faults leave the value and still return true.
 #pragma once
 
 #include <cstdint>
@@ -49,9 +49,22 @@ inline bool FieldNumber(std::string_view field, size_t width, int& value) {
   return true;
 }
 
+// The part header: the part, and what its identification groups say for the rest of it.
+struct PartHeader {
+  uint8_t PartIndex = 0;       // 0..3: A, B, C, D
+  bool Pilot = false;          // a PILOT report: its part names begin with PP
+  bool SpeedsInKnots = false;  // YY is the day plus 50
+  bool WindsIncluded = false;  // Id names the last standard surface with a wind group
+};
+
 class GroupDecoders {
  public:
-  GroupDecoders(DecoderState& state, Scanner& scanner) : s_(state), scanner_(scanner) {}
+  GroupDecoders(Scanner& scanner, PartHeader header) : scanner_(scanner), header_(header) {}
+
+  // The part header as the identification groups read so far give it.
+  const PartHeader& Header() const { return header_; }
+  // The highest speed decoded, as coded (in knots when SpeedsInKnots).
+  int16_t MaxSpeedSeen() const { return max_speed_seen_; }
 
   // YY against the heading's day; sets SpeedsInKnots (day plus 50) even when it refuses.
   bool DecodeDay(int16_t heading_day);
@@ -80,13 +93,14 @@ class GroupDecoders {
   bool DecodeShear(int16_t& below, int16_t& above);
 
  private:
-  std::string_view Group() const { return s_.CurrentGroup.View(); }
+  std::string_view Group() const { return scanner_.Group(); }
   bool Fault(std::string_view message);
   // `message` followed by the part name.
   bool PartFault(std::string_view message);
 
-  DecoderState& s_;
   Scanner& scanner_;
+  PartHeader header_;
+  int16_t max_speed_seen_ = 0;
 };
 
 }  // namespace zontal

@@ -12,7 +12,7 @@ bool GroupDecoders::Fault(std::string_view message) {
 
 bool GroupDecoders::PartFault(std::string_view message) {
   std::string text(message);
-  text += PartName(s_.PartIndex, s_.Pilot);
+  text += PartName(header_.PartIndex, header_.Pilot);
   return Fault(text);
 }
 
@@ -21,8 +21,8 @@ bool GroupDecoders::DecodeDay(int16_t heading_day) {
   if (!FieldNumber(GroupChars(Group(), 1, 2), 2, yy)) {
     return PartFault("Ошибка YY в группе YYGGId в части "_cp);
   }
-  s_.SpeedsInKnots = yy > 31;
-  const int day = s_.SpeedsInKnots ? yy - 50 : yy;
+  header_.SpeedsInKnots = yy > 31;
+  const int day = header_.SpeedsInKnots ? yy - 50 : yy;
   if (day == heading_day) return true;
   return PartFault("Ошибка YY в группе YYGGId в части "_cp);
 }
@@ -36,7 +36,7 @@ bool GroupDecoders::CheckHour() {
 bool GroupDecoders::DecodeId(uint8_t& last_wind_level) {
   std::string_view id = GroupChars(Group(), 5, 5);
   if (id == "/") {
-    s_.WindsIncluded = false;
+    header_.WindsIncluded = false;
     return true;
   }
   // Id is the first figure of the hectopascals of the last surface that carries a wind group.
@@ -51,13 +51,13 @@ bool GroupDecoders::DecodeId(uint8_t& last_wind_level) {
     for (const Row& row : rows) {
       if (id.size() == 1 && id[0] == row.id) {
         last_wind_level = row.level;
-        s_.WindsIncluded = true;
+        header_.WindsIncluded = true;
         return true;
       }
     }
     return false;
   };
-  if (s_.PartIndex == 0 ? look_up(PartA) : look_up(PartC)) return true;
+  if (header_.PartIndex == 0 ? look_up(PartA) : look_up(PartC)) return true;
   return Fault("Ошибка Id в группе YYGGId"_cp);
 }
 

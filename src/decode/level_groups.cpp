@@ -56,7 +56,8 @@ bool GroupDecoders::DecodePressure(bool scale, int16_t& pressure) {
   std::string_view ppp = GroupTail(Group());
   if (AllSlashes(ppp, 3)) {
     pressure = NoValue;
-    if (s_.PartIndex == 0 || s_.PartIndex == 2) scanner_.GroupFault("Пропуск давления"_cp);
+    if (header_.PartIndex == 0 || header_.PartIndex == 2)
+      scanner_.GroupFault("Пропуск давления"_cp);
     return true;
   }
   int p = 0;
@@ -155,17 +156,17 @@ bool GroupDecoders::DecodeWind(DecodedLevel& level) {
   if (f > 400) {
     // The hundreds figure carries the units figure 5 of the direction.
     v = static_cast<int16_t>(f - 500);
-    const int limit = s_.SpeedsInKnots ? KnotsSpeedLimit : SpeedLimit;
+    const int limit = header_.SpeedsInKnots ? KnotsSpeedLimit : SpeedLimit;
     if (dir == NoValue || dir == 360 || v >= limit || v < 0) {
       scanner_.GroupFault("Ошибка fff в группе ddfff"_cp);
     } else {
       dir = static_cast<int16_t>(dir + 5);
     }
   }
-  if (v > s_.MaxSpeedSeen) s_.MaxSpeedSeen = v;
+  if (v > max_speed_seen_) max_speed_seen_ = v;
   level.CodedSpeed = v;
-  level.CodedUnit = s_.SpeedsInKnots ? SpeedUnit::Knots : SpeedUnit::MetresPerSecond;
-  if (s_.SpeedsInKnots) v = static_cast<int16_t>(std::lround(v / KnotsDivisor));
+  level.CodedUnit = header_.SpeedsInKnots ? SpeedUnit::Knots : SpeedUnit::MetresPerSecond;
+  if (header_.SpeedsInKnots) v = static_cast<int16_t>(std::lround(v / KnotsDivisor));
   speed = v;
   return true;
 }

@@ -11,7 +11,7 @@ void PartDecoders::DecodePartAC(const PartContext& context) {
     return;
   }
   DecodedLevel level;
-  if (s_.PartIndex == 0) {
+  if (PartIndex() == 0) {
     if (!Next()) return;
     if (Tag() != "99") {
       scanner_.GroupFault("Ошибка в группе 99P0P0P0 части A"_cp);
@@ -30,60 +30,61 @@ void PartDecoders::DecodePartAC(const PartContext& context) {
   } else {
     surface_pressure_ = NoSurface;
   }
-  s_.PrevHeight = surface_pressure_ != NoSurface ? context.StationHeight : -9999;
-  s_.PrevPressure = surface_pressure_;
+  prev_height_ = surface_pressure_ != NoSurface ? context.StationHeight : -9999;
+  prev_pressure_ = surface_pressure_;
   // Winds up to 10 hPa include those of the surfaces above it.
-  if (context.Regional && s_.PartIndex == 2 && last_wind_level == LastLevelC)
+  if (context.Regional && PartIndex() == 2 && last_wind_level == LastLevelC)
     last_wind_level = LastRegionalLevelC;
   if (!StandardSurfaces(last_wind_level, context.Regional) || !Tropopause()) return;
   MaximumWind();
 }
 
 bool PartDecoders::StandardSurfaces(uint8_t last_wind_level, bool regional) {
-  const bool part_a = s_.PartIndex == 0;
+  const bool part_a = PartIndex() == 0;
   const int first = part_a ? FirstLevelA : FirstLevelC;
   const int last = part_a ? LastLevelA : regional ? LastRegionalLevelC : LastLevelC;
   DecodedLevel level;
   uint8_t found = 0;
+  bool winds = groups_.Header().WindsIncluded;  // the surfaces up to the last wind level
   for (int i = first; i <= last; ++i) {
     if (!Next()) return false;
-    found = groups_.FindStdLevel(Tag(), s_.PartIndex, regional);
+    found = groups_.FindStdLevel(Tag(), PartIndex(), regional);
     if (found == 0) {
       // The group opens the tropopause section.
-      if (part_a && s_.StdLevelIndex == 0) scanner_.GroupFault("Нет и/б"_cp);
+      if (part_a && std_level_index_ == 0) scanner_.GroupFault("Нет и/б"_cp);
       break;
     }
     if (found < i) {
       scanner_.GroupFault("Сбой нумерации и/б"_cp);
       return false;
     }
-    ++s_.StdLevelIndex;
-    if (s_.StdLevelIndex != found) {
+    ++std_level_index_;
+    if (std_level_index_ != found) {
       // Surfaces missing before the first one decoded are not reported.
-      if (s_.StdLevelIndex != 1) scanner_.GroupFault("Пропуск и/б "_cp);
-      s_.StdLevelIndex = found;
+      if (std_level_index_ != 1) scanner_.GroupFault("Пропуск и/б "_cp);
+      std_level_index_ = found;
       i = found;
     }
     const int16_t pressure = static_cast<int16_t>(StandardLevelAt(i).Pressure * 10);
     level.Pressure = pressure;
-    if (!groups_.DecodeHeight(s_.StdLevelIndex, level.Height)) return false;
+    if (!groups_.DecodeHeight(std_level_index_, level.Height)) return false;
     // A surface of lower pressure lies higher than the level before it (the ground, or the
     // previous surface with a height), one of higher pressure lower: height and pressure are
     // both the previous level's, so that surfaces under the ground keep their order too. A
     // surface at the ground's own pressure has no order to keep.
     if (level.Height != NoValue) {
-      if (level.Pressure != s_.PrevPressure &&
-          (level.Height > s_.PrevHeight) != (level.Pressure < s_.PrevPressure)) {
+      if (level.Pressure != prev_pressure_ &&
+          (level.Height > prev_height_) != (level.Pressure < prev_pressure_)) {
         scanner_.GroupFault("Нарушен порядок высот "_cp);
       }
-      s_.PrevHeight = level.Height;
-      s_.PrevPressure = level.Pressure;
+      prev_height_ = level.Height;
+      prev_pressure_ = level.Pressure;
     }
     if (!Next() || !groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
         !groups_.DecodeDewDepression(level.DewDepression))
       return false;
-    if (s_.WindsIncluded && s_.StdLevelIndex > last_wind_level) s_.WindsIncluded = false;
-    if (!s_.WindsIncluded) {
+    if (winds && std_level_index_ > last_wind_level) winds = false;
+    if (!winds) {
       level.WindDir = NoValue;
       level.WindSpeed = NoValue;
     } else if (!part_a) {
@@ -103,7 +104,7 @@ bool PartDecoders::StandardSurfaces(uint8_t last_wind_level, bool regional) {
     }
     store_.StoreLevel(level, lfStandard);
   }
-  s_.PrevPressure = surface_pressure_;
+  prev_pressure_ = surface_pressure_;
   return found == 0 || Next();
 }
 
@@ -116,10 +117,10 @@ bool PartDecoders::Tropopause() {
   do {
     if (GroupTail(Group()) != "999") {
       level.Height = NoValue;
-      if (!groups_.DecodePressure(s_.PartIndex == 0, level.Pressure)) return false;
+      if (!groups_.DecodePressure(PartIndex() == 0, level.Pressure)) return false;
       if (level.Pressure != NoValue) {
-        if (level.Pressure < s_.PrevPressure) {
-          s_.PrevPressure = level.Pressure;
+        if (level.Pressure < prev_pressure_) {
+          prev_pressure_ = level.Pressure;
         } else {
           scanner_.GroupFault("Нарушен порядок давлений "_cp);
         }
@@ -133,7 +134,7 @@ bool PartDecoders::Tropopause() {
     }
     // At the end of the telegram the maximum-wind section sees "=".
   } while (Next() && Tag() == "88");
-  s_.PrevPressure = surface_pressure_;
+  prev_pressure_ = surface_pressure_;
   return true;
 }
 
@@ -147,13 +148,13 @@ void PartDecoders::MaximumWind() {
   do {
     if (GroupTail(Group()) == "999") return;
     level.Height = NoValue;
-    if (!groups_.DecodePressure(s_.PartIndex == 0, level.Pressure)) return;
+    if (!groups_.DecodePressure(PartIndex() == 0, level.Pressure)) return;
     if (level.Pressure != NoValue && level.Pressure > 5000)
       scanner_.GroupFault("Низкий максимум ветра "_cp);
     level.Temperature = NoValue;
     level.DewDepression = NoValue;
     if (!Next() || !groups_.DecodeWind(level)) return;
-    ++s_.MaxWindCount;
+    ++max_wind_count_;
     store_.StoreLevel(level, lfMaxWind);
     // The telegram may end here: "=" or a group of letters is shorter than five.
     if (!scanner_.NextGroup(false) || Group().size() < 5) return;
@@ -169,9 +170,9 @@ void PartDecoders::MaximumWind() {
         }
         if (!groups_.DecodeShear(level.WindDir, level.WindSpeed)) return;
         ++sounding_.ShearCount;
-        sounding_.Shear(sounding_.ShearCount) =
-            WindShear{static_cast<uint16_t>(level.Pressure), level.WindDir, level.WindSpeed,
-                      s_.SpeedsInKnots ? SpeedUnit::Knots : SpeedUnit::MetresPerSecond};
+        sounding_.Shear(sounding_.ShearCount) = WindShear{
+            static_cast<uint16_t>(level.Pressure), level.WindDir, level.WindSpeed,
+            groups_.Header().SpeedsInKnots ? SpeedUnit::Knots : SpeedUnit::MetresPerSecond};
       }
       if (!scanner_.NextGroup(false) || Group().size() < 5) return;
     }

@@ -32,41 +32,30 @@ class PartDecoders::LevelOrder {
 
   // At the pressure group, its pressure decoded.
   void AtPressure(int16_t pressure) {
-    pending_ = regional_ && pressure != NoValue && pressure == p_.s_.PrevPressure;
+    pending_ = regional_ && pressure != NoValue && pressure == p_.prev_pressure_;
     if (!pending_) {
       p_.CheckPressureOrder(pressure);
     } else {
-      place_ = {p_.s_.CurrentGroup, p_.s_.ColPos, p_.s_.LineNo};
+      place_ = p_.scanner_.Place();
     }
   }
   // At the value group, read.
   void AtValues() {
     // The pressure is the previous level's (pending_); so must the values be.
     if (pending_ && p_.Group() != previous_values_.View()) {
-      const Place now{p_.s_.CurrentGroup, p_.s_.ColPos, p_.s_.LineNo};
-      Restore(place_);
+      const GroupPlace now = p_.scanner_.Place();
+      p_.scanner_.ReturnTo(place_);
       p_.scanner_.GroupFault("Нарушен порядок давлений "_cp);
-      Restore(now);
+      p_.scanner_.ReturnTo(now);
     }
     previous_values_.Assign(p_.Group());
   }
 
  private:
-  struct Place {
-    FixedString<5> Group;
-    int16_t ColPos = 0;
-    int16_t LineNo = 0;
-  };
-  void Restore(const Place& place) {
-    p_.s_.CurrentGroup = place.Group;
-    p_.s_.ColPos = place.ColPos;
-    p_.s_.LineNo = place.LineNo;
-  }
-
   PartDecoders& p_;
   bool regional_;
   bool pending_ = false;
-  Place place_;
+  GroupPlace place_;
   FixedString<5> previous_values_;
 };
 
@@ -78,26 +67,15 @@ void PartDecoders::DecodePartBD(const PartContext& context) {
   if (!TemperatureSection(context.StationHeight, context.Regional) ||
       !WindSection(context.Regional))
     return;
-  if (s_.PartIndex == 1) RegionalSections(context.Strict31313, context.Regional);
+  if (PartIndex() == 1) RegionalSections(context.Strict31313, context.Regional);
 }
 
 bool PartDecoders::TemperatureSection(int16_t station_height, bool regional) {
-  const bool part_b = s_.PartIndex == 1;
+  const bool part_b = PartIndex() == 1;
   DecodedLevel level;
   if (part_b) {
-    if (Tag() != "00") {
-      scanner_.GroupFault("Ошибка в группе 00P0P0P0 TU части B"_cp);
-      return false;
-    }
-    if (!groups_.DecodePressure(true, level.Pressure)) return false;
-    if (level.Pressure != NoValue) {
-      surface_pressure_ = level.Pressure;
-    } else {
-      // SurfacePressure keeps the value of the previous decoding.
-      scanner_.GroupFault("Пропуск давления"_cp);
-      level.Pressure = NoSurface;
-    }
-    if (!Next() || !groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
+    if (!SectionSurface("Ошибка в группе 00P0P0P0 TU части B"_cp, level) || !Next() ||
+        !groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
         !groups_.DecodeDewDepression(level.DewDepression))
       return false;
     level.Height = station_height;
@@ -108,38 +86,12 @@ bool PartDecoders::TemperatureSection(int16_t station_height, bool regional) {
   } else {
     surface_pressure_ = NoSurface;
   }
-  s_.PrevPressure = surface_pressure_;
-  char expected = '0';
-  LevelOrder order(*this, regional);
-  while (IsNumbered(Group())) {
-    expected = NextNumber(expected);
-    if (Group()[0] != expected) {
-      scanner_.GroupFault("Сбой нумерации о.т. TU"_cp);
-      return false;
-    }
-    if (!groups_.DecodePressure(part_b, level.Pressure)) return false;
-    order.AtPressure(level.Pressure);
-    if (!Next()) return false;
-    order.AtValues();
-    if (!groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
-        !groups_.DecodeDewDepression(level.DewDepression))
-      return false;
-    level.WindDir = NoValue;
-    level.WindSpeed = NoValue;
-    level.Height = NoValue;
-    if (level.Pressure != NoValue) {
-      store_.StoreLevel(level, lfSigTemp);
-    } else if (level.Temperature != NoValue || level.DewDepression != NoValue) {
-      scanner_.GroupFault("Пропуск давления"_cp);
-    }
-    // A telegram that ends here has none of the later sections checked.
-    if (!Next()) return false;
-  }
-  return true;
+  // A telegram that ends after a level has none of the later sections checked.
+  return NumberedLevels(level, false, regional) == SectionEnd::AtGroup;
 }
 
 bool PartDecoders::WindSection(bool regional) {
-  const bool part_b = s_.PartIndex == 1;
+  const bool part_b = PartIndex() == 1;
   DecodedLevel level;
   if (Group() != "21212") {
     // Region IV sends the winds of parts B and D as PILOT reports.
@@ -151,18 +103,9 @@ bool PartDecoders::WindSection(bool regional) {
   if (!Next()) return false;
   if (Group() == "99990") return true;  // no wind levels; 99990 itself goes on to 31313
   if (part_b) {
-    if (Tag() != "00") {
-      scanner_.GroupFault("Ошибка в группе 00P0P0P0 DV части B"_cp);
+    if (!SectionSurface("Ошибка в группе 00P0P0P0 DV части B"_cp, level) || !Next() ||
+        !groups_.DecodeWind(level))
       return false;
-    }
-    if (!groups_.DecodePressure(true, level.Pressure)) return false;
-    if (level.Pressure != NoValue) {
-      surface_pressure_ = level.Pressure;
-    } else {
-      scanner_.GroupFault("Пропуск давления"_cp);
-      level.Pressure = NoSurface;
-    }
-    if (!Next() || !groups_.DecodeWind(level)) return false;
     level.Height = NoValue;
     level.Temperature = NoValue;
     level.DewDepression = NoValue;
@@ -171,38 +114,75 @@ bool PartDecoders::WindSection(bool regional) {
   } else {
     surface_pressure_ = NoSurface;
   }
-  s_.PrevPressure = surface_pressure_;
+  // Unlike the temperature section, the sections after it are still checked at the end.
+  return NumberedLevels(level, true, regional) != SectionEnd::Stopped;
+}
+
+bool PartDecoders::SectionSurface(std::string_view fault, DecodedLevel& level) {
+  if (Tag() != "00") {
+    scanner_.GroupFault(fault);
+    return false;
+  }
+  if (!groups_.DecodePressure(true, level.Pressure)) return false;
+  if (level.Pressure != NoValue) {
+    surface_pressure_ = level.Pressure;
+  } else {
+    // SurfacePressure keeps the value of the previous decoding.
+    scanner_.GroupFault("Пропуск давления"_cp);
+    level.Pressure = NoSurface;
+  }
+  return true;
+}
+
+PartDecoders::SectionEnd PartDecoders::NumberedLevels(DecodedLevel& level, bool wind,
+                                                      bool regional) {
+  const bool part_b = PartIndex() == 1;
+  prev_pressure_ = surface_pressure_;
   char expected = '0';
   LevelOrder order(*this, regional);
   while (IsNumbered(Group())) {
     expected = NextNumber(expected);
     if (Group()[0] != expected) {
-      scanner_.GroupFault("Сбой нумерации о.т. DV"_cp);
-      return false;
+      scanner_.GroupFault(wind ? "Сбой нумерации о.т. DV"_cp : "Сбой нумерации о.т. TU"_cp);
+      return SectionEnd::Stopped;
     }
-    if (!groups_.DecodePressure(part_b, level.Pressure)) return false;
+    if (!groups_.DecodePressure(part_b, level.Pressure)) return SectionEnd::Stopped;
     order.AtPressure(level.Pressure);
-    if (!Next()) return false;
+    if (!Next()) return SectionEnd::Stopped;
     order.AtValues();
-    if (!groups_.DecodeWind(level)) return false;
-    level.Temperature = NoValue;
-    level.DewDepression = NoValue;
+    bool given = false;  // a value that a level without its pressure loses
+    if (wind) {
+      if (!groups_.DecodeWind(level)) return SectionEnd::Stopped;
+      level.Temperature = NoValue;
+      level.DewDepression = NoValue;
+      given = level.WindDir != NoValue || level.WindSpeed != NoValue;
+    } else {
+      if (!groups_.DecodeTemperature(level.Pressure, level.Temperature) ||
+          !groups_.DecodeDewDepression(level.DewDepression))
+        return SectionEnd::Stopped;
+      level.WindDir = NoValue;
+      level.WindSpeed = NoValue;
+      given = level.Temperature != NoValue || level.DewDepression != NoValue;
+    }
     level.Height = NoValue;
     if (level.Pressure != NoValue) {
-      StoreWind(level, lfSigWind);
-    } else if (level.WindDir != NoValue || level.WindSpeed != NoValue) {
+      if (wind) {
+        StoreWind(level, lfSigWind);
+      } else {
+        store_.StoreLevel(level, lfSigTemp);
+      }
+    } else if (given) {
       scanner_.GroupFault("Пропуск давления"_cp);
     }
-    // Unlike the temperature section, the sections after it are still checked.
-    if (!Next()) break;
+    if (!Next()) return SectionEnd::AtEnd;
   }
-  return true;
+  return SectionEnd::AtGroup;
 }
 
 void PartDecoders::CheckPressureOrder(int16_t pressure) {
   if (pressure == NoValue) return;
-  if (pressure < s_.PrevPressure) {
-    s_.PrevPressure = pressure;
+  if (pressure < prev_pressure_) {
+    prev_pressure_ = pressure;
   } else {
     scanner_.GroupFault("Нарушен порядок давлений "_cp);
   }

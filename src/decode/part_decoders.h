@@ -4,6 +4,7 @@
 // decoded ends the part, leaving what was stored.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 #include "decode/group_decoders.h"
@@ -28,10 +29,9 @@ class PartDecoders {
  public:
   // `surface_pressure`: the surface pressure of the telegram, which a part B without one keeps
   // from the previous decoding.
-  PartDecoders(DecoderState& state, Scanner& scanner, SoundingRecord& sounding,
-               GroupDecoders& groups, LevelStore& store, int16_t& surface_pressure)
-      : s_(state),
-        scanner_(scanner),
+  PartDecoders(Scanner& scanner, SoundingRecord& sounding, GroupDecoders& groups, LevelStore& store,
+               int16_t& surface_pressure)
+      : scanner_(scanner),
         sounding_(sounding),
         groups_(groups),
         store_(store),
@@ -41,14 +41,22 @@ class PartDecoders {
   void DecodePartAC(const PartContext& context);
   // Part B (PartIndex 1) or D (3), the scanner after the part name.
   void DecodePartBD(const PartContext& context);
-  // The parts of a PILOT report (State().Pilot), the scanner after the part name; their winds
+  // The parts of a PILOT report (the header's Pilot), the scanner after the part name; their winds
   // go to the record's PILOT winds, which the join turns into levels.
   void DecodePilotAC(const PartContext& context);
   void DecodePilotBD(const PartContext& context);
 
+  // The maximum winds read.
+  int16_t MaxWindCount() const { return max_wind_count_; }
+  // Winds of a PILOT report that the record had no room for, and the record's PILOT winds that
+  // the report gave.
+  int16_t PilotNoRoom() const { return pilot_no_room_; }
+  const std::bitset<MaxPilotWinds>& PilotKept() const { return pilot_kept_; }
+
  private:
-  bool Next() { return scanner_.NextGroup(true); }
-  std::string_view Group() const { return s_.CurrentGroup.View(); }
+  bool Next() { return scanner_.NextGroup(true).has_value(); }
+  std::string_view Group() const { return scanner_.Group(); }
+  uint8_t PartIndex() const { return groups_.Header().PartIndex; }
   std::string_view Tag() const { return GroupTag(Group()); }
   // Parts A and C after the identification groups; false on a stop.
   bool StandardSurfaces(uint8_t last_wind_level, bool regional);
@@ -57,6 +65,15 @@ class PartDecoders {
   // Parts B and D after the identification groups; false on a stop.
   bool TemperatureSection(int16_t station_height, bool regional);
   bool WindSection(bool regional);
+  // Part B: the section's surface group 00P0P0P0, its pressure into `level` and the surface
+  // pressure; `fault` when the group is another. False on a stop.
+  bool SectionSurface(std::string_view fault, DecodedLevel& level);
+  // How the numbered levels of a section end: at a group that is none of them, at the end of
+  // the text, or on a stop.
+  enum class SectionEnd : uint8_t { AtGroup, AtEnd, Stopped };
+  // The numbered levels of the temperature section or, with `wind`, of the wind section, each
+  // decoded into `level`; the scanner at the first of them.
+  SectionEnd NumberedLevels(DecodedLevel& level, bool wind, bool regional);
   // A pressure below the previous one of its section moves the mark down.
   void CheckPressureOrder(int16_t pressure);
   // The pressure order of a numbered level whose value group is read: with `regional`, a level
@@ -78,12 +95,19 @@ class PartDecoders {
   // `first_set`: the section's first group, whose first place may be the surface.
   bool AltitudeSet(int& previous, bool first_set);
 
-  DecoderState& s_;
   Scanner& scanner_;
   SoundingRecord& sounding_;
   GroupDecoders& groups_;
   LevelStore& store_;
   int16_t& surface_pressure_;
+  // The running values of the part: the standard surface reached, and the height and pressure
+  // of the level before, against which the next one is ordered.
+  uint8_t std_level_index_ = 0;
+  int16_t prev_height_ = 0;
+  int16_t prev_pressure_ = 0;
+  int16_t max_wind_count_ = 0;
+  int16_t pilot_no_room_ = 0;
+  std::bitset<MaxPilotWinds> pilot_kept_;
 };
 
 }  // namespace zontal

@@ -57,14 +57,14 @@ bool OpensRegionalSection(std::string_view g) {
 void PartDecoders::Keep(const PilotWind& wind) {
   const int place = KeepPilotWind(sounding_, wind);
   if (place == 0) {
-    ++s_.PilotNoRoom;
+    ++pilot_no_room_;
   } else {
-    s_.PilotKept.set(static_cast<size_t>(place - 1));
+    pilot_kept_.set(static_cast<size_t>(place - 1));
   }
 }
 
 void PartDecoders::StoreWind(const DecodedLevel& level, uint8_t kinds) {
-  if (!s_.Pilot) {
+  if (!groups_.Header().Pilot) {
     store_.StoreLevel(level, kinds);
     return;
   }
@@ -85,7 +85,7 @@ void PartDecoders::DecodePilotAC(const PartContext& context) {
 }
 
 bool PartDecoders::PilotSurfaces() {
-  const bool part_a = s_.PartIndex == 0;
+  const bool part_a = PartIndex() == 0;
   const PilotSurface* surfaces = part_a ? SurfacesA.data() : SurfacesC.data();
   const size_t count = part_a ? SurfacesA.size() : SurfacesC.size();
   size_t next = 0;  // surfaces before this one are reported
@@ -124,7 +124,7 @@ void PartDecoders::PilotMaximumWind() {
     DecodedLevel level;
     int32_t altitude = NoValue;
     if (Tag() == "77" || Tag() == "66") {
-      if (!groups_.DecodePressure(s_.PartIndex == 0, level.Pressure)) return;
+      if (!groups_.DecodePressure(PartIndex() == 0, level.Pressure)) return;
       if (level.Pressure != NoValue && level.Pressure > 5000)
         scanner_.GroupFault("Низкий максимум ветра "_cp);
     } else {
@@ -138,7 +138,7 @@ void PartDecoders::PilotMaximumWind() {
       altitude = tens * 10;
     }
     if (!Next() || !groups_.DecodeWind(level)) return;
-    ++s_.MaxWindCount;
+    ++max_wind_count_;
     if (altitude != NoValue) {
       Keep(PilotWindAt(NoValue, altitude, level, lfMaxWind));
     } else if (level.Pressure != NoValue) {
@@ -209,7 +209,7 @@ bool PartDecoders::AltitudeSet(int& previous, bool first_set) {
     previous = altitude;
     Keep(PilotWindAt(NoValue, altitude, level, lfSigWind));
   }
-  return scanner_.NextGroup(false);
+  return scanner_.NextGroup(false).has_value();
 }
 
 }  // namespace zontal

@@ -46,30 +46,22 @@ bool IsFigure(char c) {
 
 }  // namespace
 
-void Scanner::Reset() {
-  state_.ScanPos = 0;
-  state_.LineNo = 0;
-  state_.LineLen = 0;
-  state_.ColPos = 0;
-}
-
 bool Scanner::NextLine() {
-  DecoderState& s = state_;
   // The text and the scanner values are worked on in locals: every character written back
   // into the buffer could otherwise alias them.
   char* const text = buffer_.Text.data();
   const size_t length = buffer_.Length;
-  size_t pos = static_cast<size_t>(s.ScanPos) + s.LineLen;
-  int16_t line_no = s.LineNo;
+  size_t pos = static_cast<size_t>(scan_pos_) + line_len_;
+  int16_t line_no = line_no_;
   while (pos < length) {
     const char c = text[pos];
     if (c != '\t' && c != '\n' && c != '\r' && c != ' ') break;
     if (c == '\r') ++line_no;
     ++pos;
   }
-  s.ScanPos = static_cast<uint16_t>(pos);
-  s.LineNo = line_no;
-  s.LineLen = 0;
+  scan_pos_ = static_cast<uint16_t>(pos);
+  line_no_ = line_no;
+  line_len_ = 0;
   if (pos >= length) return false;
 
   // The line ends before a CR or at the end of the text; of a longer line 81 characters are
@@ -80,6 +72,7 @@ bool Scanner::NextLine() {
   const size_t n = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - line) : look;
   int invalid = 0;
   char collected[5];
+  const bool pilot = pilot_;
   for (size_t i = 0; i < n; ++i) {
     // Eight blanks, figures or "/" in a row, the bulk of any telegram, stay as they are.
     if (n - i >= 8 && FiguresAndBlanks(line + i).all) {
@@ -87,7 +80,7 @@ bool Scanner::NextLine() {
       continue;
     }
     char form = CleanForms[static_cast<unsigned char>(line[i])];
-    if (s.Pilot && IsPilotLetter(line[i])) form = 'P';  // a PILOT report's part name
+    if (pilot && IsPilotLetter(line[i])) form = 'P';  // a PILOT report's part name
     if (form == 0) {
       if (invalid < 5) collected[invalid] = line[i];
       ++invalid;
@@ -96,57 +89,57 @@ bool Scanner::NextLine() {
       line[i] = form;
     }
   }
-  s.LineLen = static_cast<uint8_t>(n);
+  line_len_ = static_cast<uint8_t>(n);
   if (n > static_cast<size_t>(MaxLineLength)) {
-    ProtocolLine(std::string("Превышена допустимая длина строки "_cp) + FormatInt(s.LineNo + 1));
-    s.FaultFlag = true;
+    ProtocolLine(std::string("Превышена допустимая длина строки "_cp) + FormatInt(line_no_ + 1));
+    fault_ = true;
     return true;
   }
   if (invalid > 0) {
-    ProtocolLine(std::string("Недопустимый символ "_cp) + FormatInt(s.LineNo + 1) + " " +
+    ProtocolLine(std::string("Недопустимый символ "_cp) + FormatInt(line_no_ + 1) + " " +
                  std::string(collected, static_cast<size_t>(invalid < 5 ? invalid : 5)) +
                  (invalid > 5 ? ".." : ""));
   }
   return true;
 }
 
-bool Scanner::NextGroup(bool strict) {
-  DecoderState& s = state_;
-  if (s.LineLen > MaxLineLength) return false;
-  // The group is built in locals and handed to CurrentGroup and ColPos before every return and
-  // every fault line.
+std::optional<std::string_view> Scanner::NextGroup(bool strict) {
+  if (line_len_ > MaxLineLength) return std::nullopt;
+  // The group is built in locals and handed to the current group and column before every
+  // return and every fault line.
   char group[5];
   size_t size = 0;
   bool letters = false;
   bool equals = false;
-  int col = s.ColPos;
+  int col = col_pos_;
+  const bool pilot = pilot_;
   auto keep = [&] {
-    s.ColPos = static_cast<int16_t>(col);
-    s.CurrentGroup.Assign(std::string_view(group, size));
+    col_pos_ = static_cast<int16_t>(col);
+    current_.Assign(std::string_view(group, size));
   };
-  auto fault = [&] {
+  auto fault = [&]() -> std::optional<std::string_view> {
     keep();
     GroupFault("Ошибка в группе"_cp);
-    return false;
+    return std::nullopt;
   };
   // The current line in the buffer. NextLine keeps it within Length; checked once here.
-  const char* line = buffer_.Text.data() + s.ScanPos;
-  int line_len = std::min<int>(s.LineLen, buffer_.Length - s.ScanPos);
+  const char* line = buffer_.Text.data() + scan_pos_;
+  int line_len = std::min<int>(line_len_, buffer_.Length - scan_pos_);
   for (;;) {
     if (col >= line_len) {
       // A line found too long ends the text here, even before its first group is complete.
-      if (s.LineLen > MaxLineLength || s.ScanPos + s.LineLen >= buffer_.Length) {
+      if (line_len_ > MaxLineLength || scan_pos_ + line_len_ >= buffer_.Length) {
         keep();
-        return false;
+        return std::nullopt;
       }
       const bool more = NextLine();
       col = 0;
       if (!more) {
         keep();
-        return false;
+        return std::nullopt;
       }
-      line = buffer_.Text.data() + s.ScanPos;
-      line_len = s.LineLen;
+      line = buffer_.Text.data() + scan_pos_;
+      line_len = line_len_;
     }
     const char c = line[col];
     // Five figures in a row open the common group: taken at once.
@@ -159,7 +152,7 @@ bool Scanner::NextGroup(bool strict) {
     }
     ++col;
     const CharKind kind =
-        s.Pilot && c == 'P' ? CharKind::Letter : CharKinds[static_cast<unsigned char>(c)];
+        pilot && c == 'P' ? CharKind::Letter : CharKinds[static_cast<unsigned char>(c)];
     switch (kind) {
       case CharKind::Letter:
         if (!letters && size > 0) return fault();  // a letter after figures
@@ -181,16 +174,15 @@ bool Scanner::NextGroup(bool strict) {
     if (equals || size == (letters ? 4u : 5u)) break;
   }
   keep();
-  if (!strict || size == 5) return true;
-  if (equals) return false;
+  if (!strict || size == 5) return current_.View();
+  if (equals) return std::nullopt;
   return fault();  // four letters where five characters are due
 }
 
 void Scanner::GroupFault(std::string_view message) {
-  state_.FaultFlag = true;
+  fault_ = true;
   // The line is made only for a protocol that keeps it.
   if (!protocol_.Kept()) return;
-  const DecoderState& s = state_;
   // The fields after the message, built in place: the group (at most 5) and the part (4),
   // each padded, and two numbers of at most 11 characters, each with room for FormatScaledTo.
   char fields[6 + 5 + 24 + 5 + 24 + 5];
@@ -204,12 +196,12 @@ void Scanner::GroupFault(std::string_view message) {
       *at++ = ' ';
     put(text);
   };
-  padded(s.CurrentGroup.View(), 6);
+  padded(current_.View(), 6);
   put(" Стр:"_cp);
-  at += FormatScaledTo(at, s.LineNo + 1, 3, 0);
+  at += FormatScaledTo(at, line_no_ + 1, 3, 0);
   put(" Кол:"_cp);
-  at += FormatScaledTo(at, s.ColPos - 4, 3, 0);
-  padded(PartName(s.PartIndex, s.Pilot), 5);
+  at += FormatScaledTo(at, col_pos_ - 4, 3, 0);
+  padded(PartName(part_, pilot_), 5);
   std::string line;
   line.reserve(message.size() + static_cast<size_t>(at - fields));
   line.append(message).append(fields, static_cast<size_t>(at - fields));
@@ -221,17 +213,21 @@ void Scanner::ProtocolLine(std::string_view text) {
 }
 
 void Scanner::SaveScanPosition() {
-  DecoderState& s = state_;
-  s.Bookmark = ScanBookmark{s.ColPos, s.ScanPos, s.LineNo, s.LineLen, s.FaultFlag};
+  bookmark_ = ScanBookmark{col_pos_, scan_pos_, line_no_, line_len_, fault_};
 }
 
 void Scanner::RestoreScanPosition() {
-  DecoderState& s = state_;
-  s.ColPos = s.Bookmark.ColPos;
-  s.ScanPos = s.Bookmark.ScanPos;
-  s.LineNo = s.Bookmark.LineNo;
-  s.LineLen = s.Bookmark.LineLen;
-  s.FaultFlag = s.Bookmark.FaultFlag;
+  col_pos_ = bookmark_.ColPos;
+  scan_pos_ = bookmark_.ScanPos;
+  line_no_ = bookmark_.LineNo;
+  line_len_ = bookmark_.LineLen;
+  fault_ = bookmark_.FaultFlag;
+}
+
+void Scanner::ReturnTo(const GroupPlace& place) {
+  current_ = place.Group;
+  col_pos_ = place.ColPos;
+  line_no_ = place.LineNo;
 }
 
 }  // namespace zontal

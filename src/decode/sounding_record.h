@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -190,15 +189,6 @@ inline std::string_view PartName(int part_index, bool pilot = false) {
   return (pilot ? PilotPartNames : PartNames).at(static_cast<size_t>(part_index));
 }
 
-// A saved scanner position.
-struct ScanBookmark {
-  int16_t ColPos = 0;
-  uint16_t ScanPos = 0;
-  int16_t LineNo = 0;
-  uint8_t LineLen = 0;
-  bool FaultFlag = false;
-};
-
 // The values of one level as its groups give them, on their way into the record.
 struct DecodedLevel {
   int16_t Pressure = 0;  // tenths of hPa
@@ -209,32 +199,6 @@ struct DecodedLevel {
   int16_t WindSpeed = 0;
   int16_t CodedSpeed = NoValue;  // as coded, in CodedUnit
   SpeedUnit CodedUnit = SpeedUnit::Unknown;
-};
-
-// The decoder's working values, through which scanner, group decoders, level store, part
-// decoders and driver pass data to one another.
-struct DecoderState {
-  // Scanner.
-  uint16_t ScanPos = 0;  // index in Text of the current line's first character
-  int16_t LineNo = 0;    // CR characters passed; fault lines show LineNo + 1
-  uint8_t LineLen = 0;   // length of the current line, at most 81
-  int16_t ColPos = 0;    // index within the line of the next character to read
-  FixedString<5> CurrentGroup;
-  ScanBookmark Bookmark;
-
-  bool FaultFlag = false;
-  uint8_t PartIndex = 0;
-  bool Pilot = false;       // the report is a PILOT one: its part names begin with PP
-  int16_t PilotNoRoom = 0;  // winds of the PILOT report that the record had no room for
-  std::bitset<MaxPilotWinds> PilotKept;  // the record's PILOT winds that the report gave
-  bool WindsIncluded = false;
-  bool SpeedsInKnots = false;
-  uint8_t StdLevelIndex = 0;
-  int16_t MaxSpeedSeen = 0;
-  int16_t MaxWindCount = 0;
-
-  int16_t PrevHeight = 0;
-  int16_t PrevPressure = 0;
 };
 
 }  // namespace zontal

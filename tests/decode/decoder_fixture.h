@@ -73,7 +73,8 @@ struct DecoderFixture {
   bool Decode(const std::string& text, TelegramContext context = GaleaoContext()) {
     Load(text);
     context.StationHeight = height;
-    return decoder.Decode(buffer, context, record).Clean;
+    decoding = decoder.Decode(buffer, context, record);
+    return decoding.Clean;
   }
   // The Protocol as UTF-8, without the bells.
   std::string Protocol() const {
@@ -96,6 +97,7 @@ struct DecoderFixture {
   TelegramBuffer buffer;
   SoundingRecord record;
   int16_t height = GaleaoHeight;
+  Decoding decoding;  // what the last Decode found
 };
 
 }  // namespace zontal::testing

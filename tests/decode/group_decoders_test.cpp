@@ -11,19 +11,29 @@ namespace {
 
 // The group decoders over a group that stands in columns 6 to 10 of the first line.
 struct GroupFixture {
-  explicit GroupFixture(std::string_view group, int part = 0) {
-    state.CurrentGroup.Assign(group);
-    state.PartIndex = static_cast<uint8_t>(part);
-    state.ColPos = 10;
+  explicit GroupFixture(std::string_view group, int part = 0, PartHeader header = {})
+      : groups{scanner, WithPart(header, part)} {
+    scanner.SetPart(static_cast<uint8_t>(part));
+    At(group);
+  }
+  static PartHeader WithPart(PartHeader header, int part) {
+    header.PartIndex = static_cast<uint8_t>(part);
+    return header;
+  }
+  // The current group, in columns 6 to 10 of the first line.
+  void At(std::string_view group) {
+    GroupPlace place;
+    place.Group.Assign(group);
+    place.ColPos = 10;
+    scanner.ReturnTo(place);
   }
   // The fault lines written, as UTF-8.
   std::string Faults() const { return Cp866ToUtf8(protocol.Text()); }
 
-  DecoderState state;
   TelegramBuffer buffer;
   MemoryTextOutput protocol;
-  Scanner scanner{state, buffer, protocol};
-  GroupDecoders groups{state, scanner};
+  Scanner scanner{buffer, protocol};
+  GroupDecoders groups;
 };
 
 // "message group Стр:  1 Кол:  6 part", the fault line of a group in columns 6 to 10.
@@ -47,14 +57,14 @@ TEST(IdentificationGroups, DecodeDayComparesWithTheHeadingAndSetsKnots) {
       {"0A121", false, {}},     //
   };
   for (const auto& c : cases) {
-    GroupFixture f(c.group);
-    f.state.SpeedsInKnots = !c.knots.value_or(false);  // so that any change shows
-    const bool before = f.state.SpeedsInKnots;
+    // Knots set otherwise, so that any change shows.
+    GroupFixture f(c.group, 0, PartHeader{.SpeedsInKnots = !c.knots.value_or(false)});
+    const bool before = f.groups.Header().SpeedsInKnots;
     EXPECT_EQ(f.groups.DecodeDay(7), c.ok) << c.group;
-    EXPECT_EQ(f.state.SpeedsInKnots, c.knots.value_or(before)) << c.group;
+    EXPECT_EQ(f.groups.Header().SpeedsInKnots, c.knots.value_or(before)) << c.group;
     EXPECT_EQ(f.Faults(), c.ok ? "" : FaultLine("Ошибка YY в группе YYGGId в части TTAA", c.group))
         << c.group;
-    EXPECT_EQ(f.state.FaultFlag, !c.ok);
+    EXPECT_EQ(f.scanner.Faulted(), !c.ok);
   }
 }
 
@@ -88,22 +98,20 @@ TEST(IdentificationGroups, DecodeIdGivesTheLastSurfaceWithWind) {
       {2, '0', false, 0}, {2, '8', false, 0}, {0, 'A', false, 0},
   };
   for (const auto& c : cases) {
-    GroupFixture f(std::string("0712") + c.id, c.part);
+    GroupFixture f(std::string("0712") + c.id, c.part, PartHeader{.WindsIncluded = false});
     uint8_t last = 0;
-    f.state.WindsIncluded = false;
     EXPECT_EQ(f.groups.DecodeId(last), c.ok) << c.part << c.id;
     EXPECT_EQ(last, c.last) << c.part << c.id;
-    EXPECT_EQ(f.state.WindsIncluded, c.ok) << c.part << c.id;
+    EXPECT_EQ(f.groups.Header().WindsIncluded, c.ok) << c.part << c.id;
     if (!c.ok) {
       EXPECT_EQ(f.Faults(), FaultLine("Ошибка Id в группе YYGGId", std::string("0712") + c.id,
                                       c.part == 0 ? "TTAA" : "TTCC"));
     }
   }
-  GroupFixture none("0712/");
-  none.state.WindsIncluded = true;
+  GroupFixture none("0712/", 0, PartHeader{.WindsIncluded = true});
   uint8_t last = 99;
   EXPECT_TRUE(none.groups.DecodeId(last));
-  EXPECT_FALSE(none.state.WindsIncluded);
+  EXPECT_FALSE(none.groups.Header().WindsIncluded);
   EXPECT_EQ(last, 99);  // not given a value
 }
 
@@ -274,8 +282,7 @@ TEST(LevelGroups, DecodeWindTakesTheDirectionFiveFromTheSpeed) {
       {"270/5", false, false, 270, 0, NoValue, 0, ddfff},
   };
   for (const auto& c : cases) {
-    GroupFixture f(c.group);
-    f.state.SpeedsInKnots = c.knots;
+    GroupFixture f(c.group, 0, PartHeader{.SpeedsInKnots = c.knots});
     DecodedLevel level;
     EXPECT_EQ(f.groups.DecodeWind(level), c.ok) << c.group;
     EXPECT_EQ(level.WindDir, c.dir) << c.group;
@@ -285,7 +292,7 @@ TEST(LevelGroups, DecodeWindTakesTheDirectionFiveFromTheSpeed) {
                            : c.knots          ? SpeedUnit::Knots
                                               : SpeedUnit::MetresPerSecond;
     EXPECT_EQ(level.CodedUnit, unit) << c.group;
-    EXPECT_EQ(f.state.MaxSpeedSeen, c.max_seen) << c.group;
+    EXPECT_EQ(f.groups.MaxSpeedSeen(), c.max_seen) << c.group;
     EXPECT_EQ(f.Faults(), c.fault.empty() ? "" : FaultLine(c.fault, c.group)) << c.group;
   }
 }
@@ -294,11 +301,11 @@ TEST(LevelGroups, MaxSpeedSeenKeepsTheHighestOfThePart) {
   GroupFixture f("27015");
   DecodedLevel level;
   ASSERT_TRUE(f.groups.DecodeWind(level));
-  f.state.CurrentGroup.Assign("31025");
+  f.At("31025");
   ASSERT_TRUE(f.groups.DecodeWind(level));
-  f.state.CurrentGroup.Assign("31010");
+  f.At("31010");
   ASSERT_TRUE(f.groups.DecodeWind(level));
-  EXPECT_EQ(f.state.MaxSpeedSeen, 25);
+  EXPECT_EQ(f.groups.MaxSpeedSeen(), 25);
 }
 
 TEST(LevelGroups, FindStdLevelLooksOnlyAtThePartsOwnRows) {

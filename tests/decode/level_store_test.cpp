@@ -18,9 +18,10 @@ using testing::ScriptedBoxes;
 struct StoreFixture {
   explicit StoreFixture(int level_limit = ClassicLevelLimit, MergeRules rules = {})
       : store{scanner, sounding, boxes, level_limit, rules} {
-    state.CurrentGroup.Assign("12345");
-    state.ColPos = 10;
-    state.PartIndex = 1;
+    GroupPlace place;
+    place.Group.Assign("12345");
+    place.ColPos = 10;
+    scanner.ReturnTo(place);
   }
   // Stores a level of the given values and kinds.
   void Store(int16_t p, int16_t t, uint8_t kinds, int16_t d = 21, int16_t h = NoValue,
@@ -41,10 +42,9 @@ struct StoreFixture {
   }
   std::string Faults() const { return Cp866ToUtf8(protocol.Text()); }
 
-  DecoderState state;
   TelegramBuffer buffer;
   MemoryTextOutput protocol;
-  Scanner scanner{state, buffer, protocol};
+  Scanner scanner{buffer, protocol, false, 1};
   SoundingRecord sounding;
   ScriptedBoxes boxes;
   LevelStore store;
@@ -143,7 +143,7 @@ TEST(LevelStore, AConflictAsksTheOperator) {
     EXPECT_EQ(f.boxes.buttons_seen.at(0), mbOKCancel);
     EXPECT_EQ(f.sounding.Level(1).Temperature, answer == Answer::OK ? 880 : 877);
     EXPECT_EQ(f.Faults(), answer == Answer::OK ? "" : " 850.0T<>-123 12345 Стр:  1 Кол:  6 TTBB\n");
-    EXPECT_EQ(f.state.FaultFlag, answer != Answer::OK);
+    EXPECT_EQ(f.scanner.Faulted(), answer != Answer::OK);
     EXPECT_EQ(f.sounding.Level(1).Flags, lfSigTemp | lfStandard);  // either way
   }
 }

@@ -170,7 +170,7 @@ TEST_F(Parts, ShearGroupsFollowTheirMaximumWind) {
   EXPECT_TRUE(Decode(telegram));
   EXPECT_EQ(r.ShearCount, 1);
   EXPECT_EQ(Protocol(), "");
-  EXPECT_EQ(decoder.State().MaxWindCount, 2);
+  EXPECT_EQ(decoding.MaxWindCount, 2);
 }
 
 TEST_F(Parts, AFourthShearEntryIsAFault) {
@@ -384,7 +384,7 @@ TEST_F(Parts, TheDriverRecognisesThePartByItsName) {
   }
   DecoderFixture cyrillic;
   cyrillic.Decode("\x92\x92\x81\x81 61008 83746 00026 21450=");
-  EXPECT_EQ(cyrillic.decoder.State().PartIndex, 1);
+  EXPECT_EQ(cyrillic.decoding.Header.PartIndex, 1);
   EXPECT_EQ(cyrillic.record.LevelCount, 1);
 }
 

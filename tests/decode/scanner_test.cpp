@@ -11,21 +11,21 @@ namespace {
 
 // A scanner over a text, with its Protocol in memory.
 struct ScanFixture {
-  explicit ScanFixture(std::string_view text, int part = 0) {
+  explicit ScanFixture(std::string_view text, int part = 0)
+      : scanner{buffer, protocol, false, static_cast<uint8_t>(part)} {
     buffer.Assign(text);
-    state.PartIndex = static_cast<uint8_t>(part);
   }
-  // Every group up to the first false.
-  std::vector<std::string> Groups(bool strict = false) {
+  // Every group up to the first none.
+  std::vector<std::string> Groups(bool strict = false) { return GroupsOf(scanner, strict); }
+  static std::vector<std::string> GroupsOf(Scanner& scanner, bool strict = false) {
     std::vector<std::string> groups;
-    while (scanner.NextGroup(strict))
-      groups.emplace_back(state.CurrentGroup.View());
+    while (const auto group = scanner.NextGroup(strict))
+      groups.emplace_back(*group);
     return groups;
   }
-  DecoderState state;
   TelegramBuffer buffer;
   MemoryTextOutput protocol;
-  Scanner scanner{state, buffer, protocol};
+  Scanner scanner;
 };
 
 using Groups = std::vector<std::string>;
@@ -34,21 +34,21 @@ TEST(Scanner, BlanksAndLineBreaksDoNotSeparateGroups) {
   ScanFixture f("12 345 6789 0=");
   EXPECT_EQ(f.Groups(), (Groups{"12345", "67890", "="}));
   EXPECT_EQ(f.protocol.Text(), "");
-  EXPECT_FALSE(f.state.FaultFlag);
+  EXPECT_FALSE(f.scanner.Faulted());
 
   ScanFixture lines("TTAA 70121\r\n\r\n  83746\r\n=");
   EXPECT_EQ(lines.Groups(), (Groups{"TTAA", "70121", "83746", "="}));
-  EXPECT_EQ(lines.state.LineNo, 3);  // the empty line counts
+  EXPECT_EQ(lines.scanner.LineNo(), 3);  // the empty line counts
 }
 
 TEST(Scanner, StrictTakesOnlyFiveCharacterGroups) {
   ScanFixture f("70121 83746=");
   EXPECT_EQ(f.Groups(/*strict=*/true), (Groups{"70121", "83746"}));
-  EXPECT_FALSE(f.state.FaultFlag);  // "=" ends without a fault
+  EXPECT_FALSE(f.scanner.Faulted());  // "=" ends without a fault
 
   ScanFixture letters("TTAA");
   EXPECT_FALSE(letters.scanner.NextGroup(true));
-  EXPECT_TRUE(letters.state.FaultFlag);
+  EXPECT_TRUE(letters.scanner.Faulted());
 }
 
 TEST(Scanner, FaultLinesNameGroupLineColumnAndPart) {
@@ -66,8 +66,8 @@ TEST(Scanner, FaultLinesNameGroupLineColumnAndPart) {
   for (const auto& c : cases) {
     ScanFixture f(c.text, c.part);
     f.Groups();
-    EXPECT_TRUE(f.state.FaultFlag) << c.text;
-    EXPECT_EQ(f.state.CurrentGroup.View(), c.group) << c.text;
+    EXPECT_TRUE(f.scanner.Faulted()) << c.text;
+    EXPECT_EQ(f.scanner.Group(), c.group) << c.text;
     EXPECT_EQ(f.protocol.Text(), std::string(Utf8ToCp866(c.line)) + "\n") << c.text;
   }
 }
@@ -87,17 +87,17 @@ TEST(Scanner, InvalidCharactersAreReportedOnceAndReadAsBlanks) {
   ScanFixture f("12abcdefg345\r\n67890");
   EXPECT_EQ(f.Groups(), (Groups{"12345", "67890"}));
   EXPECT_EQ(f.protocol.Text(), "Недопустимый символ 1 abcde..\n"_cp);
-  EXPECT_FALSE(f.state.FaultFlag);
+  EXPECT_FALSE(f.scanner.Faulted());
   // A second decoding of the same buffer finds nothing left to report.
-  f.scanner.Reset();
   f.protocol.Clear();
-  EXPECT_EQ(f.Groups(), (Groups{"12345", "67890"}));
+  Scanner again{f.buffer, f.protocol};
+  EXPECT_EQ(ScanFixture::GroupsOf(again), (Groups{"12345", "67890"}));
   EXPECT_EQ(f.protocol.Text(), "");
 
   ScanFixture lf("12345\n67890\r\n11111");
   EXPECT_EQ(lf.Groups(), (Groups{"12345", "67890", "11111"}));
   EXPECT_EQ(lf.protocol.Text(), "Недопустимый символ 1 \n\n"_cp);
-  EXPECT_EQ(lf.state.LineNo, 1);  // the LF alone is no line end
+  EXPECT_EQ(lf.scanner.LineNo(), 1);  // the LF alone is no line end
 }
 
 TEST(Scanner, EveryCharacterOfARunOfFiguresIsChecked) {
@@ -129,17 +129,17 @@ TEST(Scanner, LinesLongerThanEightyCharactersStopTheDecoding) {
   const std::string groups80 = "12345" + std::string(75, ' ');  // trailing blanks count
   ScanFixture ok("   " + groups80 + "\r\n22222");               // leading blanks do not
   EXPECT_EQ(ok.Groups(), (Groups{"12345", "22222"}));
-  EXPECT_FALSE(ok.state.FaultFlag);
+  EXPECT_FALSE(ok.scanner.Faulted());
 
   ScanFixture tooLong("33333\r\n" + groups80 + " \r\n22222");
   EXPECT_TRUE(tooLong.scanner.NextGroup(true));
   // The call that finds the line too long still reads its first group.
   EXPECT_TRUE(tooLong.scanner.NextGroup(true));
-  EXPECT_EQ(tooLong.state.CurrentGroup.View(), "12345");
-  EXPECT_TRUE(tooLong.state.FaultFlag);
+  EXPECT_EQ(tooLong.scanner.Group(), "12345");
+  EXPECT_TRUE(tooLong.scanner.Faulted());
   EXPECT_EQ(tooLong.protocol.Text(), "Превышена допустимая длина строки 2\n"_cp);
   EXPECT_FALSE(tooLong.scanner.NextGroup(false));
-  EXPECT_EQ(tooLong.state.CurrentGroup.View(), "12345");
+  EXPECT_EQ(tooLong.scanner.Group(), "12345");
 }
 
 TEST(Scanner, ATooLongLineEndsTheTextEvenInsideItsFirstGroup) {
@@ -148,7 +148,7 @@ TEST(Scanner, ATooLongLineEndsTheTextEvenInsideItsFirstGroup) {
   EXPECT_FALSE(f.scanner.NextGroup(true));
   EXPECT_FALSE(f.scanner.NextGroup(true));
   EXPECT_FALSE(f.scanner.NextGroup(false));
-  EXPECT_TRUE(f.state.FaultFlag);
+  EXPECT_TRUE(f.scanner.Faulted());
   EXPECT_EQ(f.protocol.Text(), "Превышена допустимая длина строки 1\n"_cp);
 }
 
@@ -156,7 +156,7 @@ TEST(Scanner, EmptyTextGivesNothing) {
   for (std::string text : {"", "  \r\n\t\r\n"}) {
     ScanFixture f(text);
     EXPECT_FALSE(f.scanner.NextGroup(false));
-    EXPECT_FALSE(f.state.FaultFlag);
+    EXPECT_FALSE(f.scanner.Faulted());
     EXPECT_EQ(f.protocol.Text(), "");
   }
 }
@@ -166,11 +166,11 @@ TEST(Scanner, RestoreReadsTheSameGroupAgain) {
   ASSERT_TRUE(f.scanner.NextGroup(true));
   f.scanner.SaveScanPosition();
   ASSERT_TRUE(f.scanner.NextGroup(true));
-  EXPECT_EQ(f.state.CurrentGroup.View(), "22222");
+  EXPECT_EQ(f.scanner.Group(), "22222");
   f.scanner.RestoreScanPosition();
-  EXPECT_EQ(f.state.CurrentGroup.View(), "22222");  // not saved
+  EXPECT_EQ(f.scanner.Group(), "22222");  // not saved
   ASSERT_TRUE(f.scanner.NextGroup(true));
-  EXPECT_EQ(f.state.CurrentGroup.View(), "22222");
+  EXPECT_EQ(f.scanner.Group(), "22222");
   f.scanner.GroupFault("x");
   EXPECT_EQ(f.protocol.Text(), "x 22222 Стр:  2 Кол:  1 TTAA\n"_cp);
 }
