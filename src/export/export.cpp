@@ -31,11 +31,6 @@ constexpr std::array<KindName, 6> KindNames = {{
     {lfSigWind, "sig_wind"},
 }};
 
-std::optional<int> Present(int value) {
-  if (IsMissing(value)) return std::nullopt;
-  return value;
-}
-
 std::string Tenths(std::optional<int> value) {
   return value ? FormatScaled(*value, 0, 1) : std::string();
 }
@@ -97,37 +92,6 @@ std::string Speed(const LevelValues& v) {
 }
 
 }  // namespace
-
-LevelValues ValuesOf(const SoundingLevel& level) {
-  LevelValues v;
-  if (level.Pressure != static_cast<uint16_t>(NoValue) &&
-      level.Pressure != static_cast<uint16_t>(NoSurface)) {
-    v.PressureTenths = level.Pressure;
-  }
-  v.Height = Present(level.Height);
-  if (!IsMissing(level.Temperature)) v.TemperatureTenths = level.Temperature - 1000;
-  v.DepressionTenths = Present(level.DewDepression);
-  if (v.TemperatureTenths && v.DepressionTenths) {
-    v.DewPointTenths = *v.TemperatureTenths - *v.DepressionTenths;
-  }
-  v.WindDir = Present(level.WindDir);
-  if (!IsMissing(level.WindSpeed)) {
-    if (level.CodedUnit != SpeedUnit::Unknown && !IsMissing(level.CodedSpeed)) {
-      v.CodedSpeed = level.CodedSpeed;
-      v.CodedUnit = level.CodedUnit;
-      v.WindSpeedTenths = SpeedTenths(level.CodedSpeed, level.CodedUnit);
-      v.WindSpeedWhole = level.CodedUnit != SpeedUnit::Knots;
-    } else {
-      v.WindSpeedTenths = level.WindSpeed * 10;
-    }
-  }
-  return v;
-}
-
-int SpeedTenths(int speed, SpeedUnit unit) {
-  if (unit != SpeedUnit::Knots) return speed * 10;
-  return static_cast<int>(std::lround(speed * 18520.0 / 3600.0));
-}
 
 std::string_view SpeedUnitName(SpeedUnit unit) {
   switch (unit) {
