@@ -228,7 +228,7 @@ JoinCounts JoinPilotWinds(SoundingRecord& record, int level_limit, MessageBoxes&
         const std::string place = FormatScaled(level.Pressure, 6, 1);
         const std::string question =
             place + "?" + label + " " + FormatInt(was) + "<=" + FormatInt(fresh);
-        if (boxes.MessageBox(BoxKind::Confirmation, question, mbOKCancel) == Answer::OK) {
+        if (boxes.Ask(Question::PilotWindConflict, question, mbOKCancel) == Answer::OK) {
           wind.Settled = 2;
         } else {
           wind.Settled = 1;
