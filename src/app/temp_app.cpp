@@ -326,7 +326,7 @@ bool TTempApp::NewTermDialog(DayNumber& date, uint8_t hour_index) {
   return zontal::NewTermDialog(*this, defaults_, date, hour_index);
 }
 
-Answer TTempApp::DoubtDialog(std::string_view title, std::string& line) {
+Answer TTempApp::DoubtDialog(DoubtKind /*kind*/, std::string_view title, std::string& line) {
   return zontal::DoubtDialog(*this, title, line);
 }
 

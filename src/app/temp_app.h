@@ -53,7 +53,7 @@ class TTempApp final : public tui::Application, public MessageBoxes, public Sele
   Answer Ask(Question question, std::string_view text, uint16_t buttons) override;
   // SelectionDialogs.
   bool NewTermDialog(DayNumber& date, uint8_t hour_index) override;
-  Answer DoubtDialog(std::string_view title, std::string& line) override;
+  Answer DoubtDialog(DoubtKind kind, std::string_view title, std::string& line) override;
   bool PollStopRequest() override;
 
   SelectionRun& Selection() { return *run_; }

@@ -167,7 +167,7 @@ RunResult SelectionRun::Run() {
     }
     if (!flags_.InTelegram) continue;  // lines outside telegrams are passed over
     if (!group_line && !IsGroupLine(context_.CurrentLine)) {
-      switch (AskDoubt(dialogs_, "Сомнительная строка"_cp, context_.CurrentLine)) {
+      switch (AskDoubt(dialogs_, DoubtKind::Line, "Сомнительная строка"_cp, context_.CurrentLine)) {
         case Answer::Yes:
           // Kept as it stands; it never ends the telegram, even with "=".
           flags_.AcceptedAsIs = true;

@@ -112,7 +112,8 @@ bool ScriptedOperator::NewTermDialog(DayNumber& date, uint8_t hour_index) {
   return yes && date != NoDate;
 }
 
-Answer ScriptedOperator::DoubtDialog(std::string_view title, std::string& line) {
+Answer ScriptedOperator::DoubtDialog(DoubtKind /*kind*/, std::string_view title,
+                                     std::string& line) {
   Doubt doubt{Answer::Cancel, ""};
   if (!doubts.empty()) {
     doubt = doubts.front();

@@ -56,5 +56,17 @@ TEST_F(BatchOperatorTest, ReportsGetTheirDefaultButtonAndAreTold) {
   EXPECT_EQ(op.Questions().Boxes, 2);
 }
 
+// "Принять как есть" goes to the doubts about a telegram's lines, told by their kind.
+TEST_F(BatchOperatorTest, AcceptsDoubtsByTheirKind) {
+  policy.accept_doubts = true;
+  std::string line = "TTAA 6312/ 83746";
+  for (DoubtKind kind : {DoubtKind::TelegramLine, DoubtKind::Line})
+    EXPECT_EQ(op.DoubtDialog(kind, "reworded", line), Answer::Yes);
+  EXPECT_EQ(op.DoubtDialog(DoubtKind::Station, "Unknown:", line), Answer::Cancel);
+  EXPECT_EQ(op.DoubtsIgnored(), 1);
+  log.Flush();
+  EXPECT_EQ(log.Text(), "Unknown: TTAA 6312/ 83746\n");
+}
+
 }  // namespace
 }  // namespace zontal

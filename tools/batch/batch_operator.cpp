@@ -92,12 +92,11 @@ bool BatchOperator::NewTermDialog(DayNumber& date, uint8_t /*hour_index*/) {
   return true;
 }
 
-Answer BatchOperator::DoubtDialog(std::string_view title, std::string& line) {
+Answer BatchOperator::DoubtDialog(DoubtKind kind, std::string_view title, std::string& line) {
   ++questions_.Doubts;
   // Accepting makes progress only for a line of a heading's groups or of a telegram; any other
   // unedited line would only be asked about again.
-  if (policy_.accept_doubts &&
-      (title == "Сомнительная строка телеграммы"_cp || title == "Сомнительная строка"_cp)) {
+  if (policy_.accept_doubts && (kind == DoubtKind::TelegramLine || kind == DoubtKind::Line)) {
     return Answer::Yes;
   }
   // Passed over, and told: the title, then the line as it stands.

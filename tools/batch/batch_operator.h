@@ -45,7 +45,7 @@ class BatchOperator final : public MessageBoxes, public SelectionDialogs {
   Answer Ask(Question question, std::string_view text, uint16_t buttons) override;
 
   bool NewTermDialog(DayNumber& date, uint8_t hour_index) override;
-  Answer DoubtDialog(std::string_view title, std::string& line) override;
+  Answer DoubtDialog(DoubtKind kind, std::string_view title, std::string& line) override;
   bool PollStopRequest() override { return false; }
 
   // How often "write error! Continue?" was asked for a result file: result files that were not
