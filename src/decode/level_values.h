@@ -27,14 +27,19 @@ struct LevelValues {
   std::optional<int> Height;             // metres
   std::optional<int> WindDir;            // degrees
   std::optional<int> WindSpeed;          // whole metres per second, as the record keeps them
-  // Tenths of a metre per second: a speed coded in knots converted (1 kt = 1852/3600 m/s), else
-  // the whole metres per second of the record (coded so, or read from a result file).
-  std::optional<int> WindSpeedTenths;
-  bool WindSpeedWhole = true;     // the speed has whole metres per second only
   std::optional<int> CodedSpeed;  // as the telegram coded it, in CodedUnit; none when unknown
   SpeedUnit CodedUnit = SpeedUnit::Unknown;
 
-  // The same in hPa and degrees Celsius.
+  // Tenths of a metre per second: a speed coded in knots converted (1 kt = 1852/3600 m/s), else
+  // the whole metres per second of the record (coded so, or read from a result file).
+  std::optional<int> WindSpeedTenths() const {
+    if (!WindSpeed) return std::nullopt;
+    return CodedSpeed ? SpeedTenths(*CodedSpeed, CodedUnit) : *WindSpeed * 10;
+  }
+  // The speed has whole metres per second only.
+  bool WindSpeedWhole() const { return CodedUnit != SpeedUnit::Knots; }
+
+  // The pressure in hPa, the temperature and the dew point in degrees Celsius.
   std::optional<double> Pressure() const {
     if (!PressureTenths) return std::nullopt;
     return *PressureTenths / 10.0;
@@ -55,7 +60,9 @@ inline std::optional<int> Present(int value) {
   return value;
 }
 
-inline LevelValues ValuesOf(const SoundingLevel& level) {
+// Always inlined: the result text reads every level of every decoding through it, and only the
+// fields a caller reads are then worked out.
+[[gnu::always_inline]] inline LevelValues ValuesOf(const SoundingLevel& level) {
   LevelValues v;
   if (level.Pressure != static_cast<uint16_t>(NoValue) &&
       level.Pressure != static_cast<uint16_t>(NoSurface)) {
@@ -69,15 +76,9 @@ inline LevelValues ValuesOf(const SoundingLevel& level) {
   v.Height = Present(level.Height);
   v.WindDir = Present(level.WindDir);
   v.WindSpeed = Present(level.WindSpeed);
-  if (v.WindSpeed) {
-    if (level.CodedUnit != SpeedUnit::Unknown && !IsMissing(level.CodedSpeed)) {
-      v.CodedSpeed = level.CodedSpeed;
-      v.CodedUnit = level.CodedUnit;
-      v.WindSpeedTenths = SpeedTenths(level.CodedSpeed, level.CodedUnit);
-      v.WindSpeedWhole = level.CodedUnit != SpeedUnit::Knots;
-    } else {
-      v.WindSpeedTenths = *v.WindSpeed * 10;
-    }
+  if (v.WindSpeed && level.CodedUnit != SpeedUnit::Unknown && !IsMissing(level.CodedSpeed)) {
+    v.CodedSpeed = level.CodedSpeed;
+    v.CodedUnit = level.CodedUnit;
   }
   return v;
 }

@@ -87,8 +87,9 @@ std::string JsonOr(const std::string& text) {
 
 // The speed with the precision it has: tenths for one converted from knots, else whole.
 std::string Speed(const LevelValues& v) {
-  if (!v.WindSpeedTenths) return {};
-  return v.WindSpeedWhole ? FormatInt(*v.WindSpeedTenths / 10) : Tenths(v.WindSpeedTenths);
+  const std::optional<int> tenths = v.WindSpeedTenths();
+  if (!tenths) return {};
+  return v.WindSpeedWhole() ? FormatInt(*tenths / 10) : Tenths(tenths);
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ TEST(LevelValues, UnitsAndMissingValues) {
   EXPECT_EQ(*v.DewPointTenths, -74);
   EXPECT_NEAR(*v.DewPoint(), -7.4, 1e-12);
   EXPECT_EQ(*v.Height, 1490);
-  EXPECT_EQ(*v.WindSpeedTenths, 150);
-  EXPECT_TRUE(v.WindSpeedWhole);
+  EXPECT_EQ(*v.WindSpeedTenths(), 150);
+  EXPECT_TRUE(v.WindSpeedWhole());
   l.DewDepression = -NoValue;
   l.Height = NoValue;
   l.WindDir = NoValue;
@@ -61,12 +61,12 @@ TEST(LevelValues, TrueSpeedFromTheCodedOne) {
   l.CodedUnit = SpeedUnit::Knots;
   LevelValues v = ValuesOf(l);
   EXPECT_EQ(*v.WindSpeed, 15);
-  EXPECT_EQ(*v.WindSpeedTenths, 149);  // 29 kt = 14.92 m/s
-  EXPECT_FALSE(v.WindSpeedWhole);
+  EXPECT_EQ(*v.WindSpeedTenths(), 149);  // 29 kt = 14.92 m/s
+  EXPECT_FALSE(v.WindSpeedWhole());
   EXPECT_EQ(*v.CodedSpeed, 29);
   l.WindSpeed = NoValue;  // no speed, whatever was coded
   v = ValuesOf(l);
-  EXPECT_FALSE(v.WindSpeedTenths);
+  EXPECT_FALSE(v.WindSpeedTenths());
   EXPECT_FALSE(v.CodedSpeed);
 }
 
