@@ -14,7 +14,7 @@ namespace {
 using namespace zontal;
 
 struct Refuse : MessageBoxes {
-  Answer MessageBox(BoxKind, std::string_view, uint16_t) override { return Answer::Cancel; }
+  Answer Ask(Question, std::string_view, uint16_t) override { return Answer::Cancel; }
 };
 
 // The telegrams of the file, each line ended by CR LF as the selection run collects them.

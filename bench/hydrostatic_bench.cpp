@@ -29,7 +29,7 @@ namespace {
 using namespace zontal;
 
 struct Refuse : MessageBoxes {
-  Answer MessageBox(BoxKind, std::string_view, uint16_t) override { return Answer::Cancel; }
+  Answer Ask(Question, std::string_view, uint16_t) override { return Answer::Cancel; }
 };
 
 struct Sounding {

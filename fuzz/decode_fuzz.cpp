@@ -27,7 +27,7 @@ using namespace zontal;
 constexpr size_t HeaderSize = 12;
 
 struct Answers : MessageBoxes {
-  Answer MessageBox(BoxKind, std::string_view, uint16_t) override {
+  Answer Ask(Question, std::string_view, uint16_t) override {
     const bool ok = (pattern >> (count++ % 8)) & 1;
     return ok ? Answer::OK : Answer::Cancel;
   }

@@ -66,10 +66,10 @@ void CheckSvg(const SoundingRecord& record, const LevelMarks& marks) {
       record, [&](double p) { return g.Y(p); }, 2 * BarbReach(SvgPage::BarbLength));
   for (size_t i = 0; i < winds.size(); ++i) {
     const LevelValues v = ValuesOf(record.Levels[static_cast<size_t>(winds[i])]);
-    Check(v.pressure && v.wind_dir && v.wind_speed);
+    Check(AxisPressure(v) && HasWind(v));
     for (size_t j = 0; j < i; ++j) {
-      const double a = g.Y(*v.pressure);
-      const double b = g.Y(*ValuesOf(record.Levels[static_cast<size_t>(winds[j])]).pressure);
+      const double a = g.Y(*AxisPressure(v));
+      const double b = g.Y(*AxisPressure(record.Levels[static_cast<size_t>(winds[j])]));
       Check(std::abs(a - b) >= 2 * BarbReach(SvgPage::BarbLength));
     }
   }

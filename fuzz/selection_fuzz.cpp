@@ -156,8 +156,9 @@ class ScreenOperator final : public MessageBoxes, public SelectionDialogs {
  public:
   ScreenOperator(const uint8_t* answers, size_t count) : answers_(answers), count_(count) {}
 
-  Answer MessageBox(BoxKind kind, std::string_view, uint16_t buttons) override {
-    if (kind != BoxKind::Confirmation) return (buttons & mbYes) ? Answer::Yes : Answer::OK;
+  Answer Ask(Question question, std::string_view, uint16_t buttons) override {
+    if (BoxOf(question).Kind != BoxKind::Confirmation)
+      return (buttons & mbYes) ? Answer::Yes : Answer::OK;
     constexpr Answer choices[] = {Answer::Cancel, Answer::Yes, Answer::No, Answer::OK};
     const Answer answer = choices[Next() % 4];
     const uint16_t button = answer == Answer::Yes  ? mbYes
@@ -177,7 +178,7 @@ class ScreenOperator final : public MessageBoxes, public SelectionDialogs {
     date = static_cast<DayNumber>(moved);
     return true;
   }
-  Answer DoubtDialog(std::string_view, std::string& line) override {
+  Answer DoubtDialog(DoubtKind, std::string_view, std::string& line) override {
     if (Exhausted()) return Answer::Cancel;
     const uint8_t a = Next();
     constexpr Answer choices[] = {Answer::Cancel, Answer::OK, Answer::Yes, Answer::No};

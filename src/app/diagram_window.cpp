@@ -50,16 +50,17 @@ std::string Tenths(double value) {
 
 // "850.0 гПа  H 1456 м  T -5.3  Td -8.1  ветер 270/15 м/с"; a missing value is "///".
 std::string ValueText(const SoundingLevel& level) {
-  const diagram::LevelValues v = diagram::ValuesOf(level);
+  const LevelValues v = ValuesOf(level);
+  const std::optional<double> p = diagram::AxisPressure(v), t = v.Temperature(), td = v.DewPoint();
   const std::string none = "///";
-  std::string text = (v.pressure ? Tenths(*v.pressure) : none) + std::string(" гПа  H "_cp);
-  text += (v.height ? FormatInt(*v.height) + std::string(" м"_cp) : none);
-  text += "  T " + (v.temperature ? Tenths(*v.temperature) : none);
-  text += "  Td " + (v.dew_point ? Tenths(*v.dew_point) : none);
+  std::string text = (p ? Tenths(*p) : none) + std::string(" гПа  H "_cp);
+  text += (v.Height ? FormatInt(*v.Height) + std::string(" м"_cp) : none);
+  text += "  T " + (t ? Tenths(*t) : none);
+  text += "  Td " + (td ? Tenths(*td) : none);
   text += std::string("  ветер "_cp);
-  text += v.wind_dir ? PadLeft(FormatInt(*v.wind_dir), '0', 3) + "/" + FormatInt(*v.wind_speed) +
-                           std::string(" м/с"_cp)
-                     : none;
+  text += diagram::HasWind(v) ? PadLeft(FormatInt(*v.WindDir), '0', 3) + "/" +
+                                    FormatInt(*v.WindSpeed) + std::string(" м/с"_cp)
+                              : none;
   return text;
 }
 
@@ -99,9 +100,8 @@ void TDiagramView::Draw(tui::Canvas& canvas) {
   for (const diagram::ChartLabel& label : chart.Labels())
     canvas.Text(label.x, label.y, label.text, MakeAttr(ColourOf(label.ink), tui::Black));
   if (count > 0) {
-    const diagram::LevelValues v = diagram::ValuesOf(record->Levels[marker_]);
-    if (v.pressure) {
-      const int row = chart.RowOf(*v.pressure);
+    if (const std::optional<double> p = diagram::AxisPressure(record->Levels[marker_])) {
+      const int row = chart.RowOf(*p);
       canvas.Put(CellChart::PressureColumns - 1, row, '\x10', MarkerAttr);          // ►
       canvas.Put(chart.PlotLeft() + chart.PlotColumns(), row, '\x11', MarkerAttr);  // ◄
     }
@@ -136,7 +136,7 @@ void TDiagramView::HandleEvent(tui::Event& event) {
 void TDiagramView::MoveMarker(const SoundingRecord& record, int step) {
   const int count = std::min<int>(record.LevelCount, MaxLevels);
   for (int i = marker_ + step; i >= 0 && i < count; i += step) {
-    if (diagram::ValuesOf(record.Levels[i]).pressure) {
+    if (diagram::AxisPressure(record.Levels[i])) {
       marker_ = i;
       return;
     }
@@ -152,7 +152,7 @@ void TDiagramView::SelectRow(const SoundingRecord& record, int row) {
   double best = 1e9;
   const int count = std::min<int>(record.LevelCount, MaxLevels);
   for (int i = 0; i < count; ++i) {
-    const std::optional<double> p = diagram::ValuesOf(record.Levels[i]).pressure;
+    const std::optional<double> p = diagram::AxisPressure(record.Levels[i]);
     if (!p) continue;
     const double d = std::abs(chart.Geometry().Y(*p) - y);
     if (d < best) {

@@ -318,11 +318,15 @@ void TTempApp::OpenTelegramFile() {
   protocol_->SetTitle(std::string("Протокол:"_cp) + run_->FileName());
 }
 
+Answer TTempApp::Ask(Question question, std::string_view text, uint16_t buttons) {
+  return MessageBox(BoxOf(question).Kind, BoxText(question, text), buttons);
+}
+
 bool TTempApp::NewTermDialog(DayNumber& date, uint8_t hour_index) {
   return zontal::NewTermDialog(*this, defaults_, date, hour_index);
 }
 
-Answer TTempApp::DoubtDialog(std::string_view title, std::string& line) {
+Answer TTempApp::DoubtDialog(DoubtKind /*kind*/, std::string_view title, std::string& line) {
   return zontal::DoubtDialog(*this, title, line);
 }
 

@@ -31,7 +31,7 @@ class TDiagramWindow;
 // operator's words.
 std::string OpenFailureReason(int error);
 
-class TTempApp final : public tui::Application, public SelectionDialogs {
+class TTempApp final : public tui::Application, public MessageBoxes, public SelectionDialogs {
  public:
   // `term_date` is TermDate of the first selection run (today); `memory` gives the figures of
   // the memory line.
@@ -49,9 +49,11 @@ class TTempApp final : public tui::Application, public SelectionDialogs {
   // The open command: the file dialog, then the chosen file becomes the telegram file.
   void OpenTelegramFile();
 
+  // MessageBoxes: the core's question in its box.
+  Answer Ask(Question question, std::string_view text, uint16_t buttons) override;
   // SelectionDialogs.
   bool NewTermDialog(DayNumber& date, uint8_t hour_index) override;
-  Answer DoubtDialog(std::string_view title, std::string& line) override;
+  Answer DoubtDialog(DoubtKind kind, std::string_view title, std::string& line) override;
   bool PollStopRequest() override;
 
   SelectionRun& Selection() { return *run_; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "decode/level_values.h"
 #include "util/cp866.h"
 #include "util/strings.h"
 
@@ -251,8 +252,9 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
   std::vector<Node> nodes;
   std::vector<size_t> checked;
   // The surface first: standard surfaces at or below it are reduced values, not measured.
-  auto valid_pressure = [](const SoundingLevel& l) {
-    return !IsMissing(l.Pressure) && l.Pressure != 0 && l.Pressure < 11000;
+  // A pressure of 0 has no logarithm.
+  auto valid_pressure = [](const LevelValues& v) {
+    return v.PressureTenths && *v.PressureTenths != 0;
   };
   // The surface starts the significant levels' curve only when part B is there: without it
   // the curve would jump from the ground to part D.
@@ -261,24 +263,24 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
   bool part_b = false;
   for (int i = 1; i <= record.LevelCount; ++i) {
     const SoundingLevel& l = record.Level(i);
-    if ((l.Flags & lfSurface) != 0 && valid_pressure(l) && surface_pressure == 0)
-      surface_pressure = l.Pressure;
-    if ((l.Flags & lfTropopause) != 0 && valid_pressure(l) && tropopause == 0)
-      tropopause = l.Pressure;
+    const bool valid = valid_pressure(ValuesOf(l));
+    if ((l.Flags & lfSurface) != 0 && valid && surface_pressure == 0) surface_pressure = l.Pressure;
+    if ((l.Flags & lfTropopause) != 0 && valid && tropopause == 0) tropopause = l.Pressure;
     if ((l.Flags & lfSigTemp) != 0 && l.Pressure >= 1000) part_b = true;
   }
   bool gap = false;
   const SoundingLevel* reduced = nullptr;  // the standard surface just below the ground
   for (int i = 1; i <= record.LevelCount; ++i) {
     const SoundingLevel& l = record.Level(i);
-    if (surface_pressure != 0 && valid_pressure(l) && l.Pressure > surface_pressure &&
-        (l.Flags & lfStandard) != 0 && !IsMissing(l.Height) &&
+    const LevelValues v = ValuesOf(l);
+    if (surface_pressure != 0 && valid_pressure(v) && l.Pressure > surface_pressure &&
+        (l.Flags & lfStandard) != 0 && v.Height &&
         (reduced == nullptr || l.Pressure < reduced->Pressure))
       reduced = &l;
     // A missing temperature, or one beyond what the code can carry: no node. At a significant
     // level it marks a layer without data, which the curve does not cross.
-    if (!valid_pressure(l) || IsMissing(l.Temperature) || l.Temperature < 0 ||
-        l.Temperature > 1600) {
+    if (!valid_pressure(v) || !v.TemperatureTenths || *v.TemperatureTenths < -1000 ||
+        *v.TemperatureTenths > 600) {
       if ((l.Flags & lfSigTemp) != 0) gap = true;
       continue;
     }
@@ -286,20 +288,17 @@ HydroResult CheckHydrostatic(const SoundingRecord& record, bool surface_height_k
     const bool surface = l.Pressure == surface_pressure && (l.Flags & lfSurface) != 0;
     const bool standard = (l.Flags & lfStandard) != 0;
     const bool humid =
-        !IsMissing(l.DewDepression) && l.DewDepression >= 0 && l.DewDepression <= 1000;
-    Node n{l.Pressure,
-           l.Pressure / 10.0,
-           (l.Temperature - 1000) / 10.0,
-           humid ? (l.Temperature - 1000 - l.DewDepression) / 10.0 : NoDewPoint,
-           NoDewPoint,
-           l.Pressure <= 5000 ? 10.0 : 1.0,
+        v.DepressionTenths && *v.DepressionTenths >= 0 && *v.DepressionTenths <= 1000;
+    Node n{l.Pressure,       *v.Pressure(),
+           *v.Temperature(), humid ? *v.DewPoint() : NoDewPoint,
+           NoDewPoint,       l.Pressure <= 5000 ? 10.0 : 1.0,
            surface};
     n.Standard = standard;
     n.GapBelow = gap;
     gap = false;
     n.Significant = (surface && part_b) || (l.Flags & lfSigTemp) != 0;
-    if (((surface && surface_height_known) || standard) && !IsMissing(l.Height)) {
-      n.H = l.Height;
+    if (((surface && surface_height_known) || standard) && v.Height) {
+      n.H = *v.Height;
       checked.push_back(nodes.size());
     }
     nodes.push_back(n);

@@ -109,7 +109,7 @@ Answer LevelStore::Ask(const std::string& question) {
       if (asked == question) return answer;
     }
   }
-  const Answer answer = boxes_.MessageBox(BoxKind::Confirmation, question, mbOKCancel);
+  const Answer answer = boxes_.Ask(Question::LevelConflict, question, mbOKCancel);
   if (answers_ != nullptr) answers_->Given.emplace_back(question, answer);
   return answer;
 }

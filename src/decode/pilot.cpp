@@ -7,6 +7,7 @@
 #include <string>
 
 #include "decode/hydrostatic.h"
+#include "decode/level_values.h"
 #include "util/cp866.h"
 #include "util/strings.h"
 
@@ -40,11 +41,10 @@ void RemoveLevel(SoundingRecord& record, int at) {
 
 // The virtual temperature of a level with a temperature; NaN without.
 double LevelTv(const SoundingLevel& level) {
-  if (IsMissing(level.Temperature)) return std::numeric_limits<double>::quiet_NaN();
-  const double t = (level.Temperature - 1000) / 10.0;
-  const double td = IsMissing(level.DewDepression) ? std::numeric_limits<double>::quiet_NaN()
-                                                   : t - level.DewDepression / 10.0;
-  return VirtualTemperature(level.Pressure / 10.0, t, td);
+  const LevelValues v = ValuesOf(level);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  if (!v.Temperature()) return nan;
+  return VirtualTemperature(level.Pressure / 10.0, *v.Temperature(), v.DewPoint().value_or(nan));
 }
 
 std::optional<uint16_t> SurfacePressureOf(const SoundingRecord& record) {
@@ -228,7 +228,7 @@ JoinCounts JoinPilotWinds(SoundingRecord& record, int level_limit, MessageBoxes&
         const std::string place = FormatScaled(level.Pressure, 6, 1);
         const std::string question =
             place + "?" + label + " " + FormatInt(was) + "<=" + FormatInt(fresh);
-        if (boxes.MessageBox(BoxKind::Confirmation, question, mbOKCancel) == Answer::OK) {
+        if (boxes.Ask(Question::PilotWindConflict, question, mbOKCancel) == Answer::OK) {
           wind.Settled = 2;
         } else {
           wind.Settled = 1;

@@ -1,7 +1,9 @@
 #include <array>
+#include <optional>
 #include <string>
 
 #include "decode/decoder.h"
+#include "decode/level_values.h"
 #include "util/error_reporting.h"
 #include "util/strings.h"
 
@@ -27,9 +29,9 @@ char* Number(char* at, int value) {
 
 // A blank, then the value in its field, or the field's asterisk when missing.
 template <int Width, int Places>
-char* Value(char* at, bool missing, int value) {
+char* Value(char* at, std::optional<int> value) {
   *at++ = ' ';
-  if (!missing) return Number<Width, Places>(at, value);
+  if (value) return Number<Width, Places>(at, *value);
   for (int i = 1; i < Width; ++i)
     *at++ = ' ';
   *at++ = '*';
@@ -74,13 +76,16 @@ void WriteSounding(TextOutput& out, const SoundingRecord& record) {
 
   for (int k = 1; k <= record.LevelCount; ++k) {
     const SoundingLevel& level = record.Level(k);
+    const LevelValues v = ValuesOf(level);
     char line[LineLimit];
+    // The text has no missing pressure: one stored under a missing mark is written as it
+    // stands, as the result files have always had it.
     char* at = Number<6, 1>(line, level.Pressure);
-    at = Value<5, 1>(at, IsMissing(level.Temperature), level.Temperature - 1000);
-    at = Value<4, 1>(at, IsMissing(level.DewDepression), level.DewDepression);
-    at = Value<5, 0>(at, IsMissing(level.Height), level.Height);
-    at = Value<3, 0>(at, IsMissing(level.WindDir), level.WindDir);
-    at = Value<3, 0>(at, IsMissing(level.WindSpeed), level.WindSpeed);
+    at = Value<5, 1>(at, v.TemperatureTenths);
+    at = Value<4, 1>(at, v.DepressionTenths);
+    at = Value<5, 0>(at, v.Height);
+    at = Value<3, 0>(at, v.WindDir);
+    at = Value<3, 0>(at, v.WindSpeed);
     *at++ = ' ';
     for (char letter : KindLetters[level.Flags & 63].View())
       *at++ = letter;

@@ -69,21 +69,22 @@ CellChart::CellChart(const SoundingRecord& record, int columns, int rows, CellKi
   for (int i : ThinnedWinds(
            record, [&](double p) { return RowOf(p); }, 1, marked_level)) {
     const LevelValues v = ValuesOf(record.Levels[i]);
-    Label(PlotLeft() + plot_columns_ + 1, RowOf(*v.pressure),
-          v.wind_dir ? WindText(*v.wind_dir, *v.wind_speed) : "   ///", Ink::Isobar);
+    Label(PlotLeft() + plot_columns_ + 1, RowOf(*AxisPressure(v)),
+          HasWind(v) ? WindText(*v.WindDir, *v.WindSpeed) : "   ///", Ink::Isobar);
   }
   // The curves, broken where a value is missing.
   std::optional<Point2> last_t, last_td;
   const int n = std::min<int>(record.LevelCount, MaxLevels);
   for (int i = 0; i < n; ++i) {
     const LevelValues v = ValuesOf(record.Levels[i]);
-    if (v.pressure && marks.test(static_cast<size_t>(i))) {
-      Label(PressureColumns - 1, RowOf(*v.pressure), "!", Ink::Mark);
+    const std::optional<double> p = AxisPressure(v);
+    if (p && marks.test(static_cast<size_t>(i))) {
+      Label(PressureColumns - 1, RowOf(*p), "!", Ink::Mark);
     }
-    if (!v.air) continue;
+    if (!ReportsAir(record.Levels[i])) continue;
     std::optional<Point2> t, td;
-    if (v.pressure && v.temperature) t = Point2{g.X(*v.temperature, *v.pressure), g.Y(*v.pressure)};
-    if (v.pressure && v.dew_point) td = Point2{g.X(*v.dew_point, *v.pressure), g.Y(*v.pressure)};
+    if (p && v.TemperatureTenths) t = Point2{g.X(*v.Temperature(), *p), g.Y(*p)};
+    if (p && v.DewPointTenths) td = Point2{g.X(*v.DewPoint(), *p), g.Y(*p)};
     if (td) {
       if (last_td) Line(last_td->x, last_td->y, td->x, td->y, Ink::DewPoint);
       Plot(td->x, td->y, Ink::DewPoint);

@@ -12,38 +12,23 @@ constexpr double Kelvin = 273.15;
 constexpr double Kappa = 287.05 / 1004.6;  // R / cp of dry air
 constexpr double KnotsPerMs = 3600.0 / 1852.0;
 
-// Pressures that are a value: neither missing nor the part B surface without one.
-bool IsPressure(uint16_t p) {
-  return p != 0 && p != NoValue && p != NoSurface;
-}
-
 }  // namespace
 
-LevelValues ValuesOf(const SoundingLevel& level) {
-  LevelValues v;
-  if (IsPressure(level.Pressure)) v.pressure = level.Pressure / 10.0;
-  v.standard = (level.Flags & lfStandard) != 0;
-  v.air = (level.Flags & (lfSurface | lfStandard | lfSigTemp | lfTropopause)) != 0 ||
-          !IsMissing(level.Temperature);
-  if (!IsMissing(level.Temperature)) {
-    v.temperature = (level.Temperature - 1000) / 10.0;
-    if (!IsMissing(level.DewDepression)) {
-      v.dew_point = *v.temperature - level.DewDepression / 10.0;
-    }
-  }
-  if (!IsMissing(level.Height)) v.height = level.Height;
-  if (!IsMissing(level.WindDir) && !IsMissing(level.WindSpeed)) {
-    v.wind_dir = level.WindDir;
-    v.wind_speed = level.WindSpeed;
-  }
-  return v;
+std::optional<double> AxisPressure(const LevelValues& values) {
+  if (!values.PressureTenths || *values.PressureTenths == 0) return std::nullopt;
+  return values.Pressure();
+}
+
+bool ReportsAir(const SoundingLevel& level) {
+  return (level.Flags & (lfSurface | lfStandard | lfSigTemp | lfTropopause)) != 0 ||
+         !IsMissing(level.Temperature);
 }
 
 PressureRange AxisRange(const SoundingRecord& record) {
   PressureRange range;
   const int n = std::min<int>(record.LevelCount, MaxLevels);
   for (int i = 0; i < n; ++i) {
-    const std::optional<double> p = ValuesOf(record.Levels[i]).pressure;
+    const std::optional<double> p = AxisPressure(record.Levels[i]);
     if (!p) continue;
     range.bottom = std::max(range.bottom, *p);
     range.top = std::min(range.top, *p);
@@ -81,9 +66,10 @@ SkewT FitChart(double width, double height, const SoundingRecord& record) {
   const int n = std::min<int>(record.LevelCount, MaxLevels);
   for (int i = 0; i < n; ++i) {
     const LevelValues v = ValuesOf(record.Levels[i]);
-    if (!v.pressure) continue;
-    if (v.temperature) points.emplace_back(*v.temperature, *v.pressure);
-    if (v.dew_point) points.emplace_back(*v.dew_point, *v.pressure);
+    const std::optional<double> p = AxisPressure(v);
+    if (!p) continue;
+    if (v.TemperatureTenths) points.emplace_back(*v.Temperature(), *p);
+    if (v.DewPointTenths) points.emplace_back(*v.DewPoint(), *p);
   }
   constexpr double Margin = 2;
   double span = 80;
@@ -189,17 +175,20 @@ std::vector<int> ThinnedWinds(const SoundingRecord& record,
                               int keep) {
   const int n = std::min<int>(record.LevelCount, MaxLevels);
   std::vector<int> order;
-  if (keep >= 0 && keep < n && ValuesOf(record.Levels[keep]).pressure) order.push_back(keep);
+  if (keep >= 0 && keep < n && AxisPressure(record.Levels[keep])) order.push_back(keep);
   for (bool standard : {true, false}) {
     for (int i = 0; i < n; ++i) {
-      const LevelValues v = ValuesOf(record.Levels[i]);
-      if (i != keep && v.pressure && v.wind_dir && v.standard == standard) order.push_back(i);
+      const SoundingLevel& level = record.Levels[i];
+      const LevelValues v = ValuesOf(level);
+      if (i != keep && AxisPressure(v) && HasWind(v) &&
+          ((level.Flags & lfStandard) != 0) == standard)
+        order.push_back(i);
     }
   }
   std::vector<int> taken;
   std::vector<double> places;
   for (int i : order) {
-    const double at = position(*ValuesOf(record.Levels[i]).pressure);
+    const double at = position(*AxisPressure(record.Levels[i]));
     const bool clear = std::none_of(places.begin(), places.end(),
                                     [&](double other) { return std::abs(other - at) < gap; });
     if (!clear) continue;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "decode/level_values.h"
 #include "decode/sounding_record.h"
 
 namespace zontal::diagram {
@@ -16,20 +17,19 @@ namespace zontal::diagram {
 // Levels to mark on the chart (suspect levels, say), by index in the record's Levels.
 using LevelMarks = std::bitset<MaxLevels>;
 
-// The values of one level in plain units; a missing value is empty.
-struct LevelValues {
-  std::optional<double> pressure;     // hPa
-  std::optional<double> temperature;  // degrees Celsius
-  std::optional<double> dew_point;    // degrees Celsius
-  std::optional<int> height;          // metres
-  std::optional<int> wind_dir;        // degrees
-  std::optional<int> wind_speed;      // metres per second
-  // A kind of level that reports the temperature; a wind level alone does not, and the
-  // curves pass over it, while a missing value of such a level breaks them.
-  bool air = false;
-  bool standard = false;  // a standard isobaric surface
-};
-LevelValues ValuesOf(const SoundingLevel& level);
+// A level's place on the pressure axis, in hPa: none where its pressure is missing, nor at 0,
+// which a logarithmic axis has no place for.
+std::optional<double> AxisPressure(const LevelValues& values);
+inline std::optional<double> AxisPressure(const SoundingLevel& level) {
+  return AxisPressure(ValuesOf(level));
+}
+// A kind of level that reports the temperature; a wind level alone does not, and the curves
+// pass over it, while a missing value of such a level breaks them.
+bool ReportsAir(const SoundingLevel& level);
+// A wind to draw: direction and speed both, the speed in the record's whole metres per second.
+inline bool HasWind(const LevelValues& values) {
+  return values.WindDir && values.WindSpeed;
+}
 
 // The pressure axis: from the record's lowest to its highest level, or 1050 to 100 hPa where
 // that reaches further.

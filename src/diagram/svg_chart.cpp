@@ -139,16 +139,11 @@ std::string SvgChart(const SoundingRecord& record, std::string_view title,
   std::vector<std::optional<Point2>> temperature, dew_point;
   const int n = std::min<int>(record.LevelCount, MaxLevels);
   for (int i = 0; i < n; ++i) {
+    if (!ReportsAir(record.Levels[i])) continue;
     const LevelValues v = ValuesOf(record.Levels[i]);
-    if (!v.air) continue;
-    temperature.push_back(
-        v.pressure && v.temperature
-            ? std::optional(Point2{g.X(*v.temperature, *v.pressure), g.Y(*v.pressure)})
-            : std::nullopt);
-    dew_point.push_back(
-        v.pressure && v.dew_point
-            ? std::optional(Point2{g.X(*v.dew_point, *v.pressure), g.Y(*v.pressure)})
-            : std::nullopt);
+    const std::optional<double> p = AxisPressure(v), t = v.Temperature(), td = v.DewPoint();
+    temperature.push_back(p && t ? std::optional(Point2{g.X(*t, *p), g.Y(*p)}) : std::nullopt);
+    dew_point.push_back(p && td ? std::optional(Point2{g.X(*td, *p), g.Y(*p)}) : std::nullopt);
   }
   Curve(out, dew_point, "#00a000");
   Curve(out, temperature, "#e00000");
@@ -173,9 +168,9 @@ std::string SvgChart(const SoundingRecord& record, std::string_view title,
 
   // Marked levels, the winds as barbs at their pressures.
   for (int i = 0; i < n; ++i) {
-    const LevelValues v = ValuesOf(record.Levels[i]);
-    if (!v.pressure || !marks.test(static_cast<size_t>(i))) continue;
-    const double y = Page::PlotY + g.Y(*v.pressure);
+    const std::optional<double> p = AxisPressure(record.Levels[i]);
+    if (!p || !marks.test(static_cast<size_t>(i))) continue;
+    const double y = Page::PlotY + g.Y(*p);
     out += "<rect x=\"" + Num(Page::PlotX + 1) + "\" y=\"" + Num(y - 3) + "\" width=\"" +
            Num(w - 2) + "\" height=\"6\" fill=\"#ff8000\" fill-opacity=\"0.3\"/>\n";
   }
@@ -183,8 +178,8 @@ std::string SvgChart(const SoundingRecord& record, std::string_view title,
   for (int i : ThinnedWinds(
            record, [&](double p) { return g.Y(p); }, gap)) {
     const LevelValues v = ValuesOf(record.Levels[i]);
-    const double y = Page::PlotY + g.Y(*v.pressure);
-    const BarbShape barb = Barb({Page::BarbX, y}, *v.wind_dir, *v.wind_speed, Page::BarbLength);
+    const double y = Page::PlotY + g.Y(*AxisPressure(v));
+    const BarbShape barb = Barb({Page::BarbX, y}, *v.WindDir, *v.WindSpeed, Page::BarbLength);
     if (barb.calm) {
       out += "<circle cx=\"" + Num(Page::BarbX) + "\" cy=\"" + Num(y) +
              "\" r=\"4\" fill=\"none\" stroke=\"black\" stroke-width=\"1\"/>\n";

@@ -245,7 +245,7 @@ std::string BufrEncoder::Encode(const ExportedSounding& sounding, const BufrCent
     temperature.push_back(DoubleOr(Real(v.TemperatureTenths, 0.1, KelvinOffset), Temperature));
     dew_point.push_back(DoubleOr(Real(v.DewPointTenths, 0.1, KelvinOffset), Temperature));
     direction.push_back(LongOr(Real(v.WindDir), WindDirection));
-    speed.push_back(DoubleOr(Real(v.WindSpeedTenths, 0.1), WindSpeed));
+    speed.push_back(DoubleOr(Real(v.WindSpeedTenths(), 0.1), WindSpeed));
   }
   // The shears in m/s: knots converted, else as coded.
   auto shear_ms = [](int value, SpeedUnit unit) -> std::optional<double> {

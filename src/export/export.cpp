@@ -32,11 +32,6 @@ constexpr std::array<KindName, 6> KindNames = {{
     {lfSigWind, "sig_wind"},
 }};
 
-std::optional<int> Present(int value) {
-  if (IsMissing(value)) return std::nullopt;
-  return value;
-}
-
 // The fields of a level are appended to the text being built: no string of their own.
 void PutTenths(std::string& out, std::optional<int> value) {
   if (!value) return;
@@ -108,11 +103,12 @@ void PutOrNull(std::string& out, Put put) {
 
 // The speed with the precision it has: tenths for one converted from knots, else whole.
 void PutSpeed(std::string& out, const LevelValues& v) {
-  if (!v.WindSpeedTenths) return;
-  if (v.WindSpeedWhole) {
-    PutWhole(out, *v.WindSpeedTenths / 10);
+  const std::optional<int> tenths = v.WindSpeedTenths();
+  if (!tenths) return;
+  if (v.WindSpeedWhole()) {
+    PutWhole(out, *tenths / 10);
   } else {
-    PutTenths(out, v.WindSpeedTenths);
+    PutTenths(out, tenths);
   }
 }
 
@@ -127,37 +123,6 @@ void PutKind(std::string& out, uint8_t flags) {
 }
 
 }  // namespace
-
-LevelValues ValuesOf(const SoundingLevel& level) {
-  LevelValues v;
-  if (level.Pressure != static_cast<uint16_t>(NoValue) &&
-      level.Pressure != static_cast<uint16_t>(NoSurface)) {
-    v.PressureTenths = level.Pressure;
-  }
-  v.Height = Present(level.Height);
-  if (!IsMissing(level.Temperature)) v.TemperatureTenths = level.Temperature - 1000;
-  v.DepressionTenths = Present(level.DewDepression);
-  if (v.TemperatureTenths && v.DepressionTenths) {
-    v.DewPointTenths = *v.TemperatureTenths - *v.DepressionTenths;
-  }
-  v.WindDir = Present(level.WindDir);
-  if (!IsMissing(level.WindSpeed)) {
-    if (level.CodedUnit != SpeedUnit::Unknown && !IsMissing(level.CodedSpeed)) {
-      v.CodedSpeed = level.CodedSpeed;
-      v.CodedUnit = level.CodedUnit;
-      v.WindSpeedTenths = SpeedTenths(level.CodedSpeed, level.CodedUnit);
-      v.WindSpeedWhole = level.CodedUnit != SpeedUnit::Knots;
-    } else {
-      v.WindSpeedTenths = level.WindSpeed * 10;
-    }
-  }
-  return v;
-}
-
-int SpeedTenths(int speed, SpeedUnit unit) {
-  if (unit != SpeedUnit::Knots) return speed * 10;
-  return static_cast<int>(std::lround(speed * 18520.0 / 3600.0));
-}
 
 std::string_view SpeedUnitName(SpeedUnit unit) {
   switch (unit) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "decode/level_values.h"
 #include "decode/sounding_record.h"
 #include "util/export_formats.h"
 
@@ -81,26 +82,6 @@ std::string ExportBufr(const ExportedSounding& sounding, const BufrCentre& centr
 std::string ExportAs(ExportFormat format, const ExportedSounding& sounding,
                      const BufrCentre& centre, BufrEncoder& bufr);
 
-// The record's values in physical units, shared by the formats. A pressure stored under
-// NoValue or NoSurface (a level whose pressure group was "///") is missing.
-struct LevelValues {
-  std::optional<int> PressureTenths;     // tenths of hPa
-  std::optional<int> Height;             // metres
-  std::optional<int> TemperatureTenths;  // tenths of a degree Celsius
-  std::optional<int> DewPointTenths;     // temperature minus the depression
-  std::optional<int> DepressionTenths;
-  std::optional<int> WindDir;  // degrees
-  // Tenths of a metre per second: a speed coded in knots converted (1 kt = 1852/3600 m/s), else
-  // the whole metres per second of the record (coded so, or read from a result file).
-  std::optional<int> WindSpeedTenths;
-  bool WindSpeedWhole = true;     // the speed has whole metres per second only
-  std::optional<int> CodedSpeed;  // as the telegram coded it, in CodedUnit; none when unknown
-  SpeedUnit CodedUnit = SpeedUnit::Unknown;
-};
-LevelValues ValuesOf(const SoundingLevel& level);
-// A speed of `unit` in tenths of a metre per second: knots converted and rounded, metres per
-// second (or a speed of unknown unit, taken as m/s) as they stand.
-int SpeedTenths(int speed, SpeedUnit unit);
 // "m/s", "kt", or empty for Unknown.
 std::string_view SpeedUnitName(SpeedUnit unit);
 // The level's kinds by name, joined by "+", in the order surface, standard, tropopause,

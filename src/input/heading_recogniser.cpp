@@ -102,8 +102,8 @@ std::string_view Field(std::string_view text, size_t from, size_t count) {
 
 }  // namespace
 
-HeadingResult HeadingRecogniser::Doubt(std::string_view title) {
-  switch (AskDoubt(dialogs_, title, c_.CurrentLine)) {
+HeadingResult HeadingRecogniser::Doubt(DoubtKind kind, std::string_view title) {
+  switch (AskDoubt(dialogs_, kind, title, c_.CurrentLine)) {
     case Answer::OK:
     case Answer::Yes:
       return HeadingResult::LookAgain;
@@ -132,7 +132,7 @@ Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
   const std::string w1 = NthWord(1, line, Blank);
   const PairPositions pairs = FindPairs(line, w1);
   if (pairs.Markers != 1 || pairs.Parts != 3) {
-    if (!in_telegram) return {Doubt("Сомнительный заголовок телеграммы"_cp)};
+    if (!in_telegram) return {Doubt(DoubtKind::Heading, "Сомнительный заголовок телеграммы"_cp)};
     return {};
   }
 
@@ -140,10 +140,11 @@ Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
   const std::string w2 = NthWord(2, line, Blank);
   int16_t yy = ParsedOrPosition(Field(w2, 0, 2));
   if (yy >= 51 && yy <= 81) yy = static_cast<int16_t>(yy - 50);
-  if (yy < 1 || yy > 31) return {Doubt("Не могу определить или сомнительно YY:"_cp)};
+  if (yy < 1 || yy > 31)
+    return {Doubt(DoubtKind::Day, "Не могу определить или сомнительно YY:"_cp)};
   const int16_t gg = ParsedOrPosition(Field(w2, 2, 2));
   if (gg != 0 && gg != 6 && gg != 12 && gg != 18) {
-    return {Doubt("Не могу определить или сомнительно GG:"_cp)};
+    return {Doubt(DoubtKind::Hour, "Не могу определить или сомнительно GG:"_cp)};
   }
 
   if (c_.TermDay != yy || c_.TermHourIndex * 6 != gg || force_new_term_) SettleTerm(yy, gg);
@@ -151,7 +152,8 @@ Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
   uint8_t station = 0;
   int32_t index = 0;
   if (ParseInt32(NthWord(3, line, TabOrBlank), index)) station = catalog_.FindStation(index);
-  if (station == 0) return {Doubt("Не могу определить или неизвестный индекс:"_cp)};
+  if (station == 0)
+    return {Doubt(DoubtKind::Station, "Не могу определить или неизвестный индекс:"_cp)};
 
   if (FindPos("NIL", line) != 0) {
     if (w2.size() != 5 || !(w2[4] == '/' || (w2[4] >= '0' && w2[4] <= '9'))) return {};
@@ -171,7 +173,8 @@ Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
   // The groups after the part indicator.
   bool accepted_as_is = false;
   if (!IsGroupLine(Field(line, 5, std::string::npos))) {
-    switch (AskDoubt(dialogs_, "Сомнительная строка телеграммы"_cp, c_.CurrentLine)) {
+    switch (AskDoubt(dialogs_, DoubtKind::TelegramLine, "Сомнительная строка телеграммы"_cp,
+                     c_.CurrentLine)) {
       case Answer::Yes:
         accepted_as_is = true;
         break;
@@ -240,7 +243,8 @@ Heading HeadingRecogniser::BulletinForms(bool& claimed) {
     case BulletinForm::ShortNil: {
       // Reported like any NIL line; it never starts or changes a term.
       const uint8_t station = catalog_.FindStation(form.Index);
-      if (station == 0) return {Doubt("Не могу определить или неизвестный индекс:"_cp)};
+      if (station == 0)
+        return {Doubt(DoubtKind::Station, "Не могу определить или неизвестный индекс:"_cp)};
       std::string text(NilReasonNotGiven);
       text += " NIL ";
       text += catalog_.StationName(station);

@@ -63,7 +63,7 @@ class HeadingRecogniser {
  private:
   // A doubt handled the usual way: examine the line again (OK, accept as is), skip it
   // (ignore) or stop.
-  HeadingResult Doubt(std::string_view title);
+  HeadingResult Doubt(DoubtKind kind, std::string_view title);
   // Settles the term of a heading of day `yy` and hour `gg`.
   void SettleTerm(int16_t yy, int16_t gg);
   // The NIL line of `station`'s part `w1` with the 20-character `reason`.

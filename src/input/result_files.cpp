@@ -35,18 +35,16 @@ int MakeDirectory(const std::string& dir) {
 // "write error! Continue?" after the file's name and the system's reason for `error`, each on
 // a line of its own.
 std::string WriteErrorQuestion(const std::string& name, int error) {
-  return "\x03" + name + ":\r\x03" + SystemErrorText(error != 0 ? error : EIO) +
-         "\r\x03 write error! Continue?";
+  return name + ":\n" + SystemErrorText(error != 0 ? error : EIO) + "\n write error! Continue?";
 }
 
 // The question for `name`, which failed with `error` (or, for an export that could not be
 // made, for `reason`); true for Yes. Esc counts as No.
-bool ContinueAfterWriteError(MessageBoxes& boxes, const std::string& name, int error,
-                             const std::string& reason = {}) {
-  const std::string question =
-      reason.empty() ? WriteErrorQuestion(name, error)
-                     : "\x03" + name + ":\r\x03" + reason + "\r\x03 write error! Continue?";
-  return boxes.MessageBox(BoxKind::Confirmation, question, mbYes | mbNo) == Answer::Yes;
+bool ContinueAfterWriteError(MessageBoxes& boxes, Question which, const std::string& name,
+                             int error, const std::string& reason = {}) {
+  const std::string question = reason.empty() ? WriteErrorQuestion(name, error)
+                                              : name + ":\n" + reason + "\n write error! Continue?";
+  return boxes.Ask(which, question, mbYes | mbNo) == Answer::Yes;
 }
 
 // Rids `dir` of the temporary files of dead batches, once in a run (`cleaned` holds the
@@ -77,7 +75,7 @@ bool AddExports(FileBatch& batch, ExportPlace& place, ExportSet formats,
       for (const ExportFormatInfo& info : ExportFormatTable) {
         if ((formats & ExportBit(info.Format)) != 0) ++failed;
       }
-      return ContinueAfterWriteError(boxes, missing, error);
+      return ContinueAfterWriteError(boxes, Question::ExportWriteError, missing, error);
     }
     CleanOnce(cleaned, dir);
   }
@@ -98,7 +96,8 @@ bool AddExports(FileBatch& batch, ExportPlace& place, ExportSet formats,
       continue;
     }
     ++failed;
-    if (!ContinueAfterWriteError(boxes, name, error, reason)) return false;
+    if (!ContinueAfterWriteError(boxes, Question::ExportWriteError, name, error, reason))
+      return false;
   }
   return true;
 }
@@ -140,8 +139,8 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
       lock.emplace(root_, [&] {
         if (!told_waiting_) {
           told_waiting_ = true;
-          boxes.MessageBox(BoxKind::Information,
-                           "\x03Результаты пишет другая программа:\r\x03жду её окончания"_cp, mbOK);
+          boxes.Ask(Question::WaitingForResults,
+                    "Результаты пишет другая программа:\nжду её окончания"_cp, mbOK);
         }
         return !(stop_requested && stop_requested());
       });
@@ -151,7 +150,7 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
     const std::string name = dir + "/" + file;
     if (lock->GaveUp()) {
       // The operator ended the wait: nothing of the term is written.
-      asking = ContinueAfterWriteError(boxes, name, ECANCELED);
+      asking = ContinueAfterWriteError(boxes, Question::ResultWriteError, name, ECANCELED);
       break;
     }
     int error = MakeDirectory(dir);
@@ -161,9 +160,9 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
     if (error == 0) error = batch.Probe(name, exists);
     FilePolicy policy = FilePolicy::Replace;
     if (error == 0 && exists) {
-      Answer answer = boxes.MessageBox(
-          BoxKind::Confirmation, "\x03" + name + std::string("\r\x03 существует! Перезаписать?"_cp),
-          mbYesNoCancel);
+      Answer answer =
+          boxes.Ask(Question::ReplaceExisting,
+                    name + std::string("\n существует! Перезаписать?"_cp), mbYesNoCancel);
       if (answer != Answer::Yes && answer != Answer::No) continue;
       if (answer == Answer::No) policy = FilePolicy::Append;
     }
@@ -174,7 +173,7 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
       error = batch.Add({name, text.Text(), policy});
     }
     if (error != 0) {
-      asking = ContinueAfterWriteError(boxes, name, error);
+      asking = ContinueAfterWriteError(boxes, Question::ResultWriteError, name, error);
       continue;
     }
     added.push_back({s, name, true});
@@ -204,7 +203,7 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
       }
       if (error != 0) {
         ++exports_not_written_;
-        asking = ContinueAfterWriteError(boxes, extra_name, error);
+        asking = ContinueAfterWriteError(boxes, Question::ExportWriteError, extra_name, error);
         continue;
       }
       added.push_back({s, extra_name, false});
@@ -222,17 +221,20 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
     }
     if (results[i] == 0) continue;
     if (!added[i].result_file) ++exports_not_written_;
-    if (asking) asking = ContinueAfterWriteError(boxes, added[i].name, results[i]);
+    if (asking) {
+      asking = ContinueAfterWriteError(
+          boxes, added[i].result_file ? Question::ResultWriteError : Question::ExportWriteError,
+          added[i].name, results[i]);
+    }
   }
   if (without_levels && !told_without_levels_) {
     told_without_levels_ = true;
     const uint8_t station = static_cast<uint8_t>(*without_levels);
-    boxes.MessageBox(BoxKind::Information,
-                     std::string("\x03Нет уровней: "_cp) +
-                         FormatInt(catalog.StationIndexOf(station)) + " " +
-                         std::string(TrimTrailing(catalog.StationName(station))) +
-                         std::string("\r\x03экспорт станций без уровней не пишется"_cp),
-                     mbOK);
+    boxes.Ask(Question::NoLevelsToExport,
+              std::string("Нет уровней: "_cp) + FormatInt(catalog.StationIndexOf(station)) + " " +
+                  std::string(TrimTrailing(catalog.StationName(station))) +
+                  std::string("\nэкспорт станций без уровней не пишется"_cp),
+              mbOK);
   }
   return written;
 }

@@ -40,7 +40,7 @@ std::string ReportText(std::string_view text) {
 // "Сохранить срок? " with the term's date, hour and count. (A function of its own: clang 14
 // crashes on a local string initialised from a _cp text.)
 std::string SaveQuestion(const TermBlock& block) {
-  return std::string("Сохранить срок? \r\x03"_cp) + FormatDayNumber("dd/mm/yy", block.Date) + "-" +
+  return std::string("Сохранить срок? \n"_cp) + FormatDayNumber("dd/mm/yy", block.Date) + "-" +
          std::string(TermLabelOf(block.HourIndex)) + ":" + FormatInt(block.Count);
 }
 
@@ -167,7 +167,7 @@ RunResult SelectionRun::Run() {
     }
     if (!flags_.InTelegram) continue;  // lines outside telegrams are passed over
     if (!group_line && !IsGroupLine(context_.CurrentLine)) {
-      switch (AskDoubt(dialogs_, "Сомнительная строка"_cp, context_.CurrentLine)) {
+      switch (AskDoubt(dialogs_, DoubtKind::Line, "Сомнительная строка"_cp, context_.CurrentLine)) {
         case Answer::Yes:
           // Kept as it stands; it never ends the telegram, even with "=".
           flags_.AcceptedAsIs = true;
@@ -201,11 +201,11 @@ int16_t SelectionRun::StationHeight(uint8_t station) {
   if (elevation >= -32768.0 && elevation <= 32767.0) return static_cast<int16_t>(elevation);
   if (!told_elevation_) {
     told_elevation_ = true;
-    boxes_.MessageBox(BoxKind::Information,
-                      std::string("\x03Высота станции вне пределов:\r\x03"_cp) +
-                          FormatInt(catalog_.StationIndexOf(station)) + " " +
-                          catalog_.StationName(station),
-                      mbOK);
+    boxes_.Ask(Question::ElevationOutOfRange,
+               std::string("Высота станции вне пределов:\n"_cp) +
+                   FormatInt(catalog_.StationIndexOf(station)) + " " +
+                   catalog_.StationName(station),
+               mbOK);
   }
   if (std::isnan(elevation)) return 0;
   return elevation < 0 ? int16_t{-32768} : int16_t{32767};
@@ -225,11 +225,10 @@ bool SelectionRun::StartTelegram(const Heading& heading) {
     term = 0;  // a station beyond the term blocks' slots is decoded but never kept
     if (!told_high_station_) {
       told_high_station_ = true;
-      boxes_.MessageBox(BoxKind::Information,
-                        std::string("\x03Номер станции больше 231:\r\x03"_cp) +
-                            FormatInt(heading.Index) + " " + catalog_.StationName(station) +
-                            std::string(" не сохраняется"_cp),
-                        mbOK);
+      boxes_.Ask(Question::StationBeyondSlots,
+                 std::string("Номер станции больше 231:\n"_cp) + FormatInt(heading.Index) + " " +
+                     catalog_.StationName(station) + std::string(" не сохраняется"_cp),
+                 mbOK);
     }
   }
 
@@ -262,7 +261,7 @@ bool SelectionRun::StartTelegram(const Heading& heading) {
     SoundingRecord* record = store_.CreateRecord(block, station);
     if (record == nullptr) {
       protocol_.EndLine();
-      boxes_.MessageBox(BoxKind::Error, "\aИсчерпана память:"_cp, mbYes);
+      boxes_.Ask(Question::MemoryExhausted, "Исчерпана память:"_cp, mbYes);
       // The rest of this telegram is passed over up to the next heading.
       context_.CurrentTerm = 0;
       held_.Term = 0;
@@ -290,7 +289,7 @@ bool SelectionRun::AddLine() {
   const std::string_view line = TrimTrailing(context_.CurrentLine);
   if (buffer_.Length >= LongTelegramLimit ||
       static_cast<size_t>(buffer_.Length) + line.size() + 2 > TelegramCapacity) {
-    boxes_.MessageBox(BoxKind::Error, "Невозможно длинная телеграмма"_cp, mbOK);
+    boxes_.Ask(Question::TelegramTooLong, "Невозможно длинная телеграмма"_cp, mbOK);
     result_.Outcome = RunOutcome::TelegramTooLong;
     return true;
   }
@@ -403,8 +402,7 @@ bool SelectionRun::TermOfBlock(uint8_t term, DayNumber& date, uint8_t& hour_inde
 void SelectionRun::EndOfFile() {
   // The file-finished message and the save questions come only when no telegram is open.
   if (flags_.InTelegram && CloseTelegram(CloseForm::End)) return;
-  boxes_.MessageBox(BoxKind::Information, "\x03" + file_name_ + std::string("\r\x03Файл весь! "_cp),
-                    mbYes);
+  boxes_.Ask(Question::FileFinished, file_name_ + std::string("\nФайл весь! "_cp), mbYes);
   SaveTerms();
   FreeTermStore();
   reached_end_ = true;
@@ -422,8 +420,7 @@ void SelectionRun::SaveTerms() {
   }
   for (int t = 1; t <= store_.TermCount(); ++t) {
     TermBlock& block = store_.Block(t);
-    const Answer answer =
-        boxes_.MessageBox(BoxKind::Confirmation, SaveQuestion(block), mbYesNoCancel);
+    const Answer answer = boxes_.Ask(Question::SaveTerm, SaveQuestion(block), mbYesNoCancel);
     if (answer == Answer::Yes) {
       const int failed_before = result_files_.ExportFilesNotWritten();
       counts_.ResultFiles +=
@@ -437,7 +434,7 @@ void SelectionRun::SaveTerms() {
 }
 
 void SelectionRun::ReadFailure() {
-  boxes_.MessageBox(BoxKind::Information, std::string("Сбой чтения "_cp) + file_name_, mbYes);
+  boxes_.Ask(Question::ReadFailed, std::string("Сбой чтения "_cp) + file_name_, mbYes);
   // The soundings decoded before the failure are offered for saving, not dropped with the
   // store; a telegram still being collected is not decoded.
   SaveTerms();

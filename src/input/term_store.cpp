@@ -24,7 +24,7 @@ uint8_t TermStore::SelectTerm(DayNumber date, uint8_t hour_index, MessageBoxes& 
     if (block.Date == date && block.HourIndex == hour_index) return static_cast<uint8_t>(t);
   }
   if (term_count_ == MaxTerms) {
-    boxes.MessageBox(BoxKind::Error, "\aМного сроков - Нет памяти"_cp, mbYes);
+    boxes.Ask(Question::TooManyTerms, "Много сроков - Нет памяти"_cp, mbYes);
     return 0;
   }
   auto block = std::make_unique<TermBlock>();

@@ -31,7 +31,7 @@ Clock SteadyClock();
 // Flushes that long operations may cause per second, at most.
 inline constexpr uint64_t kFlushIntervalMs = 33;
 
-class Application : public Group, public MessageBoxes {
+class Application : public Group {
  public:
   Application(Screen& screen, EventSource& source, Clock clock = SteadyClock());
   ~Application() override;
@@ -68,8 +68,9 @@ class Application : public Group, public MessageBoxes {
   // in `dialog` afterwards, so that more than its data record can be read from it.
   uint16_t ExecKeptDialog(std::unique_ptr<View>& dialog, std::span<std::byte> data = {});
 
-  // MessageBoxes.
-  Answer MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override;
+  // Shows a modal message box and returns the button pressed, Cancel for Esc. In `text` code 3
+  // centres the rest of its line and code 13 breaks the line.
+  Answer MessageBox(BoxKind kind, std::string_view text, uint16_t buttons);
   // The enabled-command set; a posted command is queued for the event loop.
   void EnableCommand(uint16_t command) { disabled_.reset(command); }
   void DisableCommand(uint16_t command) { disabled_.set(command); }

@@ -43,11 +43,11 @@ class DiagramWindowTest : public AppTest {
     return ScreenCell(chart.ColumnOf(t, p), chart.RowOf(p));
   }
   // The level of `hpa` in the shown record.
-  diagram::LevelValues Level(double hpa) {
+  LevelValues Level(double hpa) {
     const SoundingRecord& r = Shown();
     for (int i = 0; i < r.LevelCount; ++i) {
-      const diagram::LevelValues v = diagram::ValuesOf(r.Levels[i]);
-      if (v.pressure && *v.pressure == hpa) return v;
+      const LevelValues v = ValuesOf(r.Levels[i]);
+      if (v.Pressure() && *v.Pressure() == hpa) return v;
     }
     ADD_FAILURE() << "no level of " << hpa;
     return {};
@@ -105,17 +105,18 @@ TEST_F(DiagramWindowTest, BothCurvesInBrailleWhereTheirValuesPutThem) {
     int levels = 0;
     const SoundingRecord& r = Shown();
     for (int i = 0; i < r.LevelCount; ++i) {
-      const diagram::LevelValues v = diagram::ValuesOf(r.Levels[i]);
-      if (!v.pressure || !v.temperature) continue;
-      const tui::Cell c = CellOf(chart, *v.temperature, *v.pressure);
-      EXPECT_TRUE(IsBraille(c)) << *v.pressure;
-      EXPECT_EQ(Fg(c), tui::LightRed) << *v.pressure;
+      const LevelValues v = ValuesOf(r.Levels[i]);
+      const std::optional<double> p = diagram::AxisPressure(v), t = v.Temperature();
+      if (!p || !t) continue;
+      const tui::Cell c = CellOf(chart, *t, *p);
+      EXPECT_TRUE(IsBraille(c)) << *p;
+      EXPECT_EQ(Fg(c), tui::LightRed) << *p;
       ++levels;
     }
     EXPECT_GT(levels, 10);
     // The dew points of 850 and 500 hPa, green, clear of the temperature curve.
     for (double p : {850.0, 500.0}) {
-      const tui::Cell c = CellOf(chart, *Level(p).dew_point, p);
+      const tui::Cell c = CellOf(chart, *Level(p).DewPoint(), p);
       EXPECT_TRUE(IsBraille(c)) << p;
       EXPECT_EQ(Fg(c), tui::LightGreen) << p;
     }
@@ -180,11 +181,11 @@ TEST_F(DiagramWindowTest, HalfBlocksWhereTheTerminalIsNotUtf8) {
     const std::string text = ScreenText();
     EXPECT_EQ(text.find("\xE2\xA0"), std::string::npos);  // no braille
     const CellChart chart = Chart(CellKind::HalfBlock);
-    const tui::Cell c = CellOf(chart, *Level(500).temperature, 500);
+    const tui::Cell c = CellOf(chart, *Level(500).Temperature(), 500);
     EXPECT_EQ(c.wide, 0u);
     EXPECT_TRUE(c.ch == '\xDF' || c.ch == '\xDC' || c.ch == '\xDB') << int(c.ch);
     EXPECT_EQ(Fg(c), tui::LightRed);
-    const tui::Cell d = CellOf(chart, *Level(500).dew_point, 500);
+    const tui::Cell d = CellOf(chart, *Level(500).DewPoint(), 500);
     EXPECT_TRUE(d.ch == '\xDF' || d.ch == '\xDC' || d.ch == '\xDB') << int(d.ch);
     EXPECT_EQ(Fg(d), tui::LightGreen);
   });
@@ -210,7 +211,7 @@ TEST_F(DiagramWindowTest, EscOrAltF3ClosesItAndItFollowsTheScreen) {
     ScreenText();
     const CellChart chart = Chart(CellKind::Braille);
     EXPECT_EQ(chart.Columns(), 118);
-    EXPECT_EQ(Fg(CellOf(chart, *Level(500).temperature, 500)), tui::LightRed);
+    EXPECT_EQ(Fg(CellOf(chart, *Level(500).Temperature(), 500)), tui::LightRed);
   });
   Run();
 }
@@ -266,9 +267,9 @@ TEST_F(DiagramWindowTest, TheHydrostaticCheckMarksItsSuspects) {
       const diagram::LevelMarks suspects = diagram::HydrostaticMarks(Shown(), true);
       ASSERT_TRUE(suspects.any());
       int marks = 0;
-      const int marker_row = chart.RowOf(*diagram::ValuesOf(Shown().Levels[0]).pressure);
+      const int marker_row = chart.RowOf(*diagram::AxisPressure(Shown().Levels[0]));
       for (int i = 0; i < Shown().LevelCount; ++i) {
-        const int row = chart.RowOf(*diagram::ValuesOf(Shown().Levels[i]).pressure);
+        const int row = chart.RowOf(*diagram::AxisPressure(Shown().Levels[i]));
         if (row == marker_row) continue;  // the marker's ► stands there
         const char c = ScreenCell(CellChart::PressureColumns - 1, row).ch;
         if (suspects.test(static_cast<size_t>(i)) && check) {

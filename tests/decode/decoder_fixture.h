@@ -13,12 +13,14 @@
 
 namespace zontal::testing {
 
-// Answers every message box from a queue of answers, then with `fallback`; keeps the texts.
+// Answers every question from a queue of answers, then with `fallback`; keeps the questions, and
+// their kinds and texts as their boxes show them.
 struct ScriptedBoxes : MessageBoxes {
-  Answer MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override {
-    kinds.push_back(kind);
+  Answer Ask(Question question, std::string_view text, uint16_t buttons) override {
+    asked.push_back(question);
+    kinds.push_back(BoxOf(question).Kind);
     buttons_seen.push_back(buttons);
-    questions.emplace_back(text);
+    questions.push_back(BoxText(question, text));
     if (answers.empty()) return fallback;
     Answer answer = answers.front();
     answers.pop_front();
@@ -26,6 +28,7 @@ struct ScriptedBoxes : MessageBoxes {
   }
   std::deque<Answer> answers;
   Answer fallback = Answer::Cancel;
+  std::vector<Question> asked;
   std::vector<BoxKind> kinds;
   std::vector<uint16_t> buttons_seen;
   std::vector<std::string> questions;

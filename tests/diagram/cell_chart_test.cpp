@@ -154,20 +154,19 @@ TEST(CellChart, OneWindARowStandardSurfacesFirstAndTheMarkedLevelsOnItsRow) {
       ++per_row.at(static_cast<size_t>(l.y));
       // A standard surface's wind wherever one shares the row, but on the marked level's row.
       const int speed = std::stoi(l.text.substr(4));
-      const LevelValues v = ValuesOf(r.Levels[speed]);
       bool standard_in_row = false;
       for (int i = 0; i < r.LevelCount; ++i) {
-        const LevelValues o = ValuesOf(r.Levels[i]);
-        standard_in_row |= o.standard && chart.RowOf(*o.pressure) == l.y;
+        standard_in_row |=
+            (r.Levels[i].Flags & lfStandard) != 0 && chart.RowOf(*AxisPressure(r.Levels[i])) == l.y;
       }
       if (speed == marked) continue;
       EXPECT_EQ(l.text.substr(0, 3), standard_in_row ? "100" : "200") << l.y;
-      EXPECT_EQ(chart.RowOf(*v.pressure), l.y);
+      EXPECT_EQ(chart.RowOf(*AxisPressure(r.Levels[speed])), l.y);
     }
     for (int n : per_row)
       EXPECT_LE(n, 1) << marked;
     if (marked >= 0) {
-      const int row = chart.RowOf(*ValuesOf(r.Levels[marked]).pressure);
+      const int row = chart.RowOf(*AxisPressure(r.Levels[marked]));
       bool shown = false;
       for (const ChartLabel& l : chart.Labels())
         shown |=

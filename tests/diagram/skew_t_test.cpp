@@ -73,10 +73,11 @@ TEST(SkewT, TheChartHoldsEveryValue) {
     EXPECT_EQ(std::fmod(chart.Left(), 10), 0);
     for (int i = 0; i < r.LevelCount; ++i) {
       const LevelValues v = ValuesOf(r.Levels[i]);
-      for (double t : {*v.temperature, *v.dew_point}) {
-        const double x = chart.X(t, *v.pressure);
-        EXPECT_GE(x, 0) << t << " at " << *v.pressure;
-        EXPECT_LE(x, 160) << t << " at " << *v.pressure;
+      const double p = *AxisPressure(v);
+      for (double t : {*v.Temperature(), *v.DewPoint()}) {
+        const double x = chart.X(t, p);
+        EXPECT_GE(x, 0) << t << " at " << p;
+        EXPECT_LE(x, 160) << t << " at " << p;
       }
     }
   }
@@ -88,23 +89,31 @@ TEST(SkewT, LevelValuesInPlainUnits) {
   SoundingRecord r = MakeSounding({{850, -5.3, 2.8, 270, 15}});
   r.Levels[0].Height = 1456;
   LevelValues v = ValuesOf(r.Levels[0]);
-  EXPECT_DOUBLE_EQ(*v.pressure, 850);
-  EXPECT_NEAR(*v.temperature, -5.3, 1e-9);
-  EXPECT_NEAR(*v.dew_point, -8.1, 1e-9);
-  EXPECT_EQ(*v.height, 1456);
-  EXPECT_EQ(*v.wind_dir, 270);
-  EXPECT_EQ(*v.wind_speed, 15);
+  EXPECT_DOUBLE_EQ(*AxisPressure(v), 850);
+  EXPECT_NEAR(*v.Temperature(), -5.3, 1e-9);
+  EXPECT_NEAR(*v.DewPoint(), -8.1, 1e-9);
+  EXPECT_EQ(*v.Height, 1456);
+  EXPECT_TRUE(HasWind(v));
+  EXPECT_EQ(*v.WindDir, 270);
+  EXPECT_EQ(*v.WindSpeed, 15);
   // -100.0 degrees is stored as 0 and is a value; 9999 and -9999 are not.
   r.Levels[0].Temperature = 0;
-  EXPECT_NEAR(*ValuesOf(r.Levels[0]).temperature, -100, 1e-9);
+  EXPECT_NEAR(*ValuesOf(r.Levels[0]).Temperature(), -100, 1e-9);
   for (int16_t missing : {NoValue, static_cast<int16_t>(-NoValue)}) {
     r.Levels[0].Temperature = missing;
     v = ValuesOf(r.Levels[0]);
-    EXPECT_FALSE(v.temperature);
-    EXPECT_FALSE(v.dew_point);  // no dew point without a temperature
+    EXPECT_FALSE(v.Temperature());
+    EXPECT_FALSE(v.DewPoint());  // no dew point without a temperature
   }
+  // A barb needs both the direction and the speed.
   r.Levels[0].WindSpeed = NoValue;
-  EXPECT_FALSE(ValuesOf(r.Levels[0]).wind_dir);
+  EXPECT_FALSE(HasWind(ValuesOf(r.Levels[0])));
+  // The axis has no place for a missing pressure, nor for 0.
+  for (uint16_t none : {static_cast<uint16_t>(NoValue), static_cast<uint16_t>(NoSurface),
+                        static_cast<uint16_t>(0)}) {
+    r.Levels[0].Pressure = none;
+    EXPECT_FALSE(AxisPressure(r.Levels[0])) << none;
+  }
 }
 
 TEST(SkewT, BarbFeathersInKnots) {

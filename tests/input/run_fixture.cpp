@@ -80,18 +80,24 @@ std::string Shown(std::string_view cp866) {
 
 }  // namespace
 
-Answer ScriptedOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) {
-  Answer answer = Answer::OK;
-  if (kind == BoxKind::Confirmation) {
-    answer = (buttons & mbYes) ? Answer::Yes : Answer::OK;
-    if (!boxes.empty()) {
-      answer = boxes.front();
-      boxes.pop_front();
-    }
-  } else if (buttons & mbYes) {
-    answer = Answer::Yes;
+Answer ScriptedOperator::Ask(Question question, std::string_view text, uint16_t buttons) {
+  Answer answer = (buttons & mbYes) ? Answer::Yes : Answer::OK;
+  switch (question) {
+    case Question::SaveTerm:
+    case Question::ReplaceExisting:
+    case Question::ResultWriteError:
+    case Question::ExportWriteError:
+    case Question::LevelConflict:
+    case Question::PilotWindConflict:
+      if (!boxes.empty()) {
+        answer = boxes.front();
+        boxes.pop_front();
+      }
+      break;
+    default:
+      break;
   }
-  log.push_back("box: " + Shown(text) + " -> " + AnswerName(answer));
+  log.push_back("box: " + Shown(BoxText(question, text)) + " -> " + AnswerName(answer));
   return answer;
 }
 
@@ -106,7 +112,8 @@ bool ScriptedOperator::NewTermDialog(DayNumber& date, uint8_t hour_index) {
   return yes && date != NoDate;
 }
 
-Answer ScriptedOperator::DoubtDialog(std::string_view title, std::string& line) {
+Answer ScriptedOperator::DoubtDialog(DoubtKind /*kind*/, std::string_view title,
+                                     std::string& line) {
   Doubt doubt{Answer::Cancel, ""};
   if (!doubts.empty()) {
     doubt = doubts.front();

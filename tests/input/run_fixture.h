@@ -41,9 +41,9 @@ class ScriptedOperator : public MessageBoxes, public SelectionDialogs {
     std::string line;  // UTF-8; empty: leave the line as it is
   };
 
-  Answer MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override;
+  Answer Ask(Question question, std::string_view text, uint16_t buttons) override;
   bool NewTermDialog(DayNumber& date, uint8_t hour_index) override;
-  Answer DoubtDialog(std::string_view title, std::string& line) override;
+  Answer DoubtDialog(DoubtKind kind, std::string_view title, std::string& line) override;
   bool PollStopRequest() override;
 
   std::deque<Answer> boxes;  // answers to questions (confirmation boxes); default Yes or OK

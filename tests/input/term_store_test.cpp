@@ -11,9 +11,10 @@ namespace zontal {
 namespace {
 
 struct RecordingBoxes : MessageBoxes {
-  Answer MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override {
-    texts.emplace_back(text);
-    EXPECT_EQ(kind, BoxKind::Error);
+  Answer Ask(Question question, std::string_view text, uint16_t buttons) override {
+    texts.push_back(BoxText(question, text));
+    EXPECT_EQ(question, Question::TooManyTerms);
+    EXPECT_EQ(BoxOf(question).Kind, BoxKind::Error);
     EXPECT_EQ(buttons, mbYes);
     return Answer::Yes;
   }

@@ -9,10 +9,6 @@ namespace zontal {
 
 namespace {
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
 Answer DefaultButton(uint16_t buttons) {
   if (buttons & mbYes) return Answer::Yes;
   if (buttons & mbOK) return Answer::OK;
@@ -22,49 +18,55 @@ Answer DefaultButton(uint16_t buttons) {
 
 }  // namespace
 
-Answer BatchOperator::MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) {
-  const bool conflict = kind == BoxKind::Confirmation && buttons == mbOKCancel;
-  ++(conflict ? questions_.Conflicts : questions_.Boxes);
-  if (kind == BoxKind::Confirmation) {
-    if (conflict) return policy_.new_values ? Answer::OK : Answer::Cancel;  // level conflicts
-    if (text.starts_with("Сохранить срок?"_cp)) {
+Answer BatchOperator::Ask(Question question, std::string_view text, uint16_t buttons) {
+  switch (question) {
+    case Question::LevelConflict:
+    case Question::PilotWindConflict:
+      ++questions_.Conflicts;
+      return policy_.new_values ? Answer::OK : Answer::Cancel;
+    case Question::SaveTerm:
+      ++questions_.Boxes;
       return policy_.save_all ? Answer::Yes : Answer::Cancel;
-    }
-    if (Contains(text, "существует! Перезаписать?"_cp)) {
+    case Question::ReplaceExisting:
+      ++questions_.Boxes;
       switch (policy_.existing) {
         case BatchPolicy::Existing::Replace:
           return Answer::Yes;
         case BatchPolicy::Existing::Append:
           return Answer::No;
         case BatchPolicy::Existing::Skip:
-          return Answer::Cancel;
+          break;
       }
-    }
-    if (Contains(text, "write error! Continue?")) {
+      return Answer::Cancel;
+    case Question::ResultWriteError:
+    case Question::ExportWriteError:
       // Told like the boxes that are not questions: a result file, or an export file after its
-      // result file, was not written (the run counts the export files). The question begins
-      // with the file's name and ":".
-      const std::string_view name = text.substr(0, text.find(":\r"));
-      if (name.ends_with(".TXT")) ++write_errors_;
-      Log(text);
-      log_.Flush();
+      // result file, was not written (the run counts the export files).
+      ++questions_.Boxes;
+      if (question == Question::ResultWriteError) ++write_errors_;
+      Tell(text);
       return policy_.continue_after_write_error ? Answer::Yes : Answer::No;
-    }
+    default:
+      ++questions_.Boxes;
+      Tell(text);
+      return DefaultButton(buttons);
   }
+}
+
+void BatchOperator::Tell(std::string_view text) {
   Log(text);
   // A box is told at once, even where standard error is buffered: it may say that the run
   // waits.
   log_.Flush();
-  return DefaultButton(buttons);
 }
 
 void BatchOperator::Log(std::string_view text, std::string_view prefix) {
-  // One line: the centring marks and the bell dropped, line breaks as blanks; copied piece by
-  // piece into a line whose room is kept. Mostly there is nothing to drop.
+  // One line: line breaks as blanks, a centring mark or a bell in a name dropped; copied piece
+  // by piece into a line whose room is kept. Mostly there is nothing to drop.
   line_.assign(prefix);
-  // The first mark to drop, found by the library's fast search for each of the three.
+  // The first mark to drop, found by the library's fast search for each of the four.
   size_t first = text.size();
-  for (const char mark : {'\r', '\x03', '\a'}) {
+  for (const char mark : {'\n', '\r', '\x03', '\a'}) {
     if (const void* at = std::memchr(text.data(), mark, first)) {
       first = static_cast<size_t>(static_cast<const char*>(at) - text.data());
     }
@@ -72,9 +74,9 @@ void BatchOperator::Log(std::string_view text, std::string_view prefix) {
   size_t from = 0;
   for (size_t i = first; i < text.size(); ++i) {
     const char c = text[i];
-    if (c != '\r' && c != '\x03' && c != '\a') continue;
+    if (c != '\n' && c != '\r' && c != '\x03' && c != '\a') continue;
     line_.append(text.substr(from, i - from));
-    if (c == '\r') line_ += ' ';
+    if (c == '\n' || c == '\r') line_ += ' ';
     from = i + 1;
   }
   line_.append(text.substr(from));
@@ -89,7 +91,9 @@ bool BatchOperator::NewTermDialog(DayNumber& date, uint8_t /*hour_index*/) {
   const std::string text = FormatDayNumber("dd/mm/yyyy", date);
   const DayNumber entered = DateTextToDayNumber("DD/MM/YYYY", text, defaults_);
   if (entered == NoDate) {
-    MessageBox(BoxKind::Error, std::string("Ошибка задания даты "_cp) + text + ".", mbOK);
+    // The date dialog's own box.
+    ++questions_.Boxes;
+    Tell(std::string("Ошибка задания даты "_cp) + text + ".");
     return false;
   }
   if (policy_.term == BatchPolicy::Term::Decline) return false;
@@ -97,12 +101,11 @@ bool BatchOperator::NewTermDialog(DayNumber& date, uint8_t /*hour_index*/) {
   return true;
 }
 
-Answer BatchOperator::DoubtDialog(std::string_view title, std::string& line) {
+Answer BatchOperator::DoubtDialog(DoubtKind kind, std::string_view title, std::string& line) {
   ++questions_.Doubts;
   // Accepting makes progress only for a line of a heading's groups or of a telegram; any other
   // unedited line would only be asked about again.
-  if (policy_.accept_doubts &&
-      (title == "Сомнительная строка телеграммы"_cp || title == "Сомнительная строка"_cp)) {
+  if (policy_.accept_doubts && (kind == DoubtKind::TelegramLine || kind == DoubtKind::Line)) {
     return Answer::Yes;
   }
   // Passed over, and told: the title, then the line as it stands.

@@ -42,10 +42,10 @@ class BatchOperator final : public MessageBoxes, public SelectionDialogs {
   BatchOperator(const BatchPolicy& policy, const DateDefaults& defaults, TextOutput& log)
       : policy_(policy), defaults_(defaults), log_(log) {}
 
-  Answer MessageBox(BoxKind kind, std::string_view text, uint16_t buttons) override;
+  Answer Ask(Question question, std::string_view text, uint16_t buttons) override;
 
   bool NewTermDialog(DayNumber& date, uint8_t hour_index) override;
-  Answer DoubtDialog(std::string_view title, std::string& line) override;
+  Answer DoubtDialog(DoubtKind kind, std::string_view title, std::string& line) override;
   bool PollStopRequest() override { return false; }
 
   // How often "write error! Continue?" was asked for a result file: result files that were not
@@ -58,7 +58,9 @@ class BatchOperator final : public MessageBoxes, public SelectionDialogs {
   int DoubtsIgnored() const { return doubts_ignored_; }
 
  private:
-  // Writes `text` as one line of the log, after `utf8_prefix`.
+  // Writes the text of a box as one line of the log and passes it on.
+  void Tell(std::string_view text);
+  // Writes `text` as one line of the log, after `prefix`.
   void Log(std::string_view text, std::string_view prefix = {});
 
   const BatchPolicy& policy_;
@@ -67,7 +69,7 @@ class BatchOperator final : public MessageBoxes, public SelectionDialogs {
   int write_errors_ = 0;
   int doubts_ignored_ = 0;
   QuestionCounts questions_;
-  std::string line_;                // Log's line, kept for its room
+  std::string line_;                  // Log's line, kept for its room
   std::string title_, title_prefix_;  // the last doubt's title, and it with ": "
 };
 
