@@ -23,7 +23,9 @@ struct Recogniser {
   }
   Heading Found(std::string_view utf8_line, bool in_telegram = false) {
     context.CurrentLine = Cp(utf8_line);
-    return recogniser.RecogniseHeading(in_telegram);
+    Heading heading = recogniser.RecogniseHeading(context.CurrentLine, in_telegram);
+    if (heading.Term) heading.Term->ApplyTo(context);
+    return heading;
   }
   HeadingResult On(std::string_view utf8_line) { return Found(utf8_line).Result; }
   RunFixture f;
