@@ -1,7 +1,6 @@
 #include "app/program.h"
 
 #include <unistd.h>
-#include <csignal>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,14 +11,10 @@
 
 #include "app/command_line.h"
 #include "app/temp_app.h"
-#include "catalog/station_catalog.h"
-#include "export/stations.h"
 #include "input/result_files.h"
-#include "input/telegram_input.h"
+#include "input/workspace.h"
 #include "tui/terminal.h"
 #include "util/cp866.h"
-#include "util/dates.h"
-#include "util/directories.h"
 #include "util/messages.h"
 #include "util/settings.h"
 #include "util/settings_file.h"
@@ -31,7 +26,6 @@ namespace {
 // Without a terminal on standard input and output there is no screen to work on.
 constexpr int NoTerminalExit = ENOTTY;
 constexpr int InternalErrorExit = 1;
-constexpr int StationTableExit = 2;
 // The station table beside STATION.CAT that gives the export names and coordinates.
 constexpr const char* StationTableFile = "stations.tsv";
 
@@ -48,10 +42,7 @@ int RunProgram(int argc, char** argv, const EventFilter& filter) {
   InitMessages();
   const CommandLine command = ParseCommandLine(argc, argv);
   if (command.action != CommandLine::Action::Run) return AnswerCommandLine(command);
-  // An exceeded file-size limit is a write error of the result file, not the end.
-  std::signal(SIGXFSZ, SIG_IGN);
-  // A write to a pipe nobody reads is a failed write, reported as such, not a silent end.
-  std::signal(SIGPIPE, SIG_IGN);
+  TreatWriteSignalsAsErrors();
   // Objects whose clean-up is on the exit chain are declared before it, so they outlive it.
   std::optional<tui::CursesTerminal> terminal;
   ErrorReporter errors;
@@ -59,19 +50,9 @@ int RunProgram(int argc, char** argv, const EventFilter& filter) {
   try {
     // The framework's driver: its exit step puts the terminal back however the program ends.
     exit_chain.Push([&terminal] { terminal.reset(); });
-    DateDefaults date_defaults = DateDefaults::FromSystem();
-    DayNumber term_date = TodayNumber();
-    if (command.today) {
-      int16_t day = 0, month = 0;
-      term_date = *command.today;
-      DecodeDayNumber(term_date, day, month, date_defaults.Year);
-    }
-    errors.Init(exit_chain);
-    // The telegram input: DefaultMonth 13 and the catalogue, read in the start directory before
-    // TLG. The decoder's step leaves Strict31313 false, as Settings start (before the settings
-    // file is read).
-    StationCatalog catalog;
-    InitTelegramInput(date_defaults, catalog, errors);
+    // The decoder's step leaves Strict31313 false, as Settings start (before the settings file
+    // is read).
+    Workspace workspace(command.today, errors, exit_chain, ErrorStyle::Program);
     // The settings of the last run, kept in the settings file.
     Settings settings;
     const std::string settings_path = SettingsFilePath();
@@ -80,16 +61,9 @@ int RunProgram(int argc, char** argv, const EventFilter& filter) {
                                     ? SettingsLoad::Missing
                                     : LoadSettings(settings_path, settings, settings_error);
     ExportPlace export_place;
-    if (::access(StationTableFile, F_OK) == 0) {
-      try {
-        export_place.Stations = ExportStations::Load(StationTableFile);
-      } catch (const std::runtime_error& e) {
-        Report(std::string("zontal: ") + e.what());
-        throw ProgramExit{StationTableExit};
-      }
-    }
-    StartDirectory start;
-    start.Enter("TLG");
+    if (::access(StationTableFile, F_OK) == 0)
+      export_place.Stations = Workspace::LoadStations(StationTableFile, "zontal");
+    workspace.EnterTelegrams();
 
     if (::isatty(0) != 1 || ::isatty(1) != 1) {
       Report(ToUser(Message("zontal: needs a terminal on standard input and output")));
@@ -106,7 +80,8 @@ int RunProgram(int argc, char** argv, const EventFilter& filter) {
       const std::unique_ptr<tui::EventSource> filtered =
           filter ? filter(*terminal, errors) : nullptr;
       tui::EventSource& events = filtered ? *filtered : *terminal;
-      TTempApp app(*terminal, events, catalog, settings, date_defaults, term_date);
+      TTempApp app(*terminal, events, workspace.Catalog, settings, workspace.Dates,
+                   workspace.Today);
       app.Selection().SetExportPlace(std::move(export_place));
       if (loaded == SettingsLoad::Damaged) {
         app.Protocol().WriteLine(
@@ -129,7 +104,7 @@ int RunProgram(int argc, char** argv, const EventFilter& filter) {
     }
     terminal.reset();
 
-    start.Return();
+    workspace.Leave();
     exit_chain.Run();
     return 0;
   } catch (const ProgramExit& end) {

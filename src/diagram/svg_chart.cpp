@@ -198,4 +198,14 @@ std::string SvgChart(const SoundingRecord& record, std::string_view title,
   return out;
 }
 
+std::string SoundingSvg(const SoundingRecord& record, int32_t index, std::string_view name,
+                        const SvgTerm& term, const LevelMarks& marks) {
+  char when[64];
+  std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d UTC", term.Year, term.Month, term.Day,
+                term.Hour);
+  std::string title = std::to_string(index);
+  if (!name.empty()) title += " " + std::string(name);
+  return SvgChart(record, title + "  " + when, marks);
+}
+
 }  // namespace zontal::diagram

@@ -3,6 +3,7 @@
 // outside the file is referred to.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,15 @@ SkewT SvgGeometry(const SoundingRecord& record);
 // `title` is UTF-8 (the station index and the term, say).
 std::string SvgChart(const SoundingRecord& record, std::string_view title,
                      const LevelMarks& marks = {});
+
+// The term a sounding belongs to: its date and standard hour, UTC.
+struct SvgTerm {
+  int Year = 0, Month = 0, Day = 0, Hour = 0;
+};
+
+// The document of one saved sounding, titled "<index> <name>  yyyy-mm-dd HH UTC" (`name` UTF-8,
+// left out when empty): the SVG export and the diagram files both write it.
+std::string SoundingSvg(const SoundingRecord& record, int32_t index, std::string_view name,
+                        const SvgTerm& term, const LevelMarks& marks = {});
 
 }  // namespace zontal::diagram

@@ -259,12 +259,9 @@ std::string ExportJson(const ExportedSounding& sounding) {
 }
 
 std::string ExportSvg(const ExportedSounding& sounding) {
-  char term[64];
-  std::snprintf(term, sizeof term, "%04d-%02d-%02d %02d UTC", sounding.Term.Year,
-                sounding.Term.Month, sounding.Term.Day, sounding.Term.Hour);
-  std::string title = std::to_string(sounding.Station.Index);
-  if (!sounding.Station.Name.empty()) title += " " + sounding.Station.Name;
-  return diagram::SvgChart(sounding.Record, title + "  " + term);
+  const ExportTerm& t = sounding.Term;
+  return diagram::SoundingSvg(sounding.Record, sounding.Station.Index, sounding.Station.Name,
+                              {t.Year, t.Month, t.Day, t.Hour});
 }
 
 std::string ExportAs(ExportFormat format, const ExportedSounding& sounding,

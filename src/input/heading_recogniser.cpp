@@ -102,8 +102,8 @@ std::string_view Field(std::string_view text, size_t from, size_t count) {
 
 }  // namespace
 
-HeadingResult HeadingRecogniser::Doubt(DoubtKind kind, std::string_view title) {
-  switch (AskDoubt(dialogs_, kind, title, c_.CurrentLine)) {
+HeadingResult HeadingRecogniser::Doubt(DoubtKind kind, std::string_view title, std::string& line) {
+  switch (AskDoubt(dialogs_, kind, title, line)) {
     case Answer::OK:
     case Answer::Yes:
       return HeadingResult::LookAgain;
@@ -115,16 +115,22 @@ HeadingResult HeadingRecogniser::Doubt(DoubtKind kind, std::string_view title) {
   return HeadingResult::None;
 }
 
-Heading HeadingRecogniser::RecogniseHeading(bool in_telegram) {
-  return RecogniseHeading(IsGroupLine(c_.CurrentLine), in_telegram);
+Heading HeadingRecogniser::RecogniseHeading(std::string& line, bool in_telegram) {
+  return RecogniseHeading(line, IsGroupLine(line), in_telegram);
 }
 
-Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
-  const std::string& line = c_.CurrentLine;
+Heading HeadingRecogniser::RecogniseHeading(std::string& line, bool group_line, bool in_telegram) {
+  term_.reset();
+  Heading heading = Examine(line, group_line, in_telegram);
+  heading.Term = term_;
+  return heading;
+}
+
+Heading HeadingRecogniser::Examine(std::string& line, bool group_line, bool in_telegram) {
   if (group_line) return {};
   if (settings_.Bulletins) {
     bool claimed = false;
-    const Heading found = BulletinForms(claimed);
+    const Heading found = BulletinForms(line, claimed);
     if (claimed) return found;
   }
 
@@ -132,7 +138,8 @@ Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
   const std::string w1 = NthWord(1, line, Blank);
   const PairPositions pairs = FindPairs(line, w1);
   if (pairs.Markers != 1 || pairs.Parts != 3) {
-    if (!in_telegram) return {Doubt(DoubtKind::Heading, "Сомнительный заголовок телеграммы"_cp)};
+    if (!in_telegram)
+      return {Doubt(DoubtKind::Heading, "Сомнительный заголовок телеграммы"_cp, line)};
     return {};
   }
 
@@ -141,10 +148,10 @@ Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
   int16_t yy = ParsedOrPosition(Field(w2, 0, 2));
   if (yy >= 51 && yy <= 81) yy = static_cast<int16_t>(yy - 50);
   if (yy < 1 || yy > 31)
-    return {Doubt(DoubtKind::Day, "Не могу определить или сомнительно YY:"_cp)};
+    return {Doubt(DoubtKind::Day, "Не могу определить или сомнительно YY:"_cp, line)};
   const int16_t gg = ParsedOrPosition(Field(w2, 2, 2));
   if (gg != 0 && gg != 6 && gg != 12 && gg != 18) {
-    return {Doubt(DoubtKind::Hour, "Не могу определить или сомнительно GG:"_cp)};
+    return {Doubt(DoubtKind::Hour, "Не могу определить или сомнительно GG:"_cp, line)};
   }
 
   if (c_.TermDay != yy || c_.TermHourIndex * 6 != gg || force_new_term_) SettleTerm(yy, gg);
@@ -153,7 +160,7 @@ Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
   int32_t index = 0;
   if (ParseInt32(NthWord(3, line, TabOrBlank), index)) station = catalog_.FindStation(index);
   if (station == 0)
-    return {Doubt(DoubtKind::Station, "Не могу определить или неизвестный индекс:"_cp)};
+    return {Doubt(DoubtKind::Station, "Не могу определить или неизвестный индекс:"_cp, line)};
 
   if (FindPos("NIL", line) != 0) {
     if (w2.size() != 5 || !(w2[4] == '/' || (w2[4] >= '0' && w2[4] <= '9'))) return {};
@@ -173,8 +180,8 @@ Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
   // The groups after the part indicator.
   bool accepted_as_is = false;
   if (!IsGroupLine(Field(line, 5, std::string::npos))) {
-    switch (AskDoubt(dialogs_, DoubtKind::TelegramLine, "Сомнительная строка телеграммы"_cp,
-                     c_.CurrentLine)) {
+    switch (
+        AskDoubt(dialogs_, DoubtKind::TelegramLine, "Сомнительная строка телеграммы"_cp, line)) {
       case Answer::Yes:
         accepted_as_is = true;
         break;
@@ -192,21 +199,34 @@ Heading HeadingRecogniser::RecogniseHeading(bool group_line, bool in_telegram) {
 }
 
 void HeadingRecogniser::SettleTerm(int16_t yy, int16_t gg) {
-  c_.TermHourIndex = static_cast<uint8_t>(gg / 6);
+  TermChange change;
+  change.HourIndex = static_cast<uint8_t>(gg / 6);
+  change.Date = c_.TermDate;
+  change.Day = c_.TermDay;
   force_new_term_ = false;
   if (c_.TermDay != yy) {
     const int16_t months = MonthsTurned(yy, c_.TermDay);
     if (months != 0) {
       int16_t month = 0, year = 0;
-      DecodeDayNumber(ShiftDayNumber(c_.TermDate, 0, months, 0), c_.TermDay, month, year);
-      c_.TermDate = EncodeDayNumber(yy, month, year);
+      DecodeDayNumber(ShiftDayNumber(c_.TermDate, 0, months, 0), change.Day, month, year);
+      change.Date = EncodeDayNumber(yy, month, year);
     } else {
-      c_.TermDate = EncodeDayNumber(yy, c_.TermMonth, c_.TermYear);
+      change.Date = EncodeDayNumber(yy, c_.TermMonth, c_.TermYear);
     }
   }
-  if (!dialogs_.NewTermDialog(c_.TermDate, c_.TermHourIndex)) return;
-  DecodeDayNumber(c_.TermDate, c_.TermDay, c_.TermMonth, c_.TermYear);
-  c_.CurrentTerm = store_.SelectTerm(c_.TermDate, c_.TermHourIndex, boxes_);
+  change.Taken = dialogs_.NewTermDialog(change.Date, change.HourIndex);
+  if (change.Taken) change.Block = store_.SelectTerm(change.Date, change.HourIndex, boxes_);
+  term_ = change;
+}
+
+void HeadingRecogniser::AppendTermText(std::string& line) const {
+  if (!term_) {
+    c_.AppendTermText(line);
+    return;
+  }
+  int16_t day = term_->Day, month = c_.TermMonth, year = c_.TermYear;
+  if (term_->Taken) DecodeDayNumber(term_->Date, day, month, year);
+  SelectionContext::AppendDayAndHour(line, day, month, year, TermLabelOf(term_->HourIndex));
 }
 
 void HeadingRecogniser::ReportNil(uint8_t station, const std::string& w1, std::string_view reason) {
@@ -215,16 +235,16 @@ void HeadingRecogniser::ReportNil(uint8_t station, const std::string& w1, std::s
   text += catalog_.StationName(station);
   text += ' ';
   text += w1;
-  c_.AppendTermText(text);
+  AppendTermText(text);
   protocol_.WriteLine(text);
 }
 
-Heading HeadingRecogniser::BulletinForms(bool& claimed) {
-  BulletinLine form = ClassifyBulletinLine(c_.CurrentLine);
+Heading HeadingRecogniser::BulletinForms(std::string& line, bool& claimed) {
+  BulletinLine form = ClassifyBulletinLine(line);
   if (form.Form == BulletinForm::IndexFirst) {
     // Taken as the heading that follows the index; the telegram begins with its part.
-    c_.CurrentLine.erase(0, form.HeadingAt);
-    form = ClassifyBulletinLine(c_.CurrentLine);
+    line.erase(0, form.HeadingAt);
+    form = ClassifyBulletinLine(line);
   }
   claimed = true;
   switch (form.Form) {
@@ -244,12 +264,12 @@ Heading HeadingRecogniser::BulletinForms(bool& claimed) {
       // Reported like any NIL line; it never starts or changes a term.
       const uint8_t station = catalog_.FindStation(form.Index);
       if (station == 0)
-        return {Doubt(DoubtKind::Station, "Не могу определить или неизвестный индекс:"_cp)};
+        return {Doubt(DoubtKind::Station, "Не могу определить или неизвестный индекс:"_cp, line)};
       std::string text(NilReasonNotGiven);
       text += " NIL ";
       text += catalog_.StationName(station);
       text += ' ';
-      text += NthWord(1, c_.CurrentLine, Blank);
+      text += NthWord(1, line, Blank);
       AppendBulletinTime(text);
       protocol_.WriteLine(text);
       return {HeadingResult::NilReport};

@@ -135,7 +135,9 @@ RunResult SelectionRun::Run() {
     // Tested once for the recogniser and for collecting: a group line is never asked about
     // and stays as it is; any other line may be edited in a doubt and is tested again below.
     const bool group_line = IsGroupLine(context_.CurrentLine);
-    const Heading heading = recogniser_.RecogniseHeading(group_line, flags_.InTelegram);
+    const Heading heading =
+        recogniser_.RecogniseHeading(context_.CurrentLine, group_line, flags_.InTelegram);
+    if (heading.Term) heading.Term->ApplyTo(context_);
     switch (heading.Result) {
       case HeadingResult::NilReport:
         ++counts_.NilReports;

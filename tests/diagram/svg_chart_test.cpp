@@ -242,5 +242,16 @@ TEST_F(SvgChartTest, BarbsStandFarEnoughApartNeverToOverlap) {
   }
 }
 
+// The title of a saved sounding's document: index, the name when there is one, and the term.
+TEST_F(SvgChartTest, SoundingSvgTitlesIndexNameAndTerm) {
+  const SoundingRecord record = WorkedSounding();
+  LevelMarks marks;
+  marks.set(2);
+  EXPECT_EQ(SoundingSvg(record, 27612, "Москва", {2026, 11, 1, 6}, marks),
+            SvgChart(record, "27612 Москва  2026-11-01 06 UTC", marks));
+  EXPECT_EQ(SoundingSvg(record, 1001, "", {2022, 7, 13, 18}),
+            SvgChart(record, "1001  2022-07-13 18 UTC"));
+}
+
 }  // namespace
 }  // namespace zontal::diagram

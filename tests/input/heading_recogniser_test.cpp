@@ -23,7 +23,9 @@ struct Recogniser {
   }
   Heading Found(std::string_view utf8_line, bool in_telegram = false) {
     context.CurrentLine = Cp(utf8_line);
-    return recogniser.RecogniseHeading(in_telegram);
+    Heading heading = recogniser.RecogniseHeading(context.CurrentLine, in_telegram);
+    if (heading.Term) heading.Term->ApplyTo(context);
+    return heading;
   }
   HeadingResult On(std::string_view utf8_line) { return Found(utf8_line).Result; }
   RunFixture f;
@@ -159,6 +161,39 @@ TEST(HeadingRecogniser, DeclinedTermKeepsTheCurrentOne) {
   EXPECT_EQ(r.context.CurrentTerm, 1);
   EXPECT_EQ(r.context.TermDay, 11);
   EXPECT_EQ(r.context.TermDate, EncodeDayNumber(12, 11, 2026));
+}
+
+// The recogniser leaves the context as it is: the term comes back in the Heading, taken or not,
+// whatever the line turns out to be (here a station no catalogue holds).
+TEST(HeadingRecogniser, TheTermComesBackAsAChange) {
+  Recogniser r;
+  r.f.op.terms = {true, false};
+  std::string line = Cp("TTCC 61003 99999 70874");
+  const Heading taken = r.recogniser.RecogniseHeading(line, false);
+  EXPECT_EQ(taken.Result, HeadingResult::None);
+  EXPECT_EQ(r.context.TermDay, 10);
+  EXPECT_EQ(r.context.CurrentTerm, 0);
+  ASSERT_TRUE(taken.Term);
+  EXPECT_TRUE(taken.Term->Taken);
+  EXPECT_EQ(taken.Term->Date, EncodeDayNumber(11, 11, 2026));
+  EXPECT_EQ(taken.Term->HourIndex, 0);
+  EXPECT_EQ(taken.Term->Block, 1);
+  taken.Term->ApplyTo(r.context);
+  EXPECT_EQ(r.context.TermDay, 11);
+  EXPECT_EQ(r.context.TermHourIndex, 0);
+  EXPECT_EQ(r.context.CurrentTerm, 1);
+
+  line = Cp("TTCC 62123 83746 70874");
+  const Heading declined = r.recogniser.RecogniseHeading(line, false);
+  ASSERT_TRUE(declined.Term);
+  EXPECT_FALSE(declined.Term->Taken);
+  declined.Term->ApplyTo(r.context);
+  EXPECT_EQ(r.context.TermDay, 11);
+  EXPECT_EQ(r.context.TermHourIndex, 2);
+  EXPECT_EQ(r.context.CurrentTerm, 1);
+
+  line = Cp("TTAA 61121 83746 70874");  // the context's day and hour: no change
+  EXPECT_FALSE(r.recogniser.RecogniseHeading(line, false).Term);
 }
 
 TEST(HeadingRecogniser, NilReports) {

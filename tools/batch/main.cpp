@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -24,10 +22,9 @@
 #include "export/export.h"
 #include "export/stations.h"
 #include "input/selection_run.h"
-#include "input/telegram_input.h"
+#include "input/workspace.h"
 #include "util/cp866.h"
 #include "util/dates.h"
-#include "util/directories.h"
 #include "util/error_reporting.h"
 #include "util/locale_text.h"
 #include "util/messages.h"
@@ -77,7 +74,6 @@ struct Options {
   Encoding encoding = Encoding::Auto;
   Settings settings;
   std::optional<DayNumber> today;
-  int16_t today_year = 0;
   BatchPolicy policy;
   std::string diagrams;  // directory of the SVG diagrams, empty for none
   std::string telegram_file;
@@ -172,9 +168,7 @@ Options ParseOptions(int argc, char** argv) {
         throw UsageError{UserMessage("bad date for --today: ") + std::string(text) +
                          UserMessage(" (YYYY-MM-DD, ") + IsoDateSpan(UserMessage(" to ")) + ")"};
       }
-      int16_t d = 0, m = 0;
       o.today = day;
-      DecodeDayNumber(day, d, m, o.today_year);
     } else if (name == "--term") {
       o.policy.term =
           static_cast<BatchPolicy::Term>(Choice(name, take(), {"accept", "decline", "ignore"}));
@@ -292,29 +286,15 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
     return UsageExit;
   }
 
-  // The start-up steps in the interactive program's order.
-  DateDefaults date_defaults = DateDefaults::FromSystem();
-  DayNumber today = TodayNumber();
-  if (o.today) {
-    today = *o.today;
-    date_defaults.Year = o.today_year;
-  }
-  // Standard error in the locale's codeset wherever it goes, as standard output.
-  errors.Init(exit_chain, ErrorStyle::Tool);
-  StationCatalog catalog;
-  InitTelegramInput(date_defaults, catalog, errors);
+  // The start-up steps in the interactive program's order; standard error in the locale's
+  // codeset wherever it goes, as standard output.
+  Workspace workspace(o.today, errors, exit_chain, ErrorStyle::Tool);
+  StationCatalog& catalog = workspace.Catalog;
 
   ExportPlace place;
   place.Centre = o.centre;
   if (!o.export_dir.empty()) place.Directory = FromStartDirectory(o.export_dir);
-  if (!o.stations.empty()) {
-    try {
-      place.Stations = ExportStations::Load(o.stations);
-    } catch (const std::runtime_error& e) {
-      std::cerr << "zontal-batch: " << e.what() << "\n";
-      return UsageExit;
-    }
-  }
+  if (!o.stations.empty()) place.Stations = Workspace::LoadStations(o.stations, "zontal-batch");
 
   std::optional<Device> protocol, observations, source;
   try {
@@ -335,25 +315,24 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
          [&catalog, hydrostatic = o.settings.Hydrostatic](
              const SoundingRecord& record, int32_t index, DayNumber date, uint8_t hour) {
            const std::string name = catalog.StationName(catalog.FindStation(index));
-           return diagram::SvgChart(
-               record,
-               std::to_string(index) + " " + Cp866ToUtf8(TrimTrailing(name)) + "  " +
-                   FormatDayNumber("yyyy-mm-dd", date) + " " +
-                   PadLeft(FormatInt(hour * 6), '0', 2) + " UTC",
+           int16_t day = 0, month = 0, year = 0;
+           DecodeDayNumber(date, day, month, year);
+           return diagram::SoundingSvg(
+               record, index, Cp866ToUtf8(TrimTrailing(name)), {year, month, day, hour * 6},
                hydrostatic ? diagram::HydrostaticMarks(record, true) : diagram::LevelMarks{});
          }});
   }
 
-  StartDirectory start;
-  start.Enter("TLG", /*report_fd=*/2);
+  workspace.EnterTelegrams(/*report_fd=*/2);
 
   // Standard error: a line at a time on a terminal; to a file or a pipe through a buffer,
   // written out before anything else goes there and at the end however the run ends.
   FdTextOutput log_file(2, "\n", /*unbuffered=*/::isatty(2) == 1);
   RecodedOutput log(log_file, LocaleCodeset());
-  BatchOperator op(o.policy, date_defaults, log);
+  BatchOperator op(o.policy, workspace.Dates, log);
   Decoder decoder(o.settings, protocol->Out(), observations->Out(), op);
-  SelectionRun run(decoder, catalog, o.settings, protocol->Out(), source->Out(), op, op, today);
+  SelectionRun run(decoder, catalog, o.settings, protocol->Out(), source->Out(), op, op,
+                   workspace.Today);
   run.SetExportPlace(std::move(place));
   run.SetSoundingFiles(std::move(sounding_files));
 
@@ -367,11 +346,11 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
     log.Flush();
     std::cerr << "zontal-batch: " << UserMessage("cannot open ") << o.telegram_file
               << UserMessage(" in TLG: ") << ToUser(SystemErrorText(error)) << "\n";
-    start.Return();
+    workspace.Leave();
     return UsageExit;
   }
   RunToEnd(run, op, o.policy);
-  start.Return();
+  workspace.Leave();
 
   bool written = protocol->Finish() & observations->Finish() & source->Finish();
   log.Flush();
@@ -414,12 +393,9 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
 
 int main(int argc, char** argv) {
   using namespace zontal;
-  // An exceeded file-size limit is a write error of the result file, not the end.
-  signal(SIGXFSZ, SIG_IGN);
   InitMessages();
-  // So is a reader that went away (`| head`): the run goes on, every result file is written,
-  // and the closed output is reported at the end as one that could not be written.
-  signal(SIGPIPE, SIG_IGN);
+  // A closed output (`| head`) is reported at the end as one that could not be written.
+  TreatWriteSignalsAsErrors();
   // Objects whose clean-up is on the exit chain are declared before it, so they outlive it.
   ErrorReporter errors;
   ExitChain exit_chain;
