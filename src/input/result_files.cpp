@@ -23,15 +23,6 @@ std::string TwoFigures(int value) {
   return PadLeft(FormatInt(value), '0', 2);
 }
 
-// 0, or the errno when the directory neither exists nor can be made.
-int MakeDirectory(const std::string& dir) {
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) == 0 || ::mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST) {
-    return 0;
-  }
-  return errno;
-}
-
 // "write error! Continue?" after the file's name and the system's reason for `error`, each on
 // a line of its own.
 std::string WriteErrorQuestion(const std::string& name, int error) {
@@ -53,66 +44,16 @@ void CleanOnce(std::set<std::string>& cleaned, const std::string& dir) {
   if (cleaned.insert(dir).second) RemoveDeadTemporaryFiles(dir);
 }
 
-// Adds the export files of one station's sounding to the batch, their names to `names`. Each
-// file stands on its own: one that cannot be made or added asks "write error! Continue?" and
-// counts in `failed`, and the others are still added (each is the whole sounding, as the result
-// file just written has it). Returns false when the answer was No.
-bool AddExports(FileBatch& batch, ExportPlace& place, ExportSet formats,
-                const std::string& station_dir, const std::string& stem,
-                const ExportedSounding& sounding, MessageBoxes& boxes,
-                std::vector<std::string>& names, int& failed, std::set<std::string>& cleaned) {
-  std::string dir = station_dir;
-  if (!place.Directory.empty()) {
-    dir = place.Directory + "/" + FormatInt(sounding.Station.Index);
-    std::string missing = place.Directory;
-    int error = MakeDirectory(place.Directory);
-    if (error == 0) {
-      missing = dir;
-      error = MakeDirectory(dir);
-    }
-    if (error != 0) {
-      // None of the station's export files can be written.
-      for (const ExportFormatInfo& info : ExportFormatTable) {
-        if ((formats & ExportBit(info.Format)) != 0) ++failed;
-      }
-      return ContinueAfterWriteError(boxes, Question::ExportWriteError, missing, error);
-    }
-    CleanOnce(cleaned, dir);
-  }
-  for (const ExportFormatInfo& info : ExportFormatTable) {
-    if ((formats & ExportBit(info.Format)) == 0) continue;
-    const std::string name = dir + "/" + stem + std::string(info.Extension);
-    std::string bytes;
-    int error = 0;
-    std::string reason;
-    try {
-      bytes = ExportAs(info.Format, sounding, place.Centre, place.Bufr);
-      error = batch.Add({name, bytes, FilePolicy::Replace});
-    } catch (const ExportError& e) {
-      reason = e.what();
-    }
-    if (error == 0 && reason.empty()) {
-      names.push_back(name);
-      continue;
-    }
-    ++failed;
-    if (!ContinueAfterWriteError(boxes, Question::ExportWriteError, name, error, reason))
-      return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const StationCatalog& catalog,
-                                  MessageBoxes& boxes, ExportSet formats,
+                                  MessageBoxes& boxes,
                                   const std::function<bool()>& stop_requested) {
   int16_t day = 0, month = 0, year = 0;
   DecodeDayNumber(block.Date, day, month, year);
   const std::string stem = TwoFigures(year % 100) + TwoFigures(month) + TwoFigures(day) +
                            TwoFigures(block.HourIndex * 6);
   const std::string file = stem + ".TXT";
-  const ExportTerm term{year, month, day, static_cast<int16_t>(block.HourIndex * 6)};
   const std::string first_line =
       FormatDayNumber("dd/mm/yy", block.Date) + "-" + std::string(TermLabelOf(block.HourIndex));
 
@@ -120,7 +61,7 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
   // never copies a file that this one is about to replace.
   std::optional<DirectoryLock> lock;
   FileBatch batch;
-  // What the batch holds, entry by entry in order. Other files of a station (exports) join
+  // What the batch holds, entry by entry in order. Other files of a station (the outputs') join
   // the batch as entries of their own after its result file, which alone frees the record.
   struct Added {
     int station;
@@ -178,35 +119,30 @@ int ResultFiles::WriteResultFiles(TermBlock& block, TermStore& store, const Stat
     }
     added.push_back({s, name, true});
     // A record without a level gives no export and no diagram: there is nothing to show.
+    const bool any_output = std::any_of(outputs_.begin(), outputs_.end(),
+                                        [](const auto& output) { return output->Writes(); });
     if (record->LevelCount == 0) {
-      if ((formats != 0 || !sounding_files_.empty()) && !without_levels) without_levels = s;
+      if (any_output && !without_levels) without_levels = s;
       continue;
     }
-    if (formats != 0) {
-      const ExportStation station =
-          export_.Stations.Station(index, catalog.StationName(static_cast<uint8_t>(s)));
-      std::vector<std::string> names;
-      asking = AddExports(batch, export_, formats, dir, stem, {station, term, *record}, boxes,
-                          names, exports_not_written_, cleaned_);
-      for (std::string& export_name : names)
-        added.push_back({s, std::move(export_name), false});
-    }
-    for (const SoundingFile& extra : sounding_files_) {
+    const std::string station_name = catalog.StationName(static_cast<uint8_t>(s));
+    const SavedSounding saved{*record, index, station_name, block.Date, block.HourIndex, dir, stem};
+    for (const std::unique_ptr<SoundingOutput>& output : outputs_) {
       if (!asking) break;
-      const std::string extra_name =
-          extra.directory + "/" + FormatInt(index) + "-" + stem + extra.suffix;
-      error = MakeDirectory(extra.directory);
-      if (error == 0) CleanOnce(cleaned_, extra.directory);
-      if (error == 0) {
-        error = batch.Add({extra_name, extra.render(*record, index, block.Date, block.HourIndex),
-                           FilePolicy::Replace});
+      if (!output->Writes()) continue;
+      for (const OutputFile& out : output->FilesOf(saved)) {
+        error = out.Error;
+        if (error == 0 && out.Reason.empty())
+          error = batch.Add({out.Name, out.Bytes, FilePolicy::Replace});
+        if (error == 0 && out.Reason.empty()) {
+          added.push_back({s, out.Name, false});
+          continue;
+        }
+        exports_not_written_ += out.Count;
+        asking =
+            ContinueAfterWriteError(boxes, Question::ExportWriteError, out.Name, error, out.Reason);
+        if (!asking) break;
       }
-      if (error != 0) {
-        ++exports_not_written_;
-        asking = ContinueAfterWriteError(boxes, Question::ExportWriteError, extra_name, error);
-        continue;
-      }
-      added.push_back({s, extra_name, false});
     }
   }
 

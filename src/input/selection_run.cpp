@@ -425,9 +425,8 @@ void SelectionRun::SaveTerms() {
     const Answer answer = boxes_.Ask(Question::SaveTerm, SaveQuestion(block), mbYesNoCancel);
     if (answer == Answer::Yes) {
       const int failed_before = result_files_.ExportFilesNotWritten();
-      counts_.ResultFiles +=
-          result_files_.WriteResultFiles(block, store_, catalog_, boxes_, settings_.ExportFormats,
-                                         [this] { return dialogs_.PollStopRequest(); });
+      counts_.ResultFiles += result_files_.WriteResultFiles(
+          block, store_, catalog_, boxes_, [this] { return dialogs_.PollStopRequest(); });
       counts_.ExportFilesNotWritten += result_files_.ExportFilesNotWritten() - failed_before;
     } else if (answer != Answer::No) {
       break;

@@ -137,14 +137,12 @@ class SelectionRun {
   // Copies CurrentSounding into the held telegram's slot; false when it has none.
   bool StoreHeldSounding();
 
-  // Where the export files of the formats in Settings::ExportFormats go.
-  void SetExportPlace(ExportPlace place) { result_files_.SetExportPlace(std::move(place)); }
   // The record of the last decoding of this run and its station; null before the first.
   const SoundingRecord* LastDecoded() const { return has_last_ ? &last_decoded_ : nullptr; }
   uint8_t LastDecodedStation() const { return last_station_; }
-  // Files written beside each result file (diagrams, say).
-  void SetSoundingFiles(std::vector<SoundingFile> files) {
-    result_files_.SetSoundingFiles(std::move(files));
+  // An output written with each saved sounding (exports, diagrams), after those added before.
+  void AddOutput(std::unique_ptr<SoundingOutput> output) {
+    result_files_.AddOutput(std::move(output));
   }
 
   const SelectionContext& Context() const { return context_; }

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "catalog/station_catalog.h"
-#include "export/stations.h"
 #include "util/dates.h"
 #include "util/directories.h"
 #include "util/error_reporting.h"
@@ -30,10 +29,6 @@ class Workspace {
             ErrorStyle style);
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
-
-  // The station table of export names and coordinates at `path`. A fault is one line
-  // "`program`: reason" on standard error and ends the program with exit code 2.
-  static ExportStations LoadStations(const std::string& path, std::string_view program);
 
   // Into TLG, where the run works; a failure is told on `report_fd` and ends the program. The
   // start directory is held open from here on (not before: with standard error closed, error

@@ -11,12 +11,42 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "export/export_files.h"
 #include "input/run_fixture.h"
+#include "util/file_batch.h"
 
 namespace zontal {
 namespace {
 
 using Strings = std::vector<std::string>;
+
+using Render =
+    std::function<std::string(const SoundingRecord&, int32_t index, DayNumber date, uint8_t hour)>;
+
+// `directory`/<index>-YYMMDDHH`suffix`, its bytes made by `render`.
+class RenderedFiles final : public SoundingOutput {
+ public:
+  RenderedFiles(std::string directory, std::string suffix, Render render)
+      : directory_(std::move(directory)), suffix_(std::move(suffix)), render_(std::move(render)) {}
+  bool Writes() const override { return true; }
+  std::vector<OutputFile> FilesOf(const SavedSounding& s) override {
+    OutputFile file;
+    file.Name = directory_ + "/" + std::to_string(s.Index) + "-" + std::string(s.Stem) + suffix_;
+    file.Error = MakeDirectory(directory_);
+    if (file.Error == 0) file.Bytes = render_(s.Record, s.Index, s.Date, s.HourIndex);
+    return {file};
+  }
+
+ private:
+  std::string directory_, suffix_;
+  Render render_;
+};
+
+// The export files of `formats` through `files`, their settings kept in `settings`.
+void AddExports(ResultFiles& files, Settings& settings, ExportSet formats, ExportPlace place = {}) {
+  settings.ExportFormats = formats;
+  files.AddOutput(std::make_unique<ExportFiles>(settings, std::move(place)));
+}
 
 // A term block with records for `stations`, each with one level, and the result files' root.
 struct Files {
@@ -31,8 +61,9 @@ struct Files {
   }
   int Write(ExportSet formats = 0, ExportPlace place = {}) {
     ResultFiles files(f.dir.Path().string());
-    files.SetExportPlace(std::move(place));
-    return files.WriteResultFiles(*block, store, f.catalog, f.op, formats);
+    Settings settings;
+    AddExports(files, settings, formats, std::move(place));
+    return files.WriteResultFiles(*block, store, f.catalog, f.op);
   }
   std::string Read(std::string_view name) const { return TempDir::Read(f.dir / name); }
 
@@ -113,9 +144,9 @@ TEST(ResultFiles, AWaitForAnotherWriterEndsWhenTheOperatorStopsIt) {
   int polls = 0;
   ResultFiles files(t.f.dir.Path().string());
   t.f.op.boxes = {Answer::No};  // "write error! Continue?"
-  EXPECT_EQ(files.WriteResultFiles(*t.block, t.store, t.f.catalog, t.f.op, 0,
-                                   [&] { return ++polls == 3; }),
-            0);
+  EXPECT_EQ(
+      files.WriteResultFiles(*t.block, t.store, t.f.catalog, t.f.op, [&] { return ++polls == 3; }),
+      0);
   ::close(other);
   EXPECT_EQ(polls, 3);
   ASSERT_EQ(t.f.op.log.size(), 2u);
@@ -131,13 +162,13 @@ TEST(ResultFiles, SoundingFilesBesideEachResultFile) {
   Files t({1, 3});
   std::vector<std::string> seen;
   ResultFiles files(t.f.dir.Path().string());
-  files.SetSoundingFiles(
-      {{t.f.dir / "svg", ".svg",
-        [&](const SoundingRecord& r, int32_t index, DayNumber date, uint8_t hour) {
-          seen.push_back(std::to_string(index) + " " + FormatDayNumber("dd/mm/yyyy", date) + " " +
-                         std::to_string(hour) + " " + std::to_string(r.LevelCount));
-          return std::string("<svg/>");
-        }}});
+  files.AddOutput(std::make_unique<RenderedFiles>(
+      t.f.dir / "svg", ".svg",
+      [&](const SoundingRecord& r, int32_t index, DayNumber date, uint8_t hour) {
+        seen.push_back(std::to_string(index) + " " + FormatDayNumber("dd/mm/yyyy", date) + " " +
+                       std::to_string(hour) + " " + std::to_string(r.LevelCount));
+        return std::string("<svg/>");
+      }));
   EXPECT_EQ(files.WriteResultFiles(*t.block, t.store, t.f.catalog, t.f.op), 2);
   EXPECT_EQ(seen, (Strings{"83746 15/03/1996 2 1", "27612 15/03/1996 2 1"}));
   EXPECT_EQ(t.Read("svg/83746-96031512.svg"), "<svg/>");
@@ -150,9 +181,9 @@ TEST(ResultFiles, SoundingFilesBesideEachResultFile) {
   Files u({1, 3});
   u.f.dir.Write("svg", "a file where the directory should be");
   ResultFiles blocked(u.f.dir.Path().string());
-  blocked.SetSoundingFiles(
-      {{u.f.dir / "svg", ".svg",
-        [](const SoundingRecord&, int32_t, DayNumber, uint8_t) { return "<svg/>"; }}});
+  blocked.AddOutput(std::make_unique<RenderedFiles>(
+      u.f.dir / "svg", ".svg",
+      [](const SoundingRecord&, int32_t, DayNumber, uint8_t) { return "<svg/>"; }));
   u.f.op.boxes = {Answer::No};
   EXPECT_EQ(blocked.WriteResultFiles(*u.block, u.store, u.f.catalog, u.f.op), 1);
   ASSERT_EQ(u.f.op.log.size(), 1u);
@@ -253,7 +284,9 @@ TEST(ResultFiles, FailedExportAsksAndKeepsTheResultFile) {
     std::filesystem::create_directories(t.f.dir / "83746/96031512.json/x");
     t.f.op.boxes = {answer};
     ResultFiles files(t.f.dir.Path().string());
-    EXPECT_EQ(files.WriteResultFiles(*t.block, t.store, t.f.catalog, t.f.op, AllFormats),
+    Settings settings;
+    AddExports(files, settings, AllFormats);
+    EXPECT_EQ(files.WriteResultFiles(*t.block, t.store, t.f.catalog, t.f.op),
               answer == Answer::Yes ? 2 : 1);
     EXPECT_EQ(files.ExportFilesNotWritten(), 1);
     ASSERT_EQ(t.f.op.log.size(), 1u);
@@ -277,8 +310,9 @@ TEST(ResultFiles, AnExportDirectoryThatCannotBeMadeCountsEveryFile) {
   ExportPlace place;
   place.Directory = t.f.dir / "out/exports";
   ResultFiles files(t.f.dir.Path().string());
-  files.SetExportPlace(std::move(place));
-  EXPECT_EQ(files.WriteResultFiles(*t.block, t.store, t.f.catalog, t.f.op, AllFormats), 1);
+  Settings settings;
+  AddExports(files, settings, AllFormats, std::move(place));
+  EXPECT_EQ(files.WriteResultFiles(*t.block, t.store, t.f.catalog, t.f.op), 1);
   EXPECT_EQ(files.ExportFilesNotWritten(), 3);
   ASSERT_EQ(t.f.op.log.size(), 1u);
   EXPECT_NE(t.f.op.log[0].find("/out/exports:|^CNot a directory|"), std::string::npos)
@@ -292,8 +326,10 @@ TEST(ResultFiles, AStationWithoutLevelsGetsNoExport) {
   TermStore store;
   ResultFiles files(f.dir.Path().string());
   const std::string diagrams = f.dir / "diagrams";
-  files.SetSoundingFiles(
-      {{diagrams, ".svg", [](const SoundingRecord&, int32_t, DayNumber, uint8_t) { return "x"; }}});
+  Settings settings;
+  AddExports(files, settings, AllFormats);
+  files.AddOutput(std::make_unique<RenderedFiles>(
+      diagrams, ".svg", [](const SoundingRecord&, int32_t, DayNumber, uint8_t) { return "x"; }));
   auto term = [&](int day) {
     TermBlock& block = store.Block(store.SelectTerm(EncodeDayNumber(day, 3, 1996), 2, f.op));
     store.CreateRecord(block, 1);  // no level
@@ -303,7 +339,7 @@ TEST(ResultFiles, AStationWithoutLevelsGetsNoExport) {
     return &block;
   };
   f.op.log.clear();
-  EXPECT_EQ(files.WriteResultFiles(*term(15), store, f.catalog, f.op, AllFormats), 2);
+  EXPECT_EQ(files.WriteResultFiles(*term(15), store, f.catalog, f.op), 2);
   EXPECT_EQ(TempDir::Read(f.dir / "83746/96031512.TXT"), "15/03/96-12\r\n\r\n");
   for (std::string name : {"83746/96031512.csv", "83746/96031512.json", "83746/96031512.bufr",
                            "diagrams/83746-96031512.svg"}) {
@@ -316,10 +352,10 @@ TEST(ResultFiles, AStationWithoutLevelsGetsNoExport) {
             Strings{"box: ^CНет уровней: 83746 GALEAO|^Cэкспорт станций без уровней не пишется "
                     "-> OK"});
   // The next term of the run: not told again; a new run: told again.
-  EXPECT_EQ(files.WriteResultFiles(*term(16), store, f.catalog, f.op, AllFormats), 2);
+  EXPECT_EQ(files.WriteResultFiles(*term(16), store, f.catalog, f.op), 2);
   EXPECT_EQ(f.op.log.size(), 1u);
   files.StartRun();
-  EXPECT_EQ(files.WriteResultFiles(*term(17), store, f.catalog, f.op, AllFormats), 2);
+  EXPECT_EQ(files.WriteResultFiles(*term(17), store, f.catalog, f.op), 2);
   EXPECT_EQ(f.op.log.size(), 2u);
 }
 
