@@ -34,11 +34,11 @@
 #include "decode/decoder.h"
 #include "input/selection_run.h"
 #include "input/telegram_reader.h"
+#include "ports/settings.h"
+#include "ports/text_output.h"
 #include "util/dates.h"
 #include "util/directories.h"
 #include "util/error_reporting.h"
-#include "util/settings.h"
-#include "util/text_output.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "app/temp_app.h"
 #include "export/export_files.h"
 #include "input/workspace.h"
+#include "ports/settings.h"
 #include "tui/terminal.h"
 #include "util/cp866.h"
 #include "util/messages.h"
-#include "util/settings.h"
 #include "util/settings_file.h"
 
 namespace zontal {

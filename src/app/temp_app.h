@@ -17,10 +17,10 @@
 #include "diagram/skew_t.h"
 #include "input/selection_dialogs.h"
 #include "input/selection_run.h"
+#include "ports/settings.h"
 #include "tui/application.h"
 #include "tui/menu.h"
 #include "util/dates.h"
-#include "util/settings.h"
 
 namespace zontal {
 

@@ -9,7 +9,7 @@
 #include "decode/sounding_output.h"
 #include "export/export.h"
 #include "export/stations.h"
-#include "util/settings.h"
+#include "ports/settings.h"
 
 namespace zontal {
 

@@ -9,11 +9,11 @@
 
 #include "decode/decoder.h"
 #include "input/selection_context.h"
+#include "ports/text_output.h"
 #include "util/cp866.h"
 #include "util/file_batch.h"
 #include "util/locale_text.h"
 #include "util/strings.h"
-#include "util/text_output.h"
 
 namespace zontal {
 

@@ -11,7 +11,7 @@
 #include "catalog/station_catalog.h"
 #include "decode/sounding_output.h"
 #include "input/term_store.h"
-#include "util/operator.h"
+#include "ports/operator.h"
 
 namespace zontal {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "ports/operator.h"
 #include "util/dates.h"
-#include "util/operator.h"
 
 namespace zontal {
 

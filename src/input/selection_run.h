@@ -21,9 +21,9 @@
 #include "input/selection_dialogs.h"
 #include "input/telegram_reader.h"
 #include "input/term_store.h"
-#include "util/operator.h"
-#include "util/settings.h"
-#include "util/text_output.h"
+#include "ports/operator.h"
+#include "ports/settings.h"
+#include "ports/text_output.h"
 
 namespace zontal {
 

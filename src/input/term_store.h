@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "decode/sounding_record.h"
+#include "ports/operator.h"
 #include "util/dates.h"
-#include "util/operator.h"
 
 namespace zontal {
 

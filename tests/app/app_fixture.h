@@ -15,12 +15,12 @@
 #include "app/temp_app.h"
 #include "catalog/station_catalog.h"
 #include "input/temp_dir.h"
+#include "ports/settings.h"
 #include "tui/application.h"
 #include "tui/screen.h"
 #include "util/cp866.h"
 #include "util/dates.h"
 #include "util/error_reporting.h"
-#include "util/settings.h"
 
 namespace zontal {
 

@@ -17,11 +17,11 @@
 #include "input/selection_dialogs.h"
 #include "input/selection_run.h"
 #include "input/temp_dir.h"
+#include "ports/operator.h"
+#include "ports/settings.h"
+#include "ports/text_output.h"
 #include "util/cp866.h"
 #include "util/dates.h"
-#include "util/operator.h"
-#include "util/settings.h"
-#include "util/text_output.h"
 
 namespace zontal {
 

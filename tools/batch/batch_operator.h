@@ -9,9 +9,9 @@
 
 #include "input/selection_dialogs.h"
 #include "input/selection_run.h"
+#include "ports/operator.h"
+#include "ports/text_output.h"
 #include "util/dates.h"
-#include "util/operator.h"
-#include "util/text_output.h"
 
 namespace zontal {
 

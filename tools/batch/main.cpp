@@ -21,14 +21,14 @@
 #include "export/export_files.h"
 #include "input/selection_run.h"
 #include "input/workspace.h"
+#include "ports/settings.h"
+#include "ports/text_output.h"
 #include "util/cp866.h"
 #include "util/dates.h"
 #include "util/error_reporting.h"
 #include "util/locale_text.h"
 #include "util/messages.h"
-#include "util/settings.h"
 #include "util/strings.h"
-#include "util/text_output.h"
 
 namespace zontal {
 namespace {

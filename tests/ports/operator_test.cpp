@@ -1,4 +1,4 @@
-#include "util/operator.h"
+#include "ports/operator.h"
 
 #include <gtest/gtest.h>
 

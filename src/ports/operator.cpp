@@ -1,4 +1,4 @@
-#include "util/operator.h"
+#include "ports/operator.h"
 
 namespace zontal {
 

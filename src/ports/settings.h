@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "util/export_formats.h"
+#include "ports/export_formats.h"
 
 namespace zontal {
 

@@ -1,4 +1,4 @@
-#include "util/export_formats.h"
+#include "ports/export_formats.h"
 
 namespace zontal {
 
