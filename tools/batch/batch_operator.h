@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "input/selection_dialogs.h"
-#include "input/selection_run.h"
 #include "ports/operator.h"
 #include "ports/text_output.h"
+#include "selection/selection_dialogs.h"
+#include "selection/selection_run.h"
 #include "util/dates.h"
 
 namespace zontal {

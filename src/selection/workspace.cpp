@@ -1,4 +1,4 @@
-#include "input/workspace.h"
+#include "selection/workspace.h"
 
 #include <csignal>
 

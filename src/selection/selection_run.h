@@ -15,15 +15,15 @@
 
 #include "catalog/station_catalog.h"
 #include "decode/decoder.h"
-#include "input/heading_recogniser.h"
-#include "input/result_files.h"
-#include "input/selection_context.h"
-#include "input/selection_dialogs.h"
-#include "input/telegram_reader.h"
-#include "input/term_store.h"
 #include "ports/operator.h"
 #include "ports/settings.h"
 #include "ports/text_output.h"
+#include "selection/heading_recogniser.h"
+#include "selection/result_files.h"
+#include "selection/selection_context.h"
+#include "selection/selection_dialogs.h"
+#include "selection/telegram_reader.h"
+#include "selection/term_store.h"
 
 namespace zontal {
 

@@ -1,4 +1,4 @@
-#include "input/telegram_reader.h"
+#include "selection/telegram_reader.h"
 
 #include <fcntl.h>
 #include <unistd.h>

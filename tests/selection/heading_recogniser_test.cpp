@@ -1,8 +1,8 @@
-#include "input/heading_recogniser.h"
+#include "selection/heading_recogniser.h"
 
 #include <gtest/gtest.h>
 
-#include "input/run_fixture.h"
+#include "selection/run_fixture.h"
 
 namespace zontal {
 namespace {

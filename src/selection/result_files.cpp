@@ -1,4 +1,4 @@
-#include "input/result_files.h"
+#include "selection/result_files.h"
 
 #include <sys/stat.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "decode/decoder.h"
-#include "input/selection_context.h"
 #include "ports/text_output.h"
+#include "selection/selection_context.h"
 #include "util/cp866.h"
 #include "util/file_batch.h"
 #include "util/locale_text.h"

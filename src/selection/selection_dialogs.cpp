@@ -1,4 +1,4 @@
-#include "input/selection_dialogs.h"
+#include "selection/selection_dialogs.h"
 
 namespace zontal {
 

@@ -1,4 +1,4 @@
-#include "input/term_store.h"
+#include "selection/term_store.h"
 
 #include <gtest/gtest.h>
 

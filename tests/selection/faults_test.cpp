@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "input/run_fixture.h"
+#include "selection/run_fixture.h"
 
 namespace zontal {
 namespace {

@@ -1,4 +1,4 @@
-#include "input/bulletin_lines.h"
+#include "selection/bulletin_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "input/run_fixture.h"
-#include "input/telegram_reader.h"
+#include "selection/run_fixture.h"
+#include "selection/telegram_reader.h"
 
 namespace zontal {
 namespace {

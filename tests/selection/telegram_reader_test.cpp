@@ -1,10 +1,10 @@
-#include "input/telegram_reader.h"
+#include "selection/telegram_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "input/temp_dir.h"
+#include "selection/temp_dir.h"
 #include "util/cp866.h"
 
 namespace zontal {

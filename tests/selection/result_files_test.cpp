@@ -1,4 +1,4 @@
-#include "input/result_files.h"
+#include "selection/result_files.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "export/export_files.h"
-#include "input/run_fixture.h"
+#include "selection/run_fixture.h"
 #include "util/file_batch.h"
 
 namespace zontal {

@@ -10,8 +10,8 @@
 
 #include "catalog/station_catalog.h"
 #include "decode/sounding_output.h"
-#include "input/term_store.h"
 #include "ports/operator.h"
+#include "selection/term_store.h"
 
 namespace zontal {
 

@@ -1,4 +1,4 @@
-#include "input/bulletin_lines.h"
+#include "selection/bulletin_lines.h"
 
 #include <array>
 

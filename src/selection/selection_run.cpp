@@ -1,9 +1,9 @@
-#include "input/selection_run.h"
+#include "selection/selection_run.h"
 
 #include <cmath>
 
 #include "decode/pilot.h"
-#include "input/bulletin_lines.h"
+#include "selection/bulletin_lines.h"
 #include "util/cp866.h"
 #include "util/strings.h"
 

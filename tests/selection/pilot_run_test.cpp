@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "input/run_fixture.h"
+#include "selection/run_fixture.h"
 
 namespace zontal {
 namespace {

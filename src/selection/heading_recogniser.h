@@ -8,12 +8,12 @@
 #include <string>
 
 #include "catalog/station_catalog.h"
-#include "input/selection_context.h"
-#include "input/selection_dialogs.h"
-#include "input/term_store.h"
 #include "ports/operator.h"
 #include "ports/settings.h"
 #include "ports/text_output.h"
+#include "selection/selection_context.h"
+#include "selection/selection_dialogs.h"
+#include "selection/term_store.h"
 
 namespace zontal {
 

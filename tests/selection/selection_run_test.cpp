@@ -1,11 +1,11 @@
-#include "input/selection_run.h"
+#include "selection/selection_run.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "input/run_fixture.h"
+#include "selection/run_fixture.h"
 
 namespace zontal {
 namespace {

@@ -1,11 +1,11 @@
-#include "input/heading_recogniser.h"
+#include "selection/heading_recogniser.h"
 
 #include <array>
 #include <cstring>
 #include <string>
 
-#include "input/bulletin_lines.h"
-#include "input/telegram_reader.h"
+#include "selection/bulletin_lines.h"
+#include "selection/telegram_reader.h"
 #include "util/cp866.h"
 #include "util/strings.h"
 

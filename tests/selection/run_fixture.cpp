@@ -1,4 +1,4 @@
-#include "input/run_fixture.h"
+#include "selection/run_fixture.h"
 
 #include <gtest/gtest.h>
 
