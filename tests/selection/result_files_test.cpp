@@ -319,6 +319,36 @@ TEST(ResultFiles, AnExportDirectoryThatCannotBeMadeCountsEveryFile) {
       << t.f.op.log[0];
 }
 
+// The export formats are those of the settings at each save: changed between two terms, the
+// second term's exports follow the change; none chosen, none written.
+TEST(ResultFiles, ExportFormatsAreTakenAtEachSave) {
+  RunFixture f;
+  TermStore store;
+  ResultFiles files(f.dir.Path().string());
+  Settings settings;
+  AddExports(files, settings, ExportBit(ExportFormat::Csv));
+  auto save = [&](int day) {
+    TermBlock& block = store.Block(store.SelectTerm(EncodeDayNumber(day, 3, 1996), 2, f.op));
+    SoundingRecord* r = store.CreateRecord(block, 3);
+    r->LevelCount = 1;
+    r->Level(1) = SoundingLevel{8500, 947, 21, 1490, 270, 15, lfStandard};
+    return files.WriteResultFiles(block, store, f.catalog, f.op);
+  };
+  auto exists = [&](const std::string& name) { return std::filesystem::exists(f.dir / name); };
+  EXPECT_EQ(save(15), 1);
+  settings.ExportFormats = ExportBit(ExportFormat::Json);
+  EXPECT_EQ(save(16), 1);
+  settings.ExportFormats = 0;
+  EXPECT_EQ(save(17), 1);
+  EXPECT_TRUE(exists("27612/96031512.csv"));
+  EXPECT_FALSE(exists("27612/96031512.json"));
+  EXPECT_FALSE(exists("27612/96031612.csv"));
+  EXPECT_TRUE(exists("27612/96031612.json"));
+  EXPECT_TRUE(exists("27612/96031712.TXT"));
+  EXPECT_FALSE(exists("27612/96031712.csv"));
+  EXPECT_FALSE(exists("27612/96031712.json"));
+}
+
 // A station whose telegrams were all dropped keeps its result file (the date line and an empty
 // header) but gets no export and no further file; the run says so once.
 TEST(ResultFiles, AStationWithoutLevelsGetsNoExport) {
