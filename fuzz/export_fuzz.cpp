@@ -10,7 +10,7 @@
 #include "decode/decoder.h"
 #include "export/export.h"
 #include "export/result_reader.h"
-#include "util/text_output.h"
+#include "ports/text_output.h"
 
 namespace {
 

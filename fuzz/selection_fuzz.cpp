@@ -32,13 +32,13 @@
 #include "batch/batch_operator.h"
 #include "catalog/station_catalog.h"
 #include "decode/decoder.h"
-#include "input/selection_run.h"
-#include "input/telegram_reader.h"
+#include "ports/settings.h"
+#include "ports/text_output.h"
+#include "selection/selection_run.h"
+#include "selection/telegram_reader.h"
 #include "util/dates.h"
 #include "util/directories.h"
 #include "util/error_reporting.h"
-#include "util/settings.h"
-#include "util/text_output.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <span>
 
-#include "input/selection_context.h"
-#include "input/selection_dialogs.h"
+#include "selection/selection_context.h"
+#include "selection/selection_dialogs.h"
 #include "util/cp866.h"
 
 #ifndef ZONTAL_VERSION

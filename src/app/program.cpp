@@ -11,12 +11,12 @@
 
 #include "app/command_line.h"
 #include "app/temp_app.h"
-#include "input/result_files.h"
-#include "input/workspace.h"
+#include "export/export_files.h"
+#include "ports/settings.h"
+#include "selection/workspace.h"
 #include "tui/terminal.h"
 #include "util/cp866.h"
 #include "util/messages.h"
-#include "util/settings.h"
 #include "util/settings_file.h"
 
 namespace zontal {
@@ -62,7 +62,7 @@ int RunProgram(int argc, char** argv, const EventFilter& filter) {
                                     : LoadSettings(settings_path, settings, settings_error);
     ExportPlace export_place;
     if (::access(StationTableFile, F_OK) == 0)
-      export_place.Stations = Workspace::LoadStations(StationTableFile, "zontal");
+      export_place.Stations = LoadExportStations(StationTableFile, "zontal");
     workspace.EnterTelegrams();
 
     if (::isatty(0) != 1 || ::isatty(1) != 1) {
@@ -82,7 +82,7 @@ int RunProgram(int argc, char** argv, const EventFilter& filter) {
       tui::EventSource& events = filtered ? *filtered : *terminal;
       TTempApp app(*terminal, events, workspace.Catalog, settings, workspace.Dates,
                    workspace.Today);
-      app.Selection().SetExportPlace(std::move(export_place));
+      app.Selection().AddOutput(std::make_unique<ExportFiles>(settings, std::move(export_place)));
       if (loaded == SettingsLoad::Damaged) {
         app.Protocol().WriteLine(
             std::string("Файл установок испорчен, взяты установки по умолчанию: "_cp) +

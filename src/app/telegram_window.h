@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "decode/telegram_buffer.h"
-#include "input/selection_run.h"
+#include "selection/selection_run.h"
 #include "tui/memo.h"
 #include "tui/window.h"
 

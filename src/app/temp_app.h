@@ -15,12 +15,12 @@
 #include "catalog/station_catalog.h"
 #include "decode/decoder.h"
 #include "diagram/skew_t.h"
-#include "input/selection_dialogs.h"
-#include "input/selection_run.h"
+#include "ports/settings.h"
+#include "selection/selection_dialogs.h"
+#include "selection/selection_run.h"
 #include "tui/application.h"
 #include "tui/menu.h"
 #include "util/dates.h"
-#include "util/settings.h"
 
 namespace zontal {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "ports/text_output.h"
 #include "tui/terminal_window.h"
-#include "util/text_output.h"
 
 namespace zontal {
 

@@ -13,9 +13,9 @@
 #include "decode/scanner.h"
 #include "decode/sounding_record.h"
 #include "decode/telegram_buffer.h"
-#include "util/operator.h"
-#include "util/settings.h"
-#include "util/text_output.h"
+#include "ports/operator.h"
+#include "ports/settings.h"
+#include "ports/text_output.h"
 
 namespace zontal {
 

@@ -11,7 +11,7 @@
 
 #include "decode/scanner.h"
 #include "decode/sounding_record.h"
-#include "util/operator.h"
+#include "ports/operator.h"
 
 namespace zontal {
 

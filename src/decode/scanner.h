@@ -8,7 +8,7 @@
 
 #include "decode/sounding_record.h"
 #include "decode/telegram_buffer.h"
-#include "util/text_output.h"
+#include "ports/text_output.h"
 
 namespace zontal {
 

@@ -13,7 +13,7 @@
 
 #include "decode/level_values.h"
 #include "decode/sounding_record.h"
-#include "util/export_formats.h"
+#include "ports/export_formats.h"
 
 namespace zontal {
 

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "ports/operator.h"
 #include "tui/event.h"
 #include "tui/screen.h"
 #include "tui/view.h"
-#include "util/operator.h"
 
 namespace zontal::tui {
 

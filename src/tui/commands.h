@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "util/operator.h"
+#include "ports/operator.h"
 
 namespace zontal::tui {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "ports/operator.h"
 #include "tui/window.h"
-#include "util/operator.h"
 
 namespace zontal::tui {
 

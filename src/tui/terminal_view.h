@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ports/text_output.h"
 #include "tui/view.h"
-#include "util/text_output.h"
 
 namespace zontal::tui {
 

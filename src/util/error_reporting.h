@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/text_output.h"
+#include "ports/text_output.h"
 
 namespace zontal {
 

@@ -115,6 +115,14 @@ int ProbeExistingFile(const std::string& path, bool& exists) {
   return error;
 }
 
+int MakeDirectory(const std::string& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0 || ::mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST) {
+    return 0;
+  }
+  return errno;
+}
+
 void RemoveDeadTemporaryFiles(const std::string& dir) {
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return;

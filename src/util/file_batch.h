@@ -39,6 +39,9 @@ int ProbeExistingFile(const std::string& path, bool& exists);
 // file dead; a file system without locks keeps them). Other files are never touched.
 void RemoveDeadTemporaryFiles(const std::string& dir);
 
+// Makes `dir` unless it exists: 0, or the errno when it neither exists nor can be made.
+int MakeDirectory(const std::string& dir);
+
 // An exclusive advisory lock (flock) on a directory, held while the object lives, that
 // serialises the batches of several processes writing below it.
 class DirectoryLock {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "util/settings.h"
+#include "ports/settings.h"
 
 namespace zontal {
 

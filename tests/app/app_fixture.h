@@ -14,13 +14,13 @@
 #include "app/telegram_window.h"
 #include "app/temp_app.h"
 #include "catalog/station_catalog.h"
-#include "input/temp_dir.h"
+#include "ports/settings.h"
+#include "selection/temp_dir.h"
 #include "tui/application.h"
 #include "tui/screen.h"
 #include "util/cp866.h"
 #include "util/dates.h"
 #include "util/error_reporting.h"
-#include "util/settings.h"
 
 namespace zontal {
 

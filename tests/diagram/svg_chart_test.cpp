@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "input/temp_dir.h"
+#include "selection/temp_dir.h"
 #include "sounding.h"
 
 namespace zontal::diagram {

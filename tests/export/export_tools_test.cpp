@@ -15,7 +15,7 @@
 #include "export/export_fixture.h"
 #include "export/json_value.h"
 #include "export/result_reader.h"
-#include "input/temp_dir.h"
+#include "selection/temp_dir.h"
 
 namespace zontal {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "decode/decoder.h"
 #include "export/export_fixture.h"
-#include "util/text_output.h"
+#include "ports/text_output.h"
 
 namespace zontal {
 namespace {

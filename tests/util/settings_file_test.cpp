@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "../input/temp_dir.h"
+#include "../selection/temp_dir.h"
 #include "util/cp866.h"
 
 namespace zontal {

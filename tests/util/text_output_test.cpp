@@ -1,4 +1,4 @@
-#include "util/text_output.h"
+#include "ports/text_output.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

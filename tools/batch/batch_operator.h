@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "input/selection_dialogs.h"
-#include "input/selection_run.h"
+#include "ports/operator.h"
+#include "ports/text_output.h"
+#include "selection/selection_dialogs.h"
+#include "selection/selection_run.h"
 #include "util/dates.h"
-#include "util/operator.h"
-#include "util/text_output.h"
 
 namespace zontal {
 

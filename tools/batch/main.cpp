@@ -17,20 +17,18 @@
 #include "batch/batch_operator.h"
 #include "catalog/station_catalog.h"
 #include "decode/decoder.h"
-#include "diagram/hydrostatic_marks.h"
-#include "diagram/svg_chart.h"
-#include "export/export.h"
-#include "export/stations.h"
-#include "input/selection_run.h"
-#include "input/workspace.h"
+#include "diagram/diagram_files.h"
+#include "export/export_files.h"
+#include "ports/settings.h"
+#include "ports/text_output.h"
+#include "selection/selection_run.h"
+#include "selection/workspace.h"
 #include "util/cp866.h"
 #include "util/dates.h"
 #include "util/error_reporting.h"
 #include "util/locale_text.h"
 #include "util/messages.h"
-#include "util/settings.h"
 #include "util/strings.h"
-#include "util/text_output.h"
 
 namespace zontal {
 namespace {
@@ -294,7 +292,7 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   ExportPlace place;
   place.Centre = o.centre;
   if (!o.export_dir.empty()) place.Directory = FromStartDirectory(o.export_dir);
-  if (!o.stations.empty()) place.Stations = Workspace::LoadStations(o.stations, "zontal-batch");
+  if (!o.stations.empty()) place.Stations = LoadExportStations(o.stations, "zontal-batch");
 
   std::optional<Device> protocol, observations, source;
   try {
@@ -307,22 +305,9 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
     return UsageExit;
   }
 
-  std::vector<SoundingFile> sounding_files;
-  if (!o.diagrams.empty()) {
-    // Named from the start directory; the run works in TLG.
-    sounding_files.push_back(
-        {std::filesystem::absolute(o.diagrams).string(), ".svg",
-         [&catalog, hydrostatic = o.settings.Hydrostatic](
-             const SoundingRecord& record, int32_t index, DayNumber date, uint8_t hour) {
-           const std::string name = catalog.StationName(catalog.FindStation(index));
-           int16_t day = 0, month = 0, year = 0;
-           DecodeDayNumber(date, day, month, year);
-           return diagram::SoundingSvg(
-               record, index, Cp866ToUtf8(TrimTrailing(name)), {year, month, day, hour * 6},
-               hydrostatic ? diagram::HydrostaticMarks(record, true) : diagram::LevelMarks{});
-         }});
-  }
-
+  // Named from the start directory; the run works in TLG.
+  const std::string diagram_dir =
+      o.diagrams.empty() ? std::string() : std::filesystem::absolute(o.diagrams).string();
   workspace.EnterTelegrams(/*report_fd=*/2);
 
   // Standard error: a line at a time on a terminal; to a file or a pipe through a buffer,
@@ -333,8 +318,10 @@ int Main(int argc, char** argv, ErrorReporter& errors, ExitChain& exit_chain) {
   Decoder decoder(o.settings, protocol->Out(), observations->Out(), op);
   SelectionRun run(decoder, catalog, o.settings, protocol->Out(), source->Out(), op, op,
                    workspace.Today);
-  run.SetExportPlace(std::move(place));
-  run.SetSoundingFiles(std::move(sounding_files));
+  run.AddOutput(std::make_unique<ExportFiles>(o.settings, std::move(place)));
+  if (!diagram_dir.empty()) {
+    run.AddOutput(std::make_unique<diagram::DiagramFiles>(diagram_dir, o.settings.Hydrostatic));
+  }
 
   // As the open command, take only a name that is a regular file: a directory would open but
   // not read, and a pipe or a device such as /dev/zero would never end.
