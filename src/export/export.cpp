@@ -136,6 +136,19 @@ std::string_view SpeedUnitName(SpeedUnit unit) {
   return {};
 }
 
+namespace {
+
+// A speed unit as JSON: its name, or null when unknown.
+void PutUnit(std::string& out, SpeedUnit unit) {
+  if (unit == SpeedUnit::Unknown) {
+    out += "null";
+  } else {
+    PutJsonString(out, SpeedUnitName(unit));
+  }
+}
+
+}  // namespace
+
 std::string KindText(uint8_t flags) {
   std::string text;
   PutKind(text, flags);
@@ -227,11 +240,7 @@ std::string ExportJson(const ExportedSounding& sounding) {
     field(", \"wind_speed_ms\": ", [&v](std::string& o) { PutSpeed(o, v); });
     field(", \"wind_speed_coded\": ", whole(v.CodedSpeed));
     out += ", \"wind_speed_unit\": ";
-    if (v.CodedUnit == SpeedUnit::Unknown) {
-      out += "null";
-    } else {
-      PutJsonString(out, SpeedUnitName(v.CodedUnit));
-    }
+    PutUnit(out, v.CodedUnit);
     out += ", \"kind\": \"";
     PutKind(out, level.Flags);  // names of letters and underscores: nothing to escape
     out += "\"}";
@@ -247,11 +256,7 @@ std::string ExportJson(const ExportedSounding& sounding) {
     out += ", \"above\": ";
     PutOrNull(out, [&shear](std::string& o) { PutWhole(o, Present(shear.ShearAbove)); });
     out += ", \"unit\": ";
-    if (shear.Unit == SpeedUnit::Unknown) {
-      out += "null";
-    } else {
-      PutJsonString(out, SpeedUnitName(shear.Unit));
-    }
+    PutUnit(out, shear.Unit);
     out += "}";
   }
   out += record.ShearCount > 0 ? "\n  ]\n}\n" : "]\n}\n";
