@@ -6,6 +6,7 @@
 # the exports, against --save=none. The commands take turns, RUNS times each (5 unless given),
 # timed by bench/alternate (monotonic clock, min/median/max, peak memory of each run).
 # Targets: --save=all at most 1.3 times --save=none, all three exports at most 2 times (medians).
+# Then the kernel's floor under those targets (bench/file_floor_bench.cpp).
 set -euo pipefail
 build=$(realpath "${1:?usage: bench/batch_bench.sh BUILD_DIR}")
 repo=$(realpath "$(dirname "$0")/..")
@@ -40,9 +41,30 @@ RUNS=${RUNS:-5} "$repo/bench/alternate" --keep "$work/kept" "$work" \
   "exports=$run --save=all --export=csv,json,bufr --stations $stations BULLETIN.TXT" \
   "csv=$run --save=all --export=csv --stations $stations BULLETIN.TXT" \
   "json=$run --save=all --export=json --stations $stations BULLETIN.TXT" \
-  "bufr=$run --save=all --export=bufr --stations $stations BULLETIN.TXT" | sed 's/^/   /'
+  "bufr=$run --save=all --export=bufr --stations $stations BULLETIN.TXT" |
+  tee "$work/figures.txt" | sed 's/^/   /'
 echo "   none: $(tail -n 1 "$work/kept/none/stderr.txt")"
 echo "   all:  $(tail -n 1 "$work/kept/all/stderr.txt")"
 echo "   protocol $(stat -c %s "$work/kept/all/protocol.txt") bytes," \
   "observations $(stat -c %s "$work/kept/all/observations.txt") bytes"
 echo "   targets: all/none at most 1.3, exports (csv,json,bufr)/none at most 2"
+
+# The kernel's floor under those targets: the same files (2,270 result files; with the exports
+# also a CSV, a JSON and a BUFR file a sounding, of the mean sizes written) made bare, made
+# durable, and made as the program makes them; the best ratio each way could give is
+# (none + its median) / none.
+floor=$build/bench/file_floor_bench
+[ -x "$floor" ] || { echo "batch_bench: no $floor"; exit 0; }
+none=$(awk '$1 == "none" { print $5 }' "$work/figures.txt")
+# The mean size of the files of a kind in the station directories of the run with the exports.
+mean_size() {
+  find "$work/kept/exports"/[0-9]* -name "*.$1" -printf "%s\n" |
+    awk '{ s += $1; n++ } END { printf "%d", n ? s / n : 0 }'
+}
+result=$(mean_size TXT)
+for what in "all $result" "exports $result,$(mean_size csv),$(mean_size json),$(mean_size bufr)"; do
+  set -- $what
+  echo "   floor of $1 (files of $2 bytes a station and term):"
+  "$floor" --dir "$work" --sizes "$2" --runs "${RUNS:-5}" |
+    awk -v none="$none" -v what="$1" '/ median / { printf "   %s, %s/none at best %.2f\n", $0, what, (none + $5) / none; next } { print "   " $0 }'
+done

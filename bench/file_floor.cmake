@@ -1,0 +1,2 @@
+add_executable(file_floor_bench file_floor_bench.cpp)
+target_link_libraries(file_floor_bench PRIVATE zontal_util)
