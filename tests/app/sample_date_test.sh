@@ -39,6 +39,17 @@ open_file() {
   keys Enter
   check "$1 is opened" wait_for "$ws/TLG/$1"
 }
+# MOSKVA.TXT opened, read to its end and its term saved, every proposal taken.
+save_moscow() {
+  open_file MOSKVA.TXT
+  keys F9
+  wait_for "11/11/2026"
+  keys Enter
+  wait_for "Файл весь!"
+  keys Enter
+  wait_for "Сохранить срок?"
+  keys Enter
+}
 ended() { ! tm has-session -t t 2>/dev/null && [ -s "$ws/rc" ]; }
 
 # FAULTS.TXT as the README walks through it, every proposal taken as it stands: the result
@@ -67,14 +78,7 @@ check "Alt-X ends the program" wait_until ended
 # The sample's station table gives make run's exports their coordinates: MOSKVA.TXT saved with
 # the JSON export on (as the settings file keeps it).
 settings=export=json start coordinates "--today=$date"
-open_file MOSKVA.TXT
-keys F9
-wait_for "11/11/2026"
-keys Enter
-wait_for "Файл весь!"
-keys Enter
-wait_for "Сохранить срок?"
-keys Enter
+save_moscow
 json=$ws/27612/26111100.json
 check "the JSON export is written" wait_until test -s "$json"
 check "  with the table's coordinates" grep -q '"latitude": 55.93, "longitude": 37.5183, "elevation_m": 187' "$json"
@@ -84,14 +88,7 @@ check "Alt-X ends the program" wait_until ended
 # A file where the station directory should be: the box says why and names the file.
 start write-error "--today=$date"
 echo "not a directory" >"$ws/27612"
-open_file MOSKVA.TXT
-keys F9
-wait_for "11/11/2026"
-keys Enter
-wait_for "Файл весь!"
-keys Enter
-wait_for "Сохранить срок?"
-keys Enter
+save_moscow
 check "the write-error box" wait_for "write error! Continue?"
 check "  with the system's reason" wait_for "Not a directory"
 check "  and the file's name" wait_for "26111100.TXT"

@@ -299,6 +299,15 @@ TEST(HydrostaticCheck, WarningTexts) {
 }
 
 // Through the decoder: the setting, the warning lines and the parts they belong to.
+// The hydrostatic lines of a protocol.
+std::string HydrostaticLines(const std::string& protocol) {
+  std::string lines;
+  std::istringstream in(protocol);
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("Гидростатика")) lines += line + "\n";
+  return lines;
+}
+
 struct HydrostaticDecoding : testing::DecoderFixture, ::testing::Test {
   std::vector<std::string> galeao =
       testing::SplitTelegrams(testing::ReadTestData("SBGL-2026111100.txt"));
@@ -306,6 +315,22 @@ struct HydrostaticDecoding : testing::DecoderFixture, ::testing::Test {
     std::string text = galeao[part];
     text.replace(text.find(from), from.size(), to);
     return text;
+  }
+  struct Order {
+    std::vector<std::string> parts;
+    std::vector<std::string> lines;  // the hydrostatic lines after each part
+  };
+  // Each order's parts decoded in turn into a fresh record, as a run merges them.
+  void ExpectLinesAfterEachPart(const std::vector<Order>& orders) {
+    for (size_t o = 0; o < orders.size(); ++o) {
+      record = SoundingRecord{};
+      for (size_t i = 0; i < orders[o].parts.size(); ++i) {
+        ClearOutputs();
+        Decode(orders[o].parts[i]);
+        EXPECT_EQ(HydrostaticLines(Protocol()), orders[o].lines[i])
+            << "part " << i << " of order " << o;
+      }
+    }
   }
 };
 
@@ -347,27 +372,13 @@ TEST_F(HydrostaticDecoding, EachPartReportsWhatItsLevelsShow) {
   const std::string by_b = "Гидростатика: 100 гПа H 16750, по слоям 16646\n";
   const std::string by_c = "Гидростатика: 100 гПа H 16750, по слоям 16654\n";
   const std::string by_all = "Гидростатика: 100 гПа H 16750, по слоям 16653\n";
-  struct Order {
-    std::vector<std::string> parts;
-    std::vector<std::string> lines;  // the hydrostatic lines after each part
-  } orders[] = {
+  const std::vector<Order> orders = {
       {{a, galeao[1], galeao[2], galeao[3]}, {layer, by_b, "", ""}},
       {{a, galeao[2], galeao[1], galeao[3]}, {layer, by_c, "", ""}},
       {{galeao[1], galeao[3], galeao[2], a}, {"", "", "", by_all}},
       {{galeao[2], a, galeao[3], galeao[1]}, {"", by_c, "", ""}},
   };
-  for (const Order& order : orders) {
-    record = SoundingRecord{};
-    for (size_t i = 0; i < order.parts.size(); ++i) {
-      ClearOutputs();
-      Decode(order.parts[i]);
-      std::string lines;
-      std::istringstream protocol(Protocol());
-      for (std::string line; std::getline(protocol, line);)
-        if (line.starts_with("Гидростатика")) lines += line + "\n";
-      EXPECT_EQ(lines, order.lines[i]) << "part " << i << " of order " << &order - orders;
-    }
-  }
+  ExpectLinesAfterEachPart(orders);
 }
 
 TEST_F(HydrostaticDecoding, TheSecondOfPartsAAndBComparesThemAndSoDoCAndD) {
@@ -380,25 +391,11 @@ TEST_F(HydrostaticDecoding, TheSecondOfPartsAAndBComparesThemAndSoDoCAndD) {
   const std::string c = Changed(2, "70874 73365", "70874 77365");
   const std::string line_500 = "Гидростатика: 500 гПа T -9.3, по особым точкам -5.4\n";
   const std::string line_70 = "Гидростатика: 70 гПа T -77.3, по особым точкам -73.1\n";
-  struct Order {
-    std::vector<std::string> parts;
-    std::vector<std::string> lines;  // the hydrostatic lines after each part
-  } orders[] = {
+  const std::vector<Order> orders = {
       {{a, galeao[1], c, galeao[3]}, {"", line_500, "", line_70}},
       {{galeao[1], a, galeao[3], c}, {"", line_500, "", line_70}},
   };
-  for (const Order& order : orders) {
-    record = SoundingRecord{};
-    for (size_t i = 0; i < order.parts.size(); ++i) {
-      ClearOutputs();
-      Decode(order.parts[i]);
-      std::string lines;
-      std::istringstream protocol(Protocol());
-      for (std::string line; std::getline(protocol, line);)
-        if (line.starts_with("Гидростатика")) lines += line + "\n";
-      EXPECT_EQ(lines, order.lines[i]) << "part " << i << " of " << order.parts[0].substr(0, 4);
-    }
-  }
+  ExpectLinesAfterEachPart(orders);
 }
 
 TEST(HydrostaticCheck, AWrongHeightJustAboveTheGroundIsOneHeight) {
@@ -515,9 +512,7 @@ struct ReceivedDecoding : testing::DecoderFixture, ::testing::Test {
     for (const std::string& text : parts) {
       ClearOutputs();
       Decode(text, TelegramContext{std::stoi(index), "", 13, 7, 2022, 0});
-      std::istringstream protocol(Protocol());
-      for (std::string line; std::getline(protocol, line);)
-        if (line.starts_with("Гидростатика")) lines += line + "\n";
+      lines += HydrostaticLines(Protocol());
     }
     return lines;
   }

@@ -57,6 +57,15 @@ good_results() {  # description
   done
 }
 no_results() { check "$1: no result file" "" "$(result_files)"; }
+# A good run whose output (a device) could not be written: exit 1, the run's messages and a
+# line that says so ($rc and $err of the run), the result files still written whole.
+output_lost() {  # description
+  check "$1: exit" 1 $rc
+  check "$1: messages" "BULLETIN.TXT Файл весь! 
+$good_summary
+zontal-batch: an output could not be written" "$err"
+  good_results "$1"
+}
 # Standard error without the lines of doubts passed over (the summary counts them; their
 # lines are checked by batch_messages_test.sh).
 messages() { grep -avE '^(Сомнительн|Не могу определить)' "$work/err"; }
@@ -185,11 +194,7 @@ catalogue_case "catalogue cut short" 77 "Ошибка формата STATION.CAT
 # still written whole.
 new_workspace
 run BULLETIN.TXT --observations /dev/full
-check "observations on a full disk: exit" 1 $rc
-check "observations on a full disk: messages" "BULLETIN.TXT Файл весь! 
-$good_summary
-zontal-batch: an output could not be written" "$err"
-good_results "observations on a full disk"
+output_lost "observations on a full disk"
 
 # Standard output a pipe whose reader is gone (as with `| head -1` once head has its line): the
 # same, not an end by SIGPIPE with no result file written.
@@ -200,11 +205,7 @@ exec 3<>"$work/closed" 4>"$work/closed" 3<&-
 rc=$?
 exec 4>&-
 err=$(messages)
-check "standard output a closed pipe: exit" 1 $rc
-check "standard output a closed pipe: messages" "BULLETIN.TXT Файл весь! 
-$good_summary
-zontal-batch: an output could not be written" "$err"
-good_results "standard output a closed pipe"
+output_lost "standard output a closed pipe"
 
 # A result file in the way of a station directory: "write error! Continue?" for that station,
 # the others written, exit 1.
